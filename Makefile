@@ -1,0 +1,43 @@
+# Quirefold: `make run` installs what is missing, builds and starts the program;
+# `make test` runs every test. See README.md.
+JOBS ?= $(shell nproc)
+export NODE_PATH := /usr/share/nodejs
+NATIVE := build/native
+WASM := build/wasm
+
+.PHONY: all build setup run serve test test-engine test-page test-window bench clean
+
+all: build
+
+setup:
+	@bash scripts/setup
+
+$(NATIVE)/build.ninja: CMakeLists.txt CMakePresets.json
+	cmake --preset native >/dev/null
+
+$(WASM)/build.ninja: CMakeLists.txt CMakePresets.json
+	cmake --preset wasm >/dev/null
+
+# The page's engine first, then the page (which bundles it), then the native
+# program (which compiles the page's files into its asset table).
+build: $(NATIVE)/build.ninja $(WASM)/build.ninja node_modules/.package-lock.json
+	cmake --build $(WASM) -j$(JOBS)
+	node web/build.mjs
+	cmake --build $(NATIVE) -j$(JOBS)
+
+node_modules/.package-lock.json: package-lock.json
+	npm ci --no-audit --no-fund
+
+run: setup build
+	@bash scripts/run $(NATIVE)/host/quirefold
+
+test: build
+	ctest --test-dir $(NATIVE) -j$(JOBS) --output-on-failure
+	npx tsc --noEmit -p web
+	node --test --test-concurrency=$(JOBS) tests/e2e/
+
+bench: build
+	cmake --build $(NATIVE) --target benchmarks -j$(JOBS)
+
+clean:
+	rm -rf build
