@@ -31,13 +31,16 @@ node_modules/.package-lock.json: package-lock.json
 run: setup build
 	@bash scripts/run $(NATIVE)/host/quirefold
 
+# Benchmarks are built (so they keep compiling) but not run by the tests.
 test: build
+	cmake --build $(NATIVE) --target benchmarks -j$(JOBS)
 	ctest --test-dir $(NATIVE) -j$(JOBS) --output-on-failure
 	npx tsc --noEmit -p web
 	node --test --test-concurrency=$(JOBS) tests/e2e/
 
 bench: build
 	cmake --build $(NATIVE) --target benchmarks -j$(JOBS)
+	$(NATIVE)/bench/engine_bench
 
 clean:
 	rm -rf build

@@ -28,6 +28,8 @@
 //   chooser         everything the new-zine chooser shows (see engine.cpp)
 //   paperMenu       {current}: the groups and entries of the paper menu and the
 //                   custom fields' starting unit and values
+//   lists           {list: "z"|"f"}: the rows of Settings › Zine types or Fonts with
+//                   their caption and hint
 //
 // Drawing (draw): {"what": "diagram", fold, vi, side, ratio, width} draws one side of
 // a fold diagram, width points wide and width × ratio high.

@@ -28,6 +28,9 @@ struct Variant {
   int c = 1, r = 1;
   std::vector<Side> s;  // one side (single-sided) or two (front, back)
   std::string st;       // folding instructions, English (translate through tx)
+  // The texts st is joined from (a shared sentence stays one text), so that
+  // each is translated on its own; see instructions.h.
+  std::vector<std::string> stParts;
 };
 
 struct Fold {
@@ -41,5 +44,9 @@ struct Fold {
 const std::vector<Fold>& folds();
 // nullptr when the id is unknown.
 const Fold* findFold(std::string_view id);
+
+// True when that side's last row begins with Back, Front: the side carries a
+// spine strip.
+bool hasSpineStrip(const Variant& v, int sideIndex);
 
 }  // namespace qf::model

@@ -1,0 +1,104 @@
+#include "cli/cli.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/api/engine.h"
+#include "engine/model/folds.h"
+#include "engine/model/instructions.h"
+#include "engine/model/papers.h"
+#include "engine/i18n/tx.h"
+
+namespace qf::cli {
+namespace {
+
+// Code points, which is close enough to columns for these labels.
+size_t width(std::string_view s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::string number(double v) { return model::plainNumber(v, 2); }
+
+void printFold(const model::Fold& f, std::ostream& out) {
+  out << f.id << " \xE2\x80\x94 " << tx(f.n) << " (" << (f.o == 'p' ? tx("portrait") : tx("landscape")) << ")\n";
+  for (size_t vi = 0; vi < f.v.size(); ++vi) {
+    const model::Variant& v = f.v[vi];
+    out << "  " << vi << "  " << tx(v.t) << "  (" << v.c << " \xC3\x97 " << v.r << ", "
+        << (v.s.size() == 1 ? tx("one side") : tx("{0} sides", {std::to_string(v.s.size())})) << ")\n";
+    size_t cellWidth = 0;
+    for (const auto& s : v.s)
+      for (const auto& c : s.cells) cellWidth = std::max(cellWidth, width(c.label) + (c.turn ? 1 : 0));
+    for (size_t si = 0; si < v.s.size(); ++si) {
+      const model::Side& s = v.s[si];
+      if (v.s.size() > 1) out << "    " << (si == 0 ? tx("Front") : tx("Back")) << ":\n";
+      for (int r = 0; r < v.r; ++r) {
+        std::string line = "      ";
+        for (int c = 0; c < v.c; ++c) {
+          const model::Cell& cell = s.cells[static_cast<size_t>(r * v.c + c)];
+          std::string text = cell.label + (cell.turn ? "\xE2\x86\xBB" : "");  // ↻
+          line += text;
+          if (c + 1 < v.c) line += std::string(cellWidth - width(text) + 2, ' ');
+        }
+        out << line << "\n";
+      }
+      for (const auto& cut : s.cuts)
+        out << "      " << tx("cut") << " (" << number(cut.x1) << "," << number(cut.y1) << ") \xE2\x80\x93 ("
+            << number(cut.x2) << "," << number(cut.y2) << ")\n";
+    }
+    std::string st = model::instructions(v, 'l');
+    while (!st.empty() && st.back() == ' ') st.pop_back();
+    out << "    " << st << "\n";
+  }
+}
+
+void printPapers(std::ostream& out) {
+  size_t w = 0;
+  for (const auto& p : model::papers()) w = std::max(w, p.name.size());
+  for (const auto& p : model::papers())
+    out << p.name << std::string(w - p.name.size() + 2, ' ') << model::writtenSize(p.shortSide, p.longSide, "mm")
+        << "\n";
+}
+
+}  // namespace
+
+bool isCliCommand(std::string_view sub) { return sub == "folds" || sub == "papers"; }
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty() || !isCliCommand(args[0])) {
+    err << "quirefold: unknown command" << (args.empty() ? "" : " " + args[0]) << "\n";
+    return 2;
+  }
+  const std::string& sub = args[0];
+  bool asJson = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--json") {
+      asJson = true;
+    } else {
+      err << "quirefold " << sub << ": unknown option " << args[i] << " (only --json)\n";
+      return 2;
+    }
+  }
+  if (asJson) {
+    Engine engine;
+    auto catalogue = nlohmann::json::parse(engine.view("catalogue", "{}"));
+    out << catalogue.at(sub).dump(2) << "\n";
+    return 0;
+  }
+  if (sub == "folds") {
+    bool first = true;
+    for (const auto& f : model::folds()) {
+      if (!first) out << "\n";
+      first = false;
+      printFold(f, out);
+    }
+  } else {
+    printPapers(out);
+  }
+  return 0;
+}
+
+}  // namespace qf::cli

@@ -1,0 +1,72 @@
+#include "cli/cli.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace qf::cli {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome run(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int status = runCli(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(Cli, FoldsTextDrawsGridsTurnsCutsAndInstructions) {
+  Outcome r = run({"folds"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("mini8 \xE2\x80\x94 Eight-page mini (landscape)"), std::string::npos);
+  EXPECT_NE(r.out.find("      5\xE2\x86\xBB  4\xE2\x86\xBB  3\xE2\x86\xBB  2\xE2\x86\xBB\n"), std::string::npos);
+  EXPECT_NE(r.out.find("      6   7   8   1\n"), std::string::npos);
+  EXPECT_NE(r.out.find("cut (1,1) \xE2\x80\x93 (3,1)"), std::string::npos);
+  EXPECT_NE(r.out.find("Push the ends together until it forms a plus shape."), std::string::npos);
+  EXPECT_NE(r.out.find("spine \xE2\x80\x94 Zine with a spine (portrait)"), std::string::npos);
+  EXPECT_TRUE(r.err.empty());
+}
+
+TEST(Cli, JsonFormsAreTheCatalogue) {
+  Outcome f = run({"folds", "--json"});
+  ASSERT_EQ(f.status, 0);
+  auto folds = nlohmann::json::parse(f.out);
+  ASSERT_EQ(folds.size(), 11u);
+  EXPECT_EQ(folds[3]["id"], "gatefold");
+  EXPECT_EQ(folds[3]["v"][0]["s"][1]["cells"][1]["l"], "Back");
+
+  Outcome p = run({"papers", "--json"});
+  ASSERT_EQ(p.status, 0);
+  auto papers = nlohmann::json::parse(p.out);
+  ASSERT_EQ(papers.size(), 9u);
+  EXPECT_EQ(papers[8], (nlohmann::json{{"name", "Half Letter"}, {"w", 139.7}, {"h", 215.9}}));
+}
+
+TEST(Cli, PapersText) {
+  Outcome r = run({"papers"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Letter       215.9 \xC3\x97 279.4 mm\n"), std::string::npos) << r.out;
+}
+
+TEST(Cli, UsageMistakesAreStatusTwoWithOneLine) {
+  for (auto args : std::vector<std::vector<std::string>>{{"folds", "--xml"}, {"papers", "extra"}, {"nope"}, {}}) {
+    Outcome r = run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+TEST(Cli, KnowsItsCommands) {
+  EXPECT_TRUE(isCliCommand("folds"));
+  EXPECT_TRUE(isCliCommand("papers"));
+  EXPECT_FALSE(isCliCommand("export"));
+}
+
+}  // namespace
+}  // namespace qf::cli

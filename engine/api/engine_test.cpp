@@ -1,0 +1,188 @@
+#include "engine/api/engine.h"
+
+#include <clocale>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/draw/draw_list.h"
+
+namespace qf {
+namespace {
+
+using nlohmann::json;
+
+json dispatch(Engine& e, const json& action) { return json::parse(e.dispatch(action.dump())); }
+json view(Engine& e, const std::string& name, const json& args = json::object()) {
+  return json::parse(e.view(name, args.dump()));
+}
+
+const std::string times = " \xC3\x97 ";
+
+TEST(Engine, LoadAnswersTheCleanedSettings) {
+  Engine e;
+  json r = dispatch(e, {{"a", "settings.load"},
+                        {"s", {{"z", {{{"id", "spine"}, {"on", 1}}, {{"id", "old"}, {"on", 1}}}}, {"keep", true}}},
+                        {"lang", "en-US"}});
+  ASSERT_EQ(r["ok"], true) << r;
+  EXPECT_EQ(r["settings"]["z"][0]["id"], "spine");
+  EXPECT_EQ(r["settings"]["z"].size(), 11u);
+  EXPECT_EQ(r["settings"]["keep"], true);
+  EXPECT_EQ(view(e, "settings"), r["settings"]);
+
+  json c = view(e, "chooser");
+  EXPECT_EQ(c["fold"], "spine");
+  EXPECT_EQ(c["paper"], "Letter");
+  EXPECT_EQ(c["orientation"], "p");
+  EXPECT_DOUBLE_EQ(c["ratio"].get<double>(), 279.4 / 215.9);
+}
+
+TEST(Engine, RefusedActionsAnswerAnErrorAndChangeNothing) {
+  Engine e;
+  dispatch(e, {{"a", "settings.load"}, {"s", nullptr}, {"lang", "de"}});
+  dispatch(e, {{"a", "chooser.fold"}, {"id", "roll"}});
+  dispatch(e, {{"a", "chooser.variant"}, {"vi", 1}});
+  const std::string settings = e.view("settings", "{}");
+  const std::string chooser = e.view("chooser", "{}");
+
+  const std::string bad[] = {
+      "not json",
+      "[1,2]",
+      R"({"b":1})",
+      R"({"a":"nope"})",
+      R"({"a":"chooser.variant","vi":7})",
+      R"({"a":"chooser.variant","vi":"1"})",
+      R"({"a":"chooser.variant","vi":0.5})",
+      R"({"a":"chooser.fold","id":"gone"})",
+      R"({"a":"chooser.orientation","o":"x"})",
+      R"({"a":"list.toggle","list":"q","id":"roll","on":0})",
+      R"({"a":"list.toggle","list":"z","id":"gone","on":0})",
+      R"({"a":"list.move","list":"f","from":0,"to":36})",
+      R"({"a":"paper.custom","w":49.9,"h":200,"unit":"mm"})",
+      R"({"a":"paper.custom","w":100,"h":200,"unit":"cm"})",
+      R"({"a":"settings.set","k":"o","v":"sideways"})",
+  };
+  for (const std::string& action : bad) {
+    json r = json::parse(e.dispatch(action));
+    EXPECT_TRUE(r.contains("error") && r["error"].is_string() && !r.contains("ok")) << action << " -> " << r;
+  }
+  EXPECT_EQ(e.view("settings", "{}"), settings);
+  EXPECT_EQ(e.view("chooser", "{}"), chooser);
+  EXPECT_EQ(json::parse(e.dispatch(bad[12]))["error"], "Each side must be between 50 and 1000 mm (2 to 39 in).");
+  EXPECT_TRUE(view(e, "nothing").contains("error"));
+  EXPECT_TRUE(json::parse(e.view("lists", "{")).contains("error"));
+}
+
+TEST(Engine, ChooserView) {
+  Engine e;
+  dispatch(e, {{"a", "settings.load"}, {"s", json::object()}, {"lang", "en-GB"}});
+  json r = dispatch(e, {{"a", "list.toggle"}, {"list", "z"}, {"id", "mini8"}, {"on", 0}});
+  EXPECT_EQ(r["settings"]["z"][0]["on"], 0);
+  json c = view(e, "chooser");
+  EXPECT_EQ(c["folds"].size(), 10u);
+  EXPECT_EQ(c["folds"][0], (json{{"id", "accordion"}, {"n", "Accordion fold"}, {"on", 1}, {"chosen", true}}));
+  EXPECT_EQ(c["variants"], (json{"A: 4 panels", "B: 6 panels"}));
+  EXPECT_EQ(c["sides"], 1);
+
+  EXPECT_EQ(dispatch(e, {{"a", "chooser.fold"}, {"id", "gatefold"}}), (json{{"ok", true}}));
+  dispatch(e, {{"a", "chooser.orientation"}, {"o", "p"}});
+  dispatch(e, {{"a", "chooser.name"}, {"n", "Summer"}});
+  c = view(e, "chooser");
+  EXPECT_EQ(c["sides"], 2);
+  EXPECT_EQ(c["zineName"], "Summer");
+  EXPECT_EQ(c["instructions"].get<std::string>().rfind("Print double-sided, flip on the LONG edge.", 0), 0u);
+  EXPECT_DOUBLE_EQ(c["ratio"].get<double>(), 297.0 / 210.0);
+
+  // Settings › New zines sets the chooser's paper too.
+  dispatch(e, {{"a", "settings.set"}, {"k", "p"}, {"v", "A5"}});
+  EXPECT_EQ(view(e, "chooser")["paper"], "A5");
+
+  const json rows = view(e, "lists", {{"list", "z"}})["rows"];
+  for (const auto& row : rows)
+    dispatch(e, {{"a", "list.toggle"}, {"list", "z"}, {"id", row["id"]}, {"on", 0}});
+  c = view(e, "chooser");
+  EXPECT_TRUE(c["fold"].is_null());
+  EXPECT_TRUE(c["folds"].empty());
+  EXPECT_FALSE(c["empty"].get<std::string>().empty());
+}
+
+TEST(Engine, ListsView) {
+  Engine e;
+  dispatch(e, {{"a", "settings.load"}, {"s", json::object()}, {"lang", "en"}});
+  dispatch(e, {{"a", "list.toggle"}, {"list", "z"}, {"id", "roll"}, {"on", 0}});
+  json r = dispatch(e, {{"a", "list.move"}, {"list", "z"}, {"from", 6}, {"to", 0}});
+  EXPECT_EQ(r["settings"]["z"][0], (json{{"id", "roll"}, {"on", 0}}));
+  json z = view(e, "lists", {{"list", "z"}});
+  EXPECT_EQ(z["rows"][0], (json{{"id", "roll"}, {"label", "Roll fold"}, {"on", 0}}));
+  EXPECT_EQ(z["caption"], "10 of 11 shown on the Start screen");
+  EXPECT_EQ(z["hint"], "Switch a type off to hide it. Drag \xE2\x89\xA1 to change the order.");
+  json f = view(e, "lists", {{"list", "f"}});
+  EXPECT_EQ(f["rows"][16], (json{{"id", "Inter"}, {"label", "Inter"}, {"on", 1}}));
+  EXPECT_EQ(f["caption"], "36 of 36 shown in font menus");
+}
+
+TEST(Engine, CustomPaperAndMenu) {
+  Engine e;
+  dispatch(e, {{"a", "settings.load"}, {"s", json::object()}, {"lang", "en_US"}});
+  json r = dispatch(e, {{"a", "paper.custom"}, {"w", 300}, {"h", 200}, {"unit", "mm"}});
+  EXPECT_EQ(r["paper"], "200" + times + "300 mm");
+  EXPECT_EQ(r["settings"]["cps"], (json{"200" + times + "300 mm"}));
+
+  json menu = view(e, "paperMenu", {{"current", "9" + times + "12 in"}});
+  ASSERT_EQ(menu["groups"].size(), 3u);
+  EXPECT_EQ(menu["groups"][2]["label"], "Your sizes");
+  EXPECT_EQ(menu["groups"][2]["items"][0], (json{{"name", "9" + times + "12 in"}, {"label", "9" + times + "12 in"}}));
+  EXPECT_EQ(menu["customLabel"], "Custom size\xE2\x80\xA6");
+  EXPECT_EQ(menu["custom"], (json{{"unit", "in"}, {"w", 9}, {"h", 12}}));
+  EXPECT_EQ(view(e, "paperMenu", {{"current", "A4"}})["custom"]["unit"], "in");  // a Letter region
+}
+
+TEST(Engine, CatalogueView) {
+  Engine e;
+  json c = view(e, "catalogue");
+  ASSERT_EQ(c["folds"].size(), 11u);
+  EXPECT_EQ(c["folds"][0]["o"], "l");
+  EXPECT_EQ(c["folds"][0]["v"][0]["s"][0]["cells"][0], (json{{"l", "5"}, {"turn", 180}}));
+  EXPECT_EQ(c["folds"][0]["v"][0]["s"][0]["cuts"], (json{{1, 1, 3, 1}}));
+  EXPECT_EQ(c["papers"][2], (json{{"name", "A4"}, {"w", 210}, {"h", 297}}));
+  EXPECT_EQ(c["fonts"][0], (json{{"family", "Fraunces"}, {"label", "Fraunces (interface)"}, {"file", "fonts/fraunces.woff2"}}));
+}
+
+TEST(Engine, DiagramDrawList) {
+  Engine e;
+  json req = {{"what", "diagram"}, {"fold", "gatefold"}, {"vi", 0}, {"side", 1}, {"ratio", 0.7}, {"width", 180}};
+  json ops = json::parse(e.drawList(req.dump()));
+  ASSERT_TRUE(ops.is_array()) << ops;
+  EXPECT_FALSE(ops.empty());
+  draw::DrawList list;
+  EXPECT_EQ(e.draw(list, req.dump()), "null");
+  EXPECT_EQ(list.json(), e.drawList(req.dump()));
+
+  req["side"] = 2;
+  EXPECT_TRUE(json::parse(e.drawList(req.dump())).contains("error"));
+  req["side"] = 0;
+  req["fold"] = "nope";
+  EXPECT_TRUE(json::parse(e.drawList(req.dump())).contains("error"));
+}
+
+// GTK start-up sets the user's locale; nothing the engine writes may follow it.
+TEST(Engine, NumbersIgnoreAFrenchLocale) {
+  const char* names[] = {"fr_FR.UTF-8", "fr_FR.utf8", "fr_FR"};
+  const char* set = nullptr;
+  for (const char* n : names)
+    if ((set = std::setlocale(LC_NUMERIC, n))) break;
+  if (!set) GTEST_SKIP() << "no French locale installed";
+  Engine e;
+  dispatch(e, {{"a", "settings.load"}, {"s", json::object()}, {"lang", "fr-FR"}});
+  json r = dispatch(e, {{"a", "paper.custom"}, {"w", 148.5}, {"h", 210.25}, {"unit", "mm"}});
+  std::string catalogue = e.view("catalogue", "{}");
+  std::string chooser = e.view("chooser", "{}");
+  std::setlocale(LC_NUMERIC, "C");
+  EXPECT_EQ(r["paper"], "148.5" + times + "210.25 mm");
+  EXPECT_NE(catalogue.find("\"w\":215.9"), std::string::npos);
+  EXPECT_EQ(json::parse(chooser)["ratio"].get<double>(), 297.0 / 210.0);
+}
+
+}  // namespace
+}  // namespace qf

@@ -1,0 +1,300 @@
+#include "engine/draw/draw_list.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+namespace qf::draw {
+
+namespace {
+
+void appendNumber(std::string& out, double v, int decimals = 3) {
+  if (!std::isfinite(v)) {
+    out += '0';
+    return;
+  }
+  long long unit = 1;
+  for (int i = 0; i < decimals; ++i) unit *= 10;
+  const double scaled = std::round(v * static_cast<double>(unit));
+  // Past 2^53 units there are no decimals left to write; print the whole
+  // number without an exponent.
+  if (std::abs(scaled) >= 9007199254740992.0) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    out += buf;
+    return;
+  }
+  long long m = static_cast<long long>(scaled);
+  if (m == 0) {
+    out += '0';
+    return;
+  }
+  if (m < 0) {
+    out += '-';
+    m = -m;
+  }
+  out += std::to_string(m / unit);
+  long long frac = m % unit;
+  if (frac == 0) return;
+  std::string digits(static_cast<size_t>(decimals), '0');
+  for (int i = decimals - 1; i >= 0; --i, frac /= 10) digits[static_cast<size_t>(i)] = char('0' + frac % 10);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  out += '.';
+  out += digits;
+}
+
+void appendString(std::string& out, std::string_view s) {
+  // Malformed UTF-8 becomes U+FFFD rather than breaking the whole list.
+  out += nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void appendPath(std::string& out, const Path& path) {
+  out += '[';
+  const auto& pts = path.points();
+  size_t k = 0;
+  bool first = true;
+  auto sep = [&] {
+    if (!first) out += ',';
+    first = false;
+  };
+  auto coords = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      out += ',';
+      appendNumber(out, pts[k++]);
+    }
+  };
+  for (Path::Verb verb : path.verbs()) {
+    sep();
+    switch (verb) {
+      case Path::Verb::Move:
+        out += "\"M\"";
+        coords(2);
+        break;
+      case Path::Verb::Line:
+        out += "\"L\"";
+        coords(2);
+        break;
+      case Path::Verb::Cubic:
+        out += "\"C\"";
+        coords(6);
+        break;
+      case Path::Verb::Close:
+        out += "\"Z\"";
+        break;
+    }
+  }
+  out += ']';
+}
+
+const char* alignCode(Align a) {
+  switch (a) {
+    case Align::Left: return "\"l\"";
+    case Align::Center: return "\"c\"";
+    case Align::Right: return "\"r\"";
+  }
+  return "\"l\"";
+}
+
+const char* baselineCode(Baseline b) {
+  switch (b) {
+    case Baseline::Alphabetic: return "\"a\"";
+    case Baseline::Middle: return "\"m\"";
+    case Baseline::Top: return "\"t\"";
+    case Baseline::Bottom: return "\"b\"";
+  }
+  return "\"a\"";
+}
+
+Affine multiply(const Affine& m, const Affine& n) {  // m · n: n applies first
+  return {m.a * n.a + m.c * n.b,       m.b * n.a + m.d * n.b,       m.a * n.c + m.c * n.d,
+          m.b * n.c + m.d * n.d,       m.a * n.e + m.c * n.f + m.e, m.b * n.e + m.d * n.f + m.f};
+}
+
+// Three decimals of a radian would skew a 1000-unit drawing by a third of
+// a unit; angles keep six.
+constexpr int kAngleDecimals = 6;
+
+DrawOp makeOp(DrawOp::Kind kind) {
+  DrawOp op;
+  op.kind = kind;
+  return op;
+}
+
+}  // namespace
+
+std::string formatNumber(double v) {
+  std::string out;
+  appendNumber(out, v);
+  return out;
+}
+
+void DrawList::save() { ops_.push_back(makeOp(DrawOp::Kind::Save)); }
+
+void DrawList::restore() { ops_.push_back(makeOp(DrawOp::Kind::Restore)); }
+
+void DrawList::translate(double x, double y) {
+  DrawOp op = makeOp(DrawOp::Kind::Translate);
+  op.x = x;
+  op.y = y;
+  ops_.push_back(std::move(op));
+}
+
+void DrawList::rotate(double radians) {
+  DrawOp op = makeOp(DrawOp::Kind::Rotate);
+  op.x = radians;
+  ops_.push_back(std::move(op));
+}
+
+void DrawList::scale(double sx, double sy) {
+  DrawOp op = makeOp(DrawOp::Kind::Scale);
+  op.x = sx;
+  op.y = sy;
+  ops_.push_back(std::move(op));
+}
+
+void DrawList::fill(const Path& path, Color color) {
+  DrawOp op = makeOp(DrawOp::Kind::Fill);
+  op.path = path;
+  op.color = color;
+  ops_.push_back(std::move(op));
+}
+
+void DrawList::stroke(const Path& path, const Stroke& stroke) {
+  DrawOp op = makeOp(DrawOp::Kind::Stroke);
+  op.path = path;
+  op.stroke = stroke;
+  ops_.push_back(std::move(op));
+}
+
+void DrawList::clip(const Path& path) {
+  DrawOp op = makeOp(DrawOp::Kind::Clip);
+  op.path = path;
+  ops_.push_back(std::move(op));
+}
+
+void DrawList::text(std::string_view utf8, double x, double y, const TextStyle& style) {
+  DrawOp op = makeOp(DrawOp::Kind::Text);
+  op.text = std::string(utf8);
+  op.x = x;
+  op.y = y;
+  op.style = style;
+  ops_.push_back(std::move(op));
+}
+
+Affine DrawList::transformAt(std::size_t index) const {
+  Affine m;
+  std::vector<Affine> stack;
+  for (std::size_t i = 0; i < index && i < ops_.size(); ++i) {
+    const DrawOp& op = ops_[i];
+    switch (op.kind) {
+      case DrawOp::Kind::Save:
+        stack.push_back(m);
+        break;
+      case DrawOp::Kind::Restore:
+        // An unmatched restore leaves the state alone, as Canvas 2D does.
+        if (!stack.empty()) {
+          m = stack.back();
+          stack.pop_back();
+        }
+        break;
+      case DrawOp::Kind::Translate:
+        m = multiply(m, {1, 0, 0, 1, op.x, op.y});
+        break;
+      case DrawOp::Kind::Rotate: {
+        const double c = std::cos(op.x), s = std::sin(op.x);
+        m = multiply(m, {c, s, -s, c, 0, 0});
+        break;
+      }
+      case DrawOp::Kind::Scale:
+        m = multiply(m, {op.x, 0, 0, op.y, 0, 0});
+        break;
+      default:
+        break;
+    }
+  }
+  return m;
+}
+
+std::string DrawList::json() const {
+  std::string out = "[";
+  for (std::size_t i = 0; i < ops_.size(); ++i) {
+    if (i) out += ',';
+    const DrawOp& op = ops_[i];
+    auto num = [&](double v) {
+      out += ',';
+      appendNumber(out, v);
+    };
+    switch (op.kind) {
+      case DrawOp::Kind::Save:
+        out += "[\"save\"]";
+        break;
+      case DrawOp::Kind::Restore:
+        out += "[\"restore\"]";
+        break;
+      case DrawOp::Kind::Translate:
+        out += "[\"translate\"";
+        num(op.x);
+        num(op.y);
+        out += ']';
+        break;
+      case DrawOp::Kind::Rotate:
+        out += "[\"rotate\",";
+        appendNumber(out, op.x, kAngleDecimals);
+        out += ']';
+        break;
+      case DrawOp::Kind::Scale:
+        out += "[\"scale\"";
+        num(op.x);
+        num(op.y);
+        out += ']';
+        break;
+      case DrawOp::Kind::Fill:
+        out += "[\"fill\",";
+        appendPath(out, op.path);
+        out += ",\"" + op.color.hex() + "\"]";
+        break;
+      case DrawOp::Kind::Stroke:
+        out += "[\"stroke\",";
+        appendPath(out, op.path);
+        out += ",\"" + op.stroke.color.hex() + "\"";
+        num(op.stroke.width);
+        out += ",[";
+        for (std::size_t k = 0; k < op.stroke.dash.size(); ++k) {
+          if (k) out += ',';
+          appendNumber(out, op.stroke.dash[k]);
+        }
+        out += "]]";
+        break;
+      case DrawOp::Kind::Clip:
+        out += "[\"clip\",";
+        appendPath(out, op.path);
+        out += ']';
+        break;
+      case DrawOp::Kind::Text: {
+        const TextStyle& s = op.style;
+        out += "[\"text\",";
+        appendString(out, op.text);
+        num(op.x);
+        num(op.y);
+        out += ',';
+        appendString(out, s.font.family);
+        out += ',' + std::to_string(s.font.weight);
+        out += s.font.italic ? ",1" : ",0";
+        num(s.font.size);
+        out += ",\"" + s.color.hex() + "\",";
+        out += alignCode(s.align);
+        out += ',';
+        out += baselineCode(s.baseline);
+        num(s.letterSpacing);
+        out += ']';
+        break;
+      }
+    }
+  }
+  out += ']';
+  return out;
+}
+
+}  // namespace qf::draw

@@ -1,0 +1,182 @@
+#include "host/app/application.h"
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+#include <glib-unix.h>
+
+#include "engine/i18n/tx.h"
+#include "host/app/startup_error.h"
+#include "host/commands/command_table.h"
+
+namespace qf::host {
+
+namespace {
+
+constexpr guint smokeWatchdogSeconds = 30;
+
+std::string underDir(const char* base, const char* leaf) {
+  return (std::filesystem::path(base) / "quirefold" / leaf).string();
+}
+
+}  // namespace
+
+Application::Application(ApplicationOptions options) : options_(std::move(options)), scheme_(bridge_) {}
+
+Application::~Application() {
+  for (guint source : signalSources_) g_source_remove(source);
+  if (watchdog_) g_source_remove(watchdog_);
+  window_.reset();
+  if (context_) g_object_unref(context_);
+  if (app_) g_object_unref(app_);
+}
+
+int Application::run(const char* argv0) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    reportStartupError("cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)");
+    return 1;
+  }
+  // GTK has just taken the user's locale for everything; numbers written
+  // into files and JSON must keep their decimal point.
+  std::setlocale(LC_NUMERIC, "C");
+
+  app_ = gtk_application_new(applicationId, G_APPLICATION_HANDLES_OPEN);
+  g_object_set(app_, "register-session", TRUE, nullptr);
+  g_signal_connect(app_, "startup", G_CALLBACK(onStartup), this);
+  g_signal_connect(app_, "activate", G_CALLBACK(onActivate), this);
+  g_signal_connect(app_, "open", G_CALLBACK(onOpen), this);
+  if (g_signal_lookup("query-end", GTK_TYPE_APPLICATION)) g_signal_connect(app_, "query-end", G_CALLBACK(onQueryEnd), this);
+
+  GError* error = nullptr;
+  if (!g_application_register(G_APPLICATION(app_), nullptr, &error)) {
+    reportStartupError(error ? error->message : "could not register the application");
+    g_clear_error(&error);
+    return 1;
+  }
+  if (!g_application_get_is_remote(G_APPLICATION(app_))) {
+    signalSources_.push_back(g_unix_signal_add(SIGTERM, onSignal, this));
+    signalSources_.push_back(g_unix_signal_add(SIGINT, onSignal, this));
+    if (options_.smoke) watchdog_ = g_timeout_add_seconds(smokeWatchdogSeconds, onWatchdog, this);
+  }
+
+  // The paths go through GApplication so that a second launch hands them to
+  // the first (relative paths resolved against the launcher's folder).
+  std::vector<char*> args;
+  args.push_back(const_cast<char*>(argv0));
+  for (std::string& path : options_.paths) args.push_back(path.data());
+  args.push_back(nullptr);
+  const int status = g_application_run(G_APPLICATION(app_), static_cast<int>(args.size()) - 1, args.data());
+  return exitCode_ ? exitCode_ : status;
+}
+
+void Application::onStartup(GApplication*, gpointer self) {
+  auto* a = static_cast<Application*>(self);
+  std::setlocale(LC_NUMERIC, "C");
+
+  // A persistent data manager keeps the page's localStorage and IndexedDB
+  // (settings, remembered spreads) from one launch to the next.
+  const std::string data = underDir(g_get_user_data_dir(), "webkit");
+  const std::string cache = underDir(g_get_user_cache_dir(), "webkit");
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  a->context_ = webkit_web_context_new_with_website_data_manager(manager);
+  g_object_unref(manager);
+  a->scheme_.registerOn(a->context_);
+  a->scheme_.setObserver(
+      [a](const std::string& command, const Response& response) { a->commandAnswered(command, response); });
+
+  a->state_.store = std::filesystem::path(g_get_user_data_dir()) / "quirefold" / "Zines";
+  a->state_.events = &a->events_;
+  a->state_.quit = [a] { a->quit(); };
+  a->state_.focusWindow = [a] {
+    if (a->window_ && a->window_->alive()) a->window_->present();
+  };
+  addCommands(a->bridge_, a->state_);
+}
+
+void Application::onActivate(GApplication*, gpointer self) {
+  auto* a = static_cast<Application*>(self);
+  a->ensureWindow();
+  a->window_->present();
+}
+
+void Application::onOpen(GApplication*, GFile** files, gint count, const gchar*, gpointer self) {
+  auto* a = static_cast<Application*>(self);
+  std::vector<std::string> paths;
+  for (gint i = 0; i < count; ++i) {
+    char* uri = g_file_get_uri(files[i]);
+    if (auto path = pathFromUri(uri ? uri : "")) paths.push_back(*path);
+    g_free(uri);
+  }
+  // Queued before the window exists on a first launch: the page takes them
+  // with its first qz_pending once it has loaded.
+  openPaths(a->state_, paths);
+  a->ensureWindow();
+  a->window_->present();
+}
+
+void Application::onQueryEnd(GtkApplication*, gpointer self) { static_cast<Application*>(self)->quitRequested(); }
+
+gboolean Application::onSignal(gpointer self) {
+  static_cast<Application*>(self)->quitRequested();
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean Application::onWatchdog(gpointer self) {
+  auto* a = static_cast<Application*>(self);
+  a->watchdog_ = 0;
+  std::printf("smoke: no qz_pending call within %u s\n", smokeWatchdogSeconds);
+  std::fflush(stdout);
+  a->exitCode_ = 1;
+  a->quit();
+  return G_SOURCE_REMOVE;
+}
+
+void Application::ensureWindow() {
+  if (window_ && window_->alive()) return;
+  window_ = std::make_unique<MainWindow>(app_, context_, events_);
+  window_->load();
+}
+
+void Application::quit() {
+  if (window_) window_->destroy();
+  g_application_quit(G_APPLICATION(app_));
+}
+
+void Application::quitRequested() {
+  if (window_ && window_->alive() && window_->pageReady()) {
+    events_.emit("qz-menu", "quit");
+    return;
+  }
+  // No window, or a page still loading: nothing can be unsaved yet.
+  quit();
+}
+
+void Application::commandAnswered(const std::string& command, const Response& response) {
+  if (command != "qz_pending") return;
+  if (window_) window_->pageStarted();
+  if (!options_.smoke || pageSeen_) return;
+  pageSeen_ = true;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                       options_.started);
+  std::printf("smoke: qz_pending answered after %lld ms\n", static_cast<long long>(ms.count()));
+  if (window_) std::printf("smoke: page title \"%s\"\n", window_->title().c_str());
+  const size_t paths = response.kind == Response::Kind::Json && response.json.is_array() ? response.json.size() : 0;
+  std::printf("smoke: qz_pending gave %zu path(s)\n", paths);
+  std::fflush(stdout);
+  if (watchdog_) {
+    g_source_remove(watchdog_);
+    watchdog_ = 0;
+  }
+  // After this answer has reached the page.
+  g_idle_add(
+      +[](gpointer self) {
+        static_cast<Application*>(self)->quit();
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+}  // namespace qf::host

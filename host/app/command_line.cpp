@@ -1,0 +1,61 @@
+#include "host/app/command_line.h"
+
+#include <string_view>
+
+#include "cli/cli.h"
+#include "host/bridge/app_state.h"
+
+#ifndef QF_VERSION
+#define QF_VERSION "0.0.0"
+#endif
+
+namespace qf::host {
+
+CommandLine parseCommandLine(int argc, char** argv) {
+  CommandLine line;
+  if (argc < 2) return line;
+  const std::string_view first = argv[1];
+  if (first == "--help" || first == "-h") {
+    line.mode = CommandLine::Mode::Help;
+  } else if (first == "--version") {
+    line.mode = CommandLine::Mode::Version;
+  } else if (first == "serve") {
+    line.mode = CommandLine::Mode::Serve;
+    line.args.assign(argv + 2, argv + argc);
+  } else if (cli::isCliCommand(first)) {
+    line.mode = CommandLine::Mode::Cli;
+    line.args.assign(argv + 1, argv + argc);
+  } else if (first.size() > 1 && first[0] == '-') {
+    // Only the first argument is read as our own option. Desktops and file
+    // managers may append options of their own after the paths; those are
+    // dropped quietly, as the window's launch handling does.
+    line.mode = CommandLine::Mode::Error;
+    line.error = "quirefold: unknown option " + std::string(first) + " (see quirefold --help)";
+  } else {
+    line.args = launchPaths(argc, argv);
+  }
+  return line;
+}
+
+std::string usage() {
+  return "Usage:\n"
+         "  quirefold [FILE.zine…]\n"
+         "      Open the Quirefold window; the files are opened as zines. A second launch hands\n"
+         "      its files to the window already open.\n"
+         "  quirefold serve [--port N] [--store DIR] [--open] [--quiet]\n"
+         "      Serve the editor to a web browser on 127.0.0.1 (port 47231 unless given; 0 picks\n"
+         "      a free one). --store sets the zine store folder, --open starts the browser,\n"
+         "      --quiet prints nothing but the address.\n"
+         "  quirefold folds [--json]\n"
+         "      List the folds of the catalogue.\n"
+         "  quirefold papers [--json]\n"
+         "      List the paper sizes.\n"
+         "  quirefold --help\n"
+         "      Show this text.\n"
+         "  quirefold --version\n"
+         "      Show the program's version.\n";
+}
+
+std::string versionLine() { return std::string("Quirefold ") + QF_VERSION; }
+
+}  // namespace qf::host

@@ -1,0 +1,51 @@
+#pragma once
+// The one editor window: a web view showing the page from the quirefold://
+// scheme, its message boxes, the links it may follow, and the close button
+// that asks the page first.
+#include <functional>
+#include <string>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "host/app/close_guard.h"
+#include "host/app/page_events.h"
+
+namespace qf::host {
+
+class MainWindow {
+ public:
+  MainWindow(GtkApplication* app, WebKitWebContext* context, PageEvents& events);
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  bool alive() const { return window_ != nullptr; }
+  void load();
+  void present();
+  void destroy();
+  // The page has asked for its pending paths: it is running and listens for qz-close.
+  void pageStarted() { guard_.setPageReady(true); }
+  bool pageReady() const { return guard_.pageReady(); }
+  std::string title() const;
+
+ private:
+  static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static void onDestroy(GtkWidget*, gpointer self);
+  static gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
+  static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer self);
+  static void onProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
+  static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static gboolean onGraceOver(gpointer self);
+
+  void openOutside(const char* uri);
+
+  GtkWidget* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  PageEvents& events_;
+  CloseGuard guard_;
+  guint graceTimer_ = 0;
+};
+
+}  // namespace qf::host

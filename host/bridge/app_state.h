@@ -1,0 +1,36 @@
+#pragma once
+// What every command handler may reach: the queue of opened paths, the event
+// sink of the transport in use, the store folder, and the window's hooks.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/bridge/events.h"
+#include "host/bridge/pending.h"
+
+namespace qf::host {
+
+struct AppState {
+  Pending pending;
+  EventSink* events = nullptr;
+  std::filesystem::path store;
+  std::function<void()> quit;
+  std::function<void()> focusWindow;
+};
+
+// Queues the paths, tells the page with qz-open (detail null) and brings the
+// window forward. An empty list does nothing at all.
+void openPaths(AppState& state, const std::vector<std::string>& paths);
+
+// The paths among the launch arguments: argv[0] and every option ("-…") left out.
+std::vector<std::string> launchPaths(int argc, char** argv);
+
+// A local path from a file:// URI (empty or "localhost" host), percent-decoded,
+// invalid UTF-8 replaced by U+FFFD. A plain path passes through unchanged;
+// any other URI gives nullopt.
+std::optional<std::string> pathFromUri(std::string_view uri);
+
+}  // namespace qf::host

@@ -1,0 +1,42 @@
+#pragma once
+// The painter for native drawing: export pages, the command-line tool, golden
+// images. It draws on a Cairo context (ARGB32 image surfaces) and sets text
+// with HarfBuzz over the same font files the page uses, placed the way a
+// browser's Canvas 2D places them, so the two agree to a fraction of a pixel.
+#include <cairo.h>
+
+#include <string_view>
+
+#include "engine/draw/painter.h"
+#include "native/font_library.h"
+
+namespace qf::native {
+
+class CairoPainter : public draw::Painter {
+ public:
+  // Neither is owned; fonts may be null, and then texts are left out.
+  CairoPainter(cairo_t* cr, FontLibrary* fonts);
+
+  void save() override;
+  void restore() override;
+  void translate(double x, double y) override;
+  void rotate(double radians) override;
+  void scale(double sx, double sy) override;
+  void fill(const draw::Path& path, draw::Color color) override;
+  void stroke(const draw::Path& path, const draw::Stroke& stroke) override;
+  void clip(const draw::Path& path) override;
+  void text(std::string_view utf8, double x, double y, const draw::TextStyle& style) override;
+
+  // The advance width of one line as text() sets it, letter spacing after
+  // every character included (as Canvas 2D's measureText reports it).
+  double measureText(std::string_view utf8, const draw::TextStyle& style);
+
+  cairo_t* context() const { return cr_; }
+
+ private:
+  void setPath(const draw::Path& path);
+  cairo_t* cr_;
+  FontLibrary* fonts_;
+};
+
+}  // namespace qf::native

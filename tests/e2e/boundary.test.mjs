@@ -1,0 +1,49 @@
+// The loopback server serves commands only to the page it launched.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { start } from "./harness.mjs";
+
+let app;
+before(async () => {
+  app = await start();
+});
+after(async () => {
+  await app?.close();
+});
+
+test("a browser without the launch's cookie is refused", async () => {
+  const stranger = await app.browser.newContext();
+  try {
+    const r = await stranger.request.post(`${app.origin}/qz/qz_pending`, { data: {} });
+    assert.equal(r.status(), 403);
+  } finally {
+    await stranger.close();
+  }
+});
+
+test("the page itself reaches the host", async () => {
+  const page = await app.newPage();
+  const answer = await page.evaluate(async () => {
+    const r = await fetch("/qz/qz_pending", {
+      method: "POST",
+      headers: { "content-type": "application/json", "x-qz-token": window.__QZ_TOKEN__ ?? "" },
+      body: "{}",
+    });
+    return { status: r.status, body: await r.json() };
+  });
+  assert.deepEqual(answer, { status: 200, body: [] });
+  const ms = await page.evaluate(() => window.__QZ_CHOOSER_MS__);
+  console.log(`navigation start to chooser diagram drawn: ${ms.toFixed(0)} ms`);
+});
+
+test("closing the window quits the program", async () => {
+  const own = await start();
+  try {
+    const page = await own.newPage();
+    await page.evaluate(() => window.dispatchEvent(new CustomEvent("qz-close")));
+    const code = await Promise.race([own.exited, new Promise((r) => setTimeout(() => r("still running"), 5000))]);
+    assert.equal(code, 0);
+  } finally {
+    await own.close();
+  }
+});

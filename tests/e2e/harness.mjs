@@ -1,0 +1,116 @@
+// Starts `quirefold serve` on a free port with a store in a fresh temporary
+// folder, and headless Chromium to drive it. One server per test file; each
+// page gets its own browser context, so its local storage starts empty.
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+
+function findBinary() {
+  if (process.env.QUIREFOLD_BIN) return process.env.QUIREFOLD_BIN;
+  return path.join(root, "build/native/host/quirefold");
+}
+
+function waitForUrl(child, ms) {
+  return new Promise((resolve, reject) => {
+    let seen = "";
+    const timer = setTimeout(() => {
+      reject(new Error(`quirefold serve printed no URL within ${ms} ms:\n${seen}`));
+    }, ms);
+    const onData = (chunk) => {
+      seen += chunk.toString();
+      const m = seen.match(/https?:\/\/127\.0\.0\.1:\d+\/\S*/);
+      if (m) {
+        clearTimeout(timer);
+        resolve(m[0]);
+      }
+    };
+    child.stdout.on("data", onData);
+    child.stderr.on("data", (c) => (seen += c.toString()));
+    child.once("exit", (code, signal) => {
+      clearTimeout(timer);
+      reject(new Error(`quirefold serve ended (${code ?? signal}) before printing its URL:\n${seen}`));
+    });
+  });
+}
+
+/**
+ * Starts the program and a browser. Answers {url, origin, store, browser,
+ * errors (the pages' uncaught errors), exited (the program's end), newPage(),
+ * close()}; newPage() opens the program's page in a new context
+ * and waits until the chooser's first diagram is drawn.
+ */
+export async function start() {
+  const bin = findBinary();
+  if (!fs.existsSync(bin)) throw new Error(`${bin} is missing: run make build first`);
+  const store = fs.mkdtempSync(path.join(os.tmpdir(), "quirefold-e2e-"));
+  const child = spawn(bin, ["serve", "--port", "0", "--store", store], {
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  const exited = new Promise((r) => child.once("exit", (code, signal) => r(code ?? signal)));
+  let browser;
+  try {
+    const url = await waitForUrl(child, 15000);
+    browser = await chromium.launch({ executablePath: "/usr/bin/chromium", headless: true });
+    const origin = new URL(url).origin;
+    const errors = [];
+    const contexts = [];
+
+    async function newPage() {
+      const context = await browser.newContext({ viewport: { width: 1200, height: 900 } });
+      contexts.push(context);
+      const page = await context.newPage();
+      page.on("pageerror", (e) => errors.push(e));
+      await page.goto(url);
+      await chooserDrawn(page);
+      return page;
+    }
+
+    async function close() {
+      for (const c of contexts) await c.close().catch(() => {});
+      await browser.close().catch(() => {});
+      child.kill("SIGTERM");
+      await new Promise((r) => (child.exitCode !== null ? r() : child.once("exit", r)));
+      fs.rmSync(store, { recursive: true, force: true });
+    }
+
+    return { url, origin, store, browser, errors, exited, newPage, close };
+  } catch (e) {
+    await browser?.close().catch(() => {});
+    child.kill("SIGTERM");
+    fs.rmSync(store, { recursive: true, force: true });
+    throw e;
+  }
+}
+
+/** Waits until the chooser has drawn its first diagram. */
+export async function chooserDrawn(page) {
+  await page.waitForFunction(() => typeof window.__QZ_CHOOSER_MS__ === "number", null, {
+    timeout: 15000,
+  });
+}
+
+/** Of a canvas's pixels: how many are opaque, and how many are opaque and not white. */
+export async function canvasInk(page, selector) {
+  return page.$eval(selector, (c) => {
+    const ctx = c.getContext("2d");
+    const d = ctx.getImageData(0, 0, c.width, c.height).data;
+    let opaque = 0;
+    let inked = 0;
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i + 3] !== 255) continue;
+      opaque++;
+      if (d[i] < 240 || d[i + 1] < 240 || d[i + 2] < 240) inked++;
+    }
+    return { total: d.length / 4, opaque, inked };
+  });
+}
+
+/** The image of a canvas as a data URL, to tell two drawings apart. */
+export function canvasImage(page, selector) {
+  return page.$eval(selector, (c) => c.toDataURL());
+}

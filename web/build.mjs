@@ -1,0 +1,199 @@
+// Builds the page into build/web: the bundle, the static files, the engine
+// and the 36 type faces with their catalogue, @font-face sheet and licences.
+// Run from anywhere; `make build` runs it after the WebAssembly engine.
+import * as esbuild from "esbuild";
+import fs from "node:fs";
+import path from "node:path";
+import { createRequire } from "node:module";
+import { fileURLToPath } from "node:url";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
+const out = path.join(root, "build/web");
+const release = process.env.QF_RELEASE === "1";
+const wasmDir = path.resolve(root, process.env.QF_WASM_DIR || "build/wasm/engine");
+const require = createRequire(path.join(root, "package.json"));
+
+// The type-face catalogue, in its order. Each comes from the variable package
+// when npm has one (one file for all weights), else from the static one.
+const FAMILIES = [
+  "Fraunces", "Bricolage Grotesque", "Instrument Serif", "Syne", "Space Grotesk", "Space Mono",
+  "Geist", "Instrument Sans", "Newsreader", "Young Serif", "Gloock", "Unbounded",
+  "Familjen Grotesk", "Caprasimo", "DM Serif Display", "Gabarito", "Inter", "Jost",
+  "EB Garamond", "Libre Baskerville", "Bodoni Moda", "Tinos", "Libre Caslon Text", "Cabin",
+  "Playfair Display", "Marcellus", "Open Sans", "Archivo", "Nunito Sans", "Zilla Slab",
+  "Courier Prime", "Abril Fatface", "Cormorant Garamond", "Yeseva One", "Shrikhand",
+  "Fredericka the Great",
+];
+
+class BuildError extends Error {}
+
+const slugOf = (family) => family.toLowerCase().replace(/ +/g, "-");
+
+function packageDir(name) {
+  try {
+    return path.dirname(require.resolve(`${name}/package.json`));
+  } catch {
+    return null;
+  }
+}
+
+function fontSource(family) {
+  const slug = slugOf(family);
+  const vdir = packageDir(`@fontsource-variable/${slug}`);
+  if (vdir) {
+    const file = path.join(vdir, "files", `${slug}-latin-wght-normal.woff2`);
+    if (!fs.existsSync(file)) throw new BuildError(`${family}: ${file} is missing`);
+    const meta = JSON.parse(fs.readFileSync(path.join(vdir, "metadata.json"), "utf8"));
+    const w = meta.variable && meta.variable.wght;
+    const weights = w ? [Number(w.min), Number(w.max)] : [400, 400];
+    return { family, slug, dir: vdir, file, variable: true, weights };
+  }
+  const sdir = packageDir(`@fontsource/${slug}`);
+  if (!sdir) {
+    throw new BuildError(
+      `the type face ${family} is not installed: neither @fontsource-variable/${slug} nor ` +
+        `@fontsource/${slug} is in node_modules (run npm ci)`,
+    );
+  }
+  const files = path.join(sdir, "files");
+  let file = path.join(files, `${slug}-latin-400-normal.woff2`);
+  let weight = 400;
+  if (!fs.existsSync(file)) {
+    const only = fs
+      .readdirSync(files)
+      .map((n) => n.match(new RegExp(`^${slug}-latin-(\\d+)-normal\\.woff2$`)))
+      .filter(Boolean);
+    if (only.length === 0) throw new BuildError(`${family}: no latin woff2 file in ${files}`);
+    file = path.join(files, only[0][0]);
+    weight = Number(only[0][1]);
+  }
+  return { family, slug, dir: sdir, file, variable: false, weights: [weight, weight] };
+}
+
+// Copies only when the target differs, so that a rebuild leaves the host's
+// asset table alone unless something really changed.
+let changedAny = false;
+
+function copyIfChanged(from, to) {
+  const a = fs.statSync(from);
+  try {
+    const b = fs.statSync(to);
+    if (b.size === a.size && b.mtimeMs >= a.mtimeMs) return false;
+  } catch {
+    /* not there yet */
+  }
+  fs.mkdirSync(path.dirname(to), { recursive: true });
+  fs.copyFileSync(from, to);
+  changedAny = true;
+  return true;
+}
+
+function writeIfChanged(to, text) {
+  try {
+    if (fs.readFileSync(to, "utf8") === text) return false;
+  } catch {
+    /* not there yet */
+  }
+  fs.mkdirSync(path.dirname(to), { recursive: true });
+  fs.writeFileSync(to, text);
+  changedAny = true;
+  return true;
+}
+
+function buildFonts() {
+  const fonts = FAMILIES.map(fontSource);
+  const dir = path.join(out, "fonts");
+  for (const f of fonts) copyIfChanged(f.file, path.join(dir, `${f.slug}.woff2`));
+  const list = fonts.map((f) => ({
+    family: f.family,
+    file: `${f.slug}.woff2`,
+    variable: f.variable,
+    weights: f.weights,
+  }));
+  writeIfChanged(path.join(dir, "fonts.json"), JSON.stringify(list, null, 1) + "\n");
+
+  const css = fonts
+    .map((f) => {
+      const weight = f.variable ? `${f.weights[0]} ${f.weights[1]}` : `${f.weights[0]}`;
+      return (
+        `@font-face{font-family:"${f.family}";font-style:normal;font-display:swap;` +
+        `font-weight:${weight};src:url("fonts/${f.slug}.woff2") format("woff2");}`
+      );
+    })
+    .join("\n");
+  writeIfChanged(path.join(out, "fonts.css"), css + "\n");
+
+  const licences = fonts.map((f) => {
+    const file = path.join(f.dir, "LICENSE");
+    if (!fs.existsSync(file)) throw new BuildError(`${f.family}: no LICENSE file in ${f.dir}`);
+    const text = fs.readFileSync(file, "utf8").replace(/\r\n/g, "\n").trim();
+    const rule = "=".repeat(f.family.length);
+    return `${f.family}\n${rule}\n\n${text}\n`;
+  });
+  writeIfChanged(
+    path.join(dir, "LICENSES.txt"),
+    "Type faces shipped with Quirefold and their licences\n\n" + licences.join("\n\n"),
+  );
+}
+
+function copyStatic() {
+  copyIfChanged(path.join(root, "web/index.html"), path.join(out, "index.html"));
+  const styles = path.join(root, "web/styles");
+  for (const n of fs.readdirSync(styles).filter((n) => n.endsWith(".css"))) {
+    copyIfChanged(path.join(styles, n), path.join(out, "styles", n));
+  }
+}
+
+function copyEngine() {
+  for (const n of ["quirefold-engine.mjs", "quirefold-engine.wasm"]) {
+    const from = path.join(wasmDir, n);
+    if (!fs.existsSync(from)) {
+      throw new BuildError(`the engine is not built: ${from} is missing (build the wasm preset first)`);
+    }
+    copyIfChanged(from, path.join(out, "engine", n));
+  }
+}
+
+async function bundle() {
+  const result = await esbuild.build({
+    write: false,
+    absWorkingDir: root,
+    entryPoints: ["web/src/main.tsx"],
+    outfile: path.join(out, "app.js"),
+    bundle: true,
+    format: "esm",
+    target: "es2022",
+    platform: "browser",
+    jsx: "automatic",
+    jsxImportSource: "preact",
+    minify: release,
+    sourcemap: release ? false : "external",
+    // The engine is loaded at run time from beside the bundle, never bundled.
+    external: ["./engine/*"],
+    logLevel: "warning",
+    define: { "process.env.NODE_ENV": release ? '"production"' : '"development"' },
+  });
+  let changed = false;
+  for (const f of result.outputFiles) changed = writeIfChanged(f.path, f.text) || changed;
+  // A release build carries no map; drop one left by a testing build.
+  if (release) fs.rmSync(path.join(out, "app.js.map"), { force: true });
+  return changed;
+}
+
+try {
+  fs.mkdirSync(out, { recursive: true });
+  buildFonts();
+  copyStatic();
+  copyEngine();
+  await bundle();
+  // Last, so that the host's asset table sees a finished tree; left alone
+  // when nothing changed, so that the native build has nothing to redo.
+  const stamp = path.join(out, ".stamp");
+  if (changedAny || !fs.existsSync(stamp)) fs.writeFileSync(stamp, `${Date.now()}\n`);
+} catch (e) {
+  if (e instanceof BuildError) {
+    console.error(`web/build.mjs: ${e.message}`);
+    process.exit(1);
+  }
+  throw e;
+}

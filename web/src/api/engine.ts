@@ -1,0 +1,50 @@
+// The engine runs in the page as WebAssembly; this wraps its string calls
+// in JSON so that the rest of the page deals in values.
+import type createQuirefoldEngine from "./quirefold_engine";
+import type { EngineInstance } from "./quirefold_engine";
+
+// Beside the bundle; a variable keeps the bundler from following it.
+const ENGINE_URL = "./engine/quirefold-engine.mjs";
+
+let engine: EngineInstance | null = null;
+let loading: Promise<EngineInstance> | null = null;
+
+/** Loads the engine once; later calls answer the same instance. */
+export function loadEngine(): Promise<EngineInstance> {
+  if (!loading) {
+    loading = (async () => {
+      const mod = (await import(ENGINE_URL)) as { default: typeof createQuirefoldEngine };
+      const Module = await mod.default();
+      engine = new Module.Engine();
+      return engine;
+    })();
+  }
+  return loading;
+}
+
+function ready(): EngineInstance {
+  if (!engine) throw new Error("The engine is not loaded yet.");
+  return engine;
+}
+
+function parse<T>(text: string): T {
+  const v = JSON.parse(text) as unknown;
+  if (v && typeof v === "object" && !Array.isArray(v) && "error" in v) {
+    throw new Error(String((v as { error: unknown }).error));
+  }
+  return v as T;
+}
+
+export type Action = { a: string } & Record<string, unknown>;
+
+export function dispatch<T = Record<string, unknown>>(action: Action): T {
+  return parse<T>(ready().dispatch(JSON.stringify(action)));
+}
+
+export function view<T = unknown>(name: string, args: object = {}): T {
+  return parse<T>(ready().view(name, JSON.stringify(args)));
+}
+
+export function drawList(req: object): unknown[] {
+  return parse<unknown[]>(ready().drawList(JSON.stringify(req)));
+}
