@@ -3,6 +3,7 @@
 #include <hb.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace qf::native {
@@ -32,8 +33,12 @@ struct Run {
 
 // Shapes one line. Letter spacing goes after every cluster, the last one
 // too, and turns off optional ligatures, as browsers do for spaced text.
-Run shape(Face& face, std::string_view utf8, const draw::TextStyle& style) {
+Run shape(Face& face, std::string_view text, const draw::TextStyle& style) {
   Run run;
+  // Canvas sets tabs, line feeds and the like as plain spaces; one call is one line.
+  std::string utf8(text);
+  for (char& ch : utf8)
+    if (ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r') ch = ' ';
   hb_buffer_t* buf = hb_buffer_create();
   hb_buffer_add_utf8(buf, utf8.data(), static_cast<int>(utf8.size()), 0, static_cast<int>(utf8.size()));
   hb_buffer_guess_segment_properties(buf);
@@ -162,7 +167,11 @@ void CairoPainter::text(std::string_view utf8, double x, double y, const draw::T
   double x0 = x;
   if (style.align == draw::Align::Center) x0 -= run.width / 2;
   else if (style.align == draw::Align::Right) x0 -= run.width;
-  const double emAscent = layoutRound(face->unitMetrics.emAscent * k), emDescent = size - emAscent;
+  // The em box comes from the size as asked, not the one glyphs are set at,
+  // each half rounded on its own: that is where browsers put the baselines.
+  const double em = style.font.size / face->unitsPerEm;
+  const double emAscent = layoutRound(face->unitMetrics.emAscent * em);
+  const double emDescent = layoutRound(face->unitMetrics.emDescent * em);
   double y0 = y;
   switch (style.baseline) {
     case draw::Baseline::Alphabetic: break;

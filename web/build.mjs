@@ -110,7 +110,7 @@ function buildFonts() {
     variable: f.variable,
     weights: f.weights,
   }));
-  writeIfChanged(path.join(dir, "fonts.json"), JSON.stringify(list, null, 1) + "\n");
+  writeIfChanged(path.join(dir, "fonts.json"), `[\n${list.map((f) => JSON.stringify(f)).join(",\n")}\n]\n`);
 
   const css = fonts
     .map((f) => {

@@ -138,7 +138,7 @@ const model::Variant& diagramVariant(const json& req, int& side, double& ratio, 
   side = static_cast<int>(s);
   ratio = numberArg(req, "ratio");
   width = numberArg(req, "width");
-  if (ratio <= 0 || width <= 0 || ratio > 100 || width > 100000) throw Error(tx("The drawing has no size."));
+  if (ratio <= 0 || width <= 0 || ratio > 100 || width > 100000) throw Error(tx("The drawing size is out of range."));
   return v;
 }
 
@@ -181,13 +181,14 @@ std::string Engine::dispatch(const std::string& actionJson) {
     editor::Chooser chooser = st.chooser;
     json answer = {{"ok", true}};
     bool settingsChanged = false;
+    std::string langTag = st.lang;
 
     if (name == "settings.load") {
       const json& stored = a.contains("s") ? a["s"] : json();
       std::string lang = a.contains("lang") && a["lang"].is_string() ? a["lang"].get<std::string>() : "";
       settings = editor::readSettings(stored);
       chooser.start(settings, lang);
-      st.lang = lang;
+      langTag = lang;
       settingsChanged = true;
     } else if (name == "list.toggle") {
       std::string list = listArg(a);
@@ -232,6 +233,7 @@ std::string Engine::dispatch(const std::string& actionJson) {
     std::string out = answer.dump();
     st.settings = std::move(settings);
     st.chooser = std::move(chooser);
+    st.lang = std::move(langTag);
     return out;
   });
 }

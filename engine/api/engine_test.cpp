@@ -181,7 +181,7 @@ TEST(Engine, NumbersIgnoreAFrenchLocale) {
   std::setlocale(LC_NUMERIC, "C");
   EXPECT_EQ(r["paper"], "148.5" + times + "210.25 mm");
   EXPECT_NE(catalogue.find("\"w\":215.9"), std::string::npos);
-  EXPECT_EQ(json::parse(chooser)["ratio"].get<double>(), 297.0 / 210.0);
+  EXPECT_EQ(json::parse(chooser)["ratio"].get<double>(), 210.0 / 297.0);
 }
 
 }  // namespace

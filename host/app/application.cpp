@@ -58,7 +58,7 @@ int Application::run(const char* argv0) {
   if (!g_application_get_is_remote(G_APPLICATION(app_))) {
     signalSources_.push_back(g_unix_signal_add(SIGTERM, onSignal, this));
     signalSources_.push_back(g_unix_signal_add(SIGINT, onSignal, this));
-    if (options_.smoke) watchdog_ = g_timeout_add_seconds(smokeWatchdogSeconds, onWatchdog, this);
+    if (options_.smoke != ApplicationOptions::Smoke::Off) watchdog_ = g_timeout_add_seconds(smokeWatchdogSeconds, onWatchdog, this);
   }
 
   // The paths go through GApplication so that a second launch hands them to
@@ -127,7 +127,7 @@ gboolean Application::onSignal(gpointer self) {
 gboolean Application::onWatchdog(gpointer self) {
   auto* a = static_cast<Application*>(self);
   a->watchdog_ = 0;
-  std::printf("smoke: no qz_pending call within %u s\n", smokeWatchdogSeconds);
+  std::printf("smoke: %s within %u s\n", a->pageSeen_ ? "no qz_quit after qz-close" : "no qz_pending call", smokeWatchdogSeconds);
   std::fflush(stdout);
   a->exitCode_ = 1;
   a->quit();
@@ -155,17 +155,39 @@ void Application::quitRequested() {
 }
 
 void Application::commandAnswered(const std::string& command, const Response& response) {
-  if (command != "qz_pending") return;
-  if (window_) window_->pageStarted();
-  if (!options_.smoke || pageSeen_) return;
-  pageSeen_ = true;
+  if (command == "qz_pending" && window_) window_->pageStarted();
+  if (options_.smoke != ApplicationOptions::Smoke::Off) smokeStep(command, response);
+}
+
+void Application::smokeStep(const std::string& command, const Response& response) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                       options_.started);
-  std::printf("smoke: qz_pending answered after %lld ms\n", static_cast<long long>(ms.count()));
+                                                                       options_.started)
+                      .count();
+  if (command == "qz_quit" && closeAsked_) {
+    std::printf("smoke: the page answered qz-close with qz_quit after %lld ms\n", static_cast<long long>(ms));
+    std::fflush(stdout);
+    return;  // qz_quit itself ends the program
+  }
+  if (command != "qz_pending" || pageSeen_) return;
+  pageSeen_ = true;
+  std::printf("smoke: qz_pending answered after %lld ms\n", static_cast<long long>(ms));
   if (window_) std::printf("smoke: page title \"%s\"\n", window_->title().c_str());
   const size_t paths = response.kind == Response::Kind::Json && response.json.is_array() ? response.json.size() : 0;
   std::printf("smoke: qz_pending gave %zu path(s)\n", paths);
   std::fflush(stdout);
+  if (options_.smoke == ApplicationOptions::Smoke::Close) {
+    // Pressed the way the title bar's button does it, once the page has
+    // taken this answer and installed its close handler.
+    closeAsked_ = true;
+    g_idle_add(
+        +[](gpointer self) {
+          auto* a = static_cast<Application*>(self);
+          if (a->window_) a->window_->requestClose();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+    return;
+  }
   if (watchdog_) {
     g_source_remove(watchdog_);
     watchdog_ = 0;

@@ -22,9 +22,12 @@ inline constexpr const char* applicationId = "org.quirefold.Quirefold";
 
 struct ApplicationOptions {
   std::vector<std::string> paths;  // launch paths (options already dropped)
-  // Smoke run: quit with 0 once the page has had its first qz_pending answer,
-  // or with 1 when that has not happened within the watchdog's time.
-  bool smoke = false;
+  // Smoke runs: Load quits with 0 once the page has had its first
+  // qz_pending answer; Close then presses the window's close button and
+  // waits for the page to answer with qz_quit. Either fails with 1 when
+  // that has not happened within the watchdog's time.
+  enum class Smoke { Off, Load, Close };
+  Smoke smoke = Smoke::Off;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
@@ -52,6 +55,7 @@ class Application {
   // while the window is there; without a window there is nothing to save.
   void quitRequested();
   void commandAnswered(const std::string& command, const Response& response);
+  void smokeStep(const std::string& command, const Response& response);
 
   ApplicationOptions options_;
   GtkApplication* app_ = nullptr;
@@ -62,6 +66,7 @@ class Application {
   AppScheme scheme_;
   std::unique_ptr<MainWindow> window_;
   bool pageSeen_ = false;
+  bool closeAsked_ = false;
   int exitCode_ = 0;
   guint watchdog_ = 0;
   std::vector<guint> signalSources_;

@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
 
   qf::host::ApplicationOptions options;
   options.paths = std::move(line.args);
-  const char* smoke = std::getenv("QUIREFOLD_SMOKE");
-  options.smoke = smoke && std::string(smoke) == "1";
+  const std::string smoke = std::getenv("QUIREFOLD_SMOKE") ? std::getenv("QUIREFOLD_SMOKE") : "";
+  using Smoke = qf::host::ApplicationOptions::Smoke;
+  options.smoke = smoke == "1" ? Smoke::Load : smoke == "close" ? Smoke::Close : Smoke::Off;
   options.started = processStart;
   qf::host::Application app(std::move(options));
   return app.run(argv[0]);

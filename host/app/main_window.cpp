@@ -94,6 +94,10 @@ void MainWindow::destroy() {
   if (window_) gtk_widget_destroy(window_);  // onDestroy clears the pointers
 }
 
+void MainWindow::requestClose() {
+  if (window_) gtk_window_close(GTK_WINDOW(window_));
+}
+
 std::string MainWindow::title() const {
   const char* title = view_ ? webkit_web_view_get_title(view_) : nullptr;
   return title ? title : "";

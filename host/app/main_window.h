@@ -24,6 +24,8 @@ class MainWindow {
   void load();
   void present();
   void destroy();
+  // As if the title bar's close button was pressed.
+  void requestClose();
   // The page has asked for its pending paths: it is running and listens for qz-close.
   void pageStarted() { guard_.setPageReady(true); }
   bool pageReady() const { return guard_.pageReady(); }

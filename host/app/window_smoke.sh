@@ -1,17 +1,20 @@
 #!/bin/sh
 # The desktop window under a virtual X server, in a home of its own: it must
 # load the page, answer the page's first qz_pending (with the launch path
-# given here) and quit by itself with status 0.
-# Usage: window_smoke.sh PATH/TO/quirefold
+# given here) and quit by itself with status 0. With "close", the window's
+# close button is then pressed and the page must answer with qz_quit.
+# Usage: window_smoke.sh PATH/TO/quirefold [load|close]
 set -u
 bin=$1
+mode=${2:-load}
+[ "$mode" = load ] && smoke=1 || smoke=close
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/data" "$tmp/cache" "$tmp/config" "$tmp/run"
 chmod 700 "$tmp/run"
 
 xvfb-run -a -s "-screen 0 1600x1000x24" \
-  env QUIREFOLD_SMOKE=1 HOME="$tmp" XDG_DATA_HOME="$tmp/data" XDG_CACHE_HOME="$tmp/cache" \
+  env QUIREFOLD_SMOKE=$smoke HOME="$tmp" XDG_DATA_HOME="$tmp/data" XDG_CACHE_HOME="$tmp/cache" \
   XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/run" \
   dbus-run-session -- "$bin" "$tmp/launched.zine" >"$tmp/out" 2>"$tmp/err"
 status=$?
@@ -26,5 +29,9 @@ fail() {
 [ "$status" -eq 0 ] || fail "quirefold exited with status $status"
 grep -Eq '^smoke: qz_pending answered after [0-9]+ ms$' "$tmp/out" || fail "no qz_pending answer reported"
 grep -q '^smoke: qz_pending gave 1 path(s)$' "$tmp/out" || fail "the launch path did not reach the page"
+if [ "$mode" = close ]; then
+  grep -q '^smoke: the page answered qz-close with qz_quit after [0-9]* ms$' "$tmp/out" ||
+    fail "the page did not answer the close button with qz_quit"
+fi
 [ -d "$tmp/data/quirefold/webkit" ] || fail "no persistent web data folder under XDG_DATA_HOME"
-echo "window_smoke: ok"
+echo "window_smoke ($mode): ok"

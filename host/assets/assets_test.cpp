@@ -28,10 +28,20 @@ TEST(Assets, EveryEntryIsFoundAndInflates) {
     EXPECT_EQ(findAsset(a.path), &a) << a.path;
     EXPECT_EQ(a.path.substr(0, 1), "/");
     EXPECT_NO_THROW(inflate(a)) << a.path;
-    std::string_view p = a.path;
-    if (p.size() > 5 && p.substr(p.size() - 5) == ".wasm") EXPECT_EQ(a.contentType, "application/wasm");
-    if (p.size() > 3 && p.substr(p.size() - 3) == ".js") EXPECT_EQ(a.contentType, "text/javascript; charset=utf-8");
-    if (p.size() > 6 && p.substr(p.size() - 6) == ".woff2") EXPECT_EQ(a.contentType, "font/woff2");
+    const std::pair<std::string_view, std::string_view> types[] = {
+        {".wasm", "application/wasm"},
+        {".js", "text/javascript; charset=utf-8"},
+        {".css", "text/css; charset=utf-8"},
+        {".woff2", "font/woff2"},
+        {".svg", "image/svg+xml"},
+        {".txt", "text/plain; charset=utf-8"},
+    };
+    for (auto [ext, type] : types) {
+      std::string_view p = a.path;
+      if (p.size() > ext.size() && p.substr(p.size() - ext.size()) == ext) {
+        EXPECT_EQ(a.contentType, type) << a.path;
+      }
+    }
   }
 }
 

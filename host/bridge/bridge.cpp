@@ -144,7 +144,14 @@ void Bridge::call(const std::string& name, std::string body, std::map<std::strin
   // job waits, and the job must not see it half-changed.
   pool_->post([handler = cmd, request = std::move(request), done = std::move(done)]() mutable {
     auto* answer = new Answer{std::move(done), runHandler(handler, request)};
-    g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, deliver, answer, freeAnswer);
+    // Always a source on the main context: g_main_context_invoke would run
+    // `done` right here on the worker whenever the main thread happens to be
+    // between two iterations.
+    GSource* source = g_idle_source_new();
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_callback(source, deliver, answer, freeAnswer);
+    g_source_attach(source, g_main_context_default());
+    g_source_unref(source);
   });
 }
 

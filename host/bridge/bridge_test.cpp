@@ -127,7 +127,6 @@ TEST(Bridge, PoolCommandsAnswerLaterOnTheMainLoop) {
                 throw std::runtime_error("no photos");
               }});
 
-  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   const auto mainThread = std::this_thread::get_id();
   std::vector<nlohmann::json> answers;
   std::string failure;
@@ -138,17 +137,16 @@ TEST(Bridge, PoolCommandsAnswerLaterOnTheMainLoop) {
       failure = r.bytes;
     else
       answers.push_back(r.json);
-    if (--pending == 0) g_main_loop_quit(loop);
+    --pending;
   };
   for (int n = 1; n <= 3; ++n) bridge.call("qz_slow", "{\"n\":" + std::to_string(n) + "}", {}, done);
   bridge.call("qz_slow_fail", "", {}, done);
-  // Nothing is answered before the main loop runs.
-  EXPECT_TRUE(answers.empty());
-  guint guard = g_timeout_add_seconds(
-      5, [](gpointer l) { g_main_loop_quit(static_cast<GMainLoop*>(l)); return G_SOURCE_REMOVE; }, loop);
-  g_main_loop_run(loop);
-  g_source_remove(guard);
-  g_main_loop_unref(loop);
+  // The workers finish while the main thread is busy elsewhere: still nothing
+  // may be answered until the main loop turns, and then on this thread.
+  g_usleep(150 * 1000);
+  EXPECT_EQ(pending, 4);
+  gint64 deadline = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+  while (pending > 0 && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, FALSE);
 
   EXPECT_EQ(pending, 0);
   std::sort(answers.begin(), answers.end());

@@ -148,6 +148,7 @@ TEST_F(ServeTest, RefusesEveryRequestWithoutTheRightCredentials) {
   struct Case {
     std::string what, method, path, headers;
     bool withHost = true;
+    int status = 403;
   };
   const Case cases[] = {
       {"no token", "POST", "/qz/qz_pending", ""},
@@ -158,7 +159,8 @@ TEST_F(ServeTest, RefusesEveryRequestWithoutTheRightCredentials) {
       {"foreign host", "POST", "/qz/qz_pending", "Host: evil.example:" + port + "\r\nx-qz-token: " + t + "\r\n",
        false},
       {"other port", "POST", "/qz/qz_pending", "Host: 127.0.0.1:1\r\nx-qz-token: " + t + "\r\n", false},
-      {"no host", "POST", "/qz/qz_pending", "x-qz-token: " + t + "\r\n", false},
+      // libsoup itself refuses an HTTP/1.1 request without Host.
+      {"no host", "POST", "/qz/qz_pending", "x-qz-token: " + t + "\r\n", false, 400},
       {"foreign origin", "POST", "/qz/qz_pending", "Origin: http://evil.example\r\nx-qz-token: " + t + "\r\n"},
       {"null origin", "POST", "/qz/qz_pending", "Origin: null\r\nx-qz-token: " + t + "\r\n"},
       {"page without token", "GET", "/", ""},
@@ -170,8 +172,10 @@ TEST_F(ServeTest, RefusesEveryRequestWithoutTheRightCredentials) {
   for (const Case& c : cases) {
     state.pending.add({"/kept.zine"});
     Reply r = fetch(request(c.method, c.path, c.headers, "", c.withHost));
-    EXPECT_EQ(r.status, 403) << c.what << "\n" << r.raw;
-    EXPECT_EQ(r.body, "Forbidden") << c.what;
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.raw;
+    if (c.status == 403) {
+      EXPECT_EQ(r.body, "Forbidden") << c.what;
+    }
     EXPECT_EQ(r.headers.count("set-cookie"), 0u) << c.what;
     // Nothing ran: the queue still holds the path.
     EXPECT_EQ(state.pending.take(), std::vector<std::string>{"/kept.zine"}) << c.what;

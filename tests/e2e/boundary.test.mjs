@@ -47,3 +47,40 @@ test("closing the window quits the program", async () => {
     await own.close();
   }
 });
+
+test("waiting paths are pulled after load and on every qz-open", async () => {
+  const queue = [["/home/ada/Zines/Beach trip.zine"], [], ["/tmp/Second.zine"]];
+  let pulls = 0;
+  const page = await app.newPage((p) =>
+    p.route("**/qz/qz_pending", (route) => {
+      pulls++;
+      return route.fulfill({ json: queue.shift() ?? [] });
+    }),
+  );
+  await page.waitForSelector(".toast");
+  assert.equal((await page.textContent(".toast span")).trim(), "Can't open Beach trip.zine yet.");
+  await page.evaluate(() => window.dispatchEvent(new CustomEvent("qz-open")));
+  await page.evaluate(() => window.dispatchEvent(new CustomEvent("qz-open")));
+  await page.waitForFunction(() => document.querySelector(".toast span")?.textContent.includes("Second"));
+  assert.equal((await page.textContent(".toast span")).trim(), "Can't open Second.zine yet.");
+  assert.equal(pulls, 3);
+});
+
+test("in a browser the host's events arrive over the event stream", async () => {
+  let pulls = 0;
+  const page = await app.newPage(async (p) => {
+    await p.route("**/qz/qz_pending", (route) => {
+      pulls++;
+      return route.fulfill({ json: pulls === 2 ? ["/srv/From the stream.zine"] : [] });
+    });
+    await p.route("**/qz/events", (route) =>
+      route.fulfill({
+        status: 200,
+        headers: { "content-type": "text/event-stream" },
+        body: "retry: 600000\n\nevent: qz-open\ndata: {}\n\n",
+      }),
+    );
+  });
+  await page.waitForFunction(() => document.querySelector(".toast span")?.textContent.includes("stream"));
+  assert.equal((await page.textContent(".toast span")).trim(), "Can't open From the stream.zine yet.");
+});

@@ -60,11 +60,13 @@ export async function start() {
     const errors = [];
     const contexts = [];
 
-    async function newPage() {
+    // `setup(page)` runs before the page loads (to route requests, say).
+    async function newPage(setup) {
       const context = await browser.newContext({ viewport: { width: 1200, height: 900 } });
       contexts.push(context);
       const page = await context.newPage();
       page.on("pageerror", (e) => errors.push(e));
+      if (setup) await setup(page);
       await page.goto(url);
       await chooserDrawn(page);
       return page;

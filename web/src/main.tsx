@@ -2,6 +2,7 @@
 // anything is shown), then the platform layer, then the interface.
 import { render } from "preact";
 import { loadEngine } from "./api/engine";
+import { ErrorBanner, watchErrors } from "./editor/error_banner";
 import { ModalHost } from "./editor/modal";
 import { openSettings } from "./editor/settings_window";
 import { loadSettings } from "./editor/settings_store";
@@ -36,6 +37,7 @@ function App() {
       </main>
       <ModalHost />
       <ToastHost />
+      <ErrorBanner />
     </>
   );
 }
@@ -52,6 +54,7 @@ function showStartError(e: unknown) {
 }
 
 async function start() {
+  watchErrors();
   await loadEngine();
   loadSettings();
   const root = document.getElementById("app");

@@ -61,10 +61,11 @@ function ListRows(props: { list: ListName; faces?: boolean }) {
               }}
               onDrop={(e) => {
                 e.preventDefault();
-                const from = Number(e.dataTransfer?.getData("text/plain") ?? dragFrom);
+                // Only rows of this list move; anything else dropped here is ignored.
+                const from = dragFrom;
                 setDragFrom(null);
                 setOver(null);
-                if (Number.isInteger(from)) move(from, i);
+                if (from !== null) move(from, i);
               }}
               onDragEnd={() => {
                 setDragFrom(null);

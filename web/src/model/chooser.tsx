@@ -127,7 +127,7 @@ export function Chooser() {
               ))}
             </div>
             <p class="instructions">{c.instructions}</p>
-            <div class="row">
+            <div class="row paper-row">
               <label class="row-label" for="chooser-paper">
                 {Tx("Paper")}
               </label>

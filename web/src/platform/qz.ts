@@ -2,6 +2,8 @@
 // (relative, so they work both under the window's own scheme and under
 // `quirefold serve`); the host talks back only through DOM events.
 
+import { Tx } from "../i18n/tx";
+
 type Json = unknown;
 
 const isHttp = () => window.__QZ_TRANSPORT__ === "http";
@@ -13,10 +15,24 @@ function headersFor(extra: Record<string, string>, type: string): Headers {
   return h;
 }
 
+// File-system refusals keep their kind as the error's name, so callers can
+// tell a missing file from a refused one; the message is the reader's.
+function hostError(text: string): Error {
+  const m = text.match(/^(NotFoundError|NotAllowedError):\s*([\s\S]*)$/);
+  if (!m) return new Error(text);
+  const opening =
+    m[1] === "NotFoundError"
+      ? Tx("The file or folder was not found: ")
+      : Tx("The system did not allow access to ");
+  const e = new Error(opening + m[2].trim());
+  e.name = m[1];
+  return e;
+}
+
 async function answerOf(r: Response): Promise<Json> {
   if (!r.ok) {
     const text = await r.text().catch(() => "");
-    throw new Error(text || `${r.status} ${r.statusText}`);
+    throw hostError(text || `${r.status} ${r.statusText}`);
   }
   const type = (r.headers.get("content-type") || "").toLowerCase();
   if (type.startsWith("application/json")) return r.json();

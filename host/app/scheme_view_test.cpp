@@ -1,0 +1,153 @@
+// The quirefold:// transport inside a real web view (run under a virtual X
+// server): what the page's fetch() sends must reach the commands whole, and
+// their answers must come back with the status and type the page reads.
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "host/app/app_scheme.h"
+#include "host/app/page_events.h"
+
+namespace qf::host {
+namespace {
+
+uint32_t byteSum(const std::string& bytes) {
+  uint32_t sum = 0;
+  for (unsigned char c : bytes) sum = sum * 31 + c;
+  return sum;
+}
+
+void addTestCommands(Bridge& bridge) {
+  bridge.add(Command{"t_echo", Runs::Main, {{"x-path", ArgType::String}}, true, [](const Request& r) {
+                       nlohmann::json headers = nlohmann::json::object();
+                       for (const auto& [k, v] : r.headers) headers[k] = v;
+                       return Response::value({{"size", r.body.size()}, {"sum", byteSum(r.body)}, {"headers", headers}});
+                     }});
+  bridge.add(Command{"t_add", Runs::Pool, {{"a", ArgType::Number}, {"b", ArgType::Number}}, false,
+                     [](const Request& r) { return Response::value(r.args["a"].get<double>() + r.args["b"].get<double>()); }});
+  bridge.add(Command{"t_bytes", Runs::Main, {}, false, [](const Request&) { return Response::raw(std::string("\0\1\2", 3)); }});
+  bridge.add(Command{"t_fail", Runs::Main, {}, false,
+                     [](const Request&) { return Response::error("NotFoundError: /no/such"); }});
+}
+
+// Everything the page does, run once; the result comes back as one JSON text.
+constexpr const char* pageScript = R"JS(
+  const big = new Uint8Array(4 * 1024 * 1024 + 17);
+  let sum = 0;
+  for (let i = 0; i < big.length; i++) { big[i] = (i * 7) % 251; sum = (Math.imul(sum, 31) + big[i]) >>> 0; }
+  const post = (name, body, headers) => fetch('/qz/' + name, {method: 'POST', body, headers});
+  const seen = async (r) => ({status: r.status, type: r.headers.get('content-type'),
+                              body: Array.from(new Uint8Array(await r.arrayBuffer()))});
+  const text = (b) => new TextDecoder().decode(new Uint8Array(b));
+  const out = {sum};
+  let r = await seen(await post('t_echo', big, {'X-Path': '/tmp/a b', 'x-other': '1'}));
+  out.echo = {status: r.status, type: r.type, body: JSON.parse(text(r.body))};
+  r = await seen(await post('t_echo', 'abc', {}));
+  out.noHeader = {status: r.status, body: text(r.body)};
+  r = await seen(await post('t_add', JSON.stringify({a: 2, b: 3.5})));
+  out.add = {status: r.status, type: r.type, body: text(r.body)};
+  r = await seen(await post('t_add', JSON.stringify({a: 2})));
+  out.missing = {status: r.status, body: text(r.body)};
+  r = await seen(await post('t_bytes'));
+  out.bytes = r;
+  r = await seen(await post('t_fail'));
+  out.fail = {status: r.status, type: r.type, body: text(r.body)};
+  r = await seen(await post('qz_nothing'));
+  out.unknown = {status: r.status, body: text(r.body)};
+  r = await seen(await fetch('/qz/t_bytes'));
+  out.get = {status: r.status};
+  r = await fetch('/no/such/file.js');
+  out.fallback = {status: r.status, type: r.headers.get('content-type')};
+  return JSON.stringify(out);
+)JS";
+
+struct PageRun {
+  GMainLoop* loop;
+  std::string result;
+  std::string error;
+};
+
+TEST(SchemeInAWebView, CarriesBodiesHeadersAndAnswersBothWays) {
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "needs a display (run under xvfb-run)";
+  Bridge bridge(2);
+  addTestCommands(bridge);
+  AppScheme scheme(bridge);
+  WebKitWebContext* context = webkit_web_context_new_ephemeral();
+  scheme.registerOn(context);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
+  GtkWidget* window = gtk_offscreen_window_new();
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  gtk_widget_show_all(window);
+
+  PageRun run{g_main_loop_new(nullptr, FALSE), {}, {}};
+  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent e, gpointer data) {
+                     if (e != WEBKIT_LOAD_FINISHED) return;
+                     webkit_web_view_call_async_javascript_function(
+                         v, pageScript, -1, nullptr, nullptr, nullptr, nullptr,
+                         [](GObject* src, GAsyncResult* res, gpointer data) {
+                           auto* run = static_cast<PageRun*>(data);
+                           GError* error = nullptr;
+                           JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+                               WEBKIT_WEB_VIEW(src), res, &error);
+                           if (value) {
+                             char* s = jsc_value_to_string(value);
+                             run->result = s;
+                             g_free(s);
+                             g_object_unref(value);
+                           } else {
+                             run->error = error ? error->message : "?";
+                             g_clear_error(&error);
+                           }
+                           g_main_loop_quit(run->loop);
+                         },
+                         data);
+                   }),
+                   &run);
+  const guint watchdog = g_timeout_add_seconds(
+      30, +[](gpointer data) {
+        auto* run = static_cast<PageRun*>(data);
+        run->error = "timed out";
+        g_main_loop_quit(run->loop);
+        return G_SOURCE_REMOVE;
+      },
+      &run);
+  webkit_web_view_load_html(view, "<!doctype html><title>t</title>", "quirefold://app/test.html");
+  g_main_loop_run(run.loop);
+  if (run.error != "timed out") g_source_remove(watchdog);
+  gtk_widget_destroy(window);
+  g_object_unref(context);
+  g_main_loop_unref(run.loop);
+  ASSERT_EQ(run.error, "");
+
+  const auto out = nlohmann::json::parse(run.result);
+  const auto& echo = out["echo"];
+  EXPECT_EQ(echo["status"], 200);
+  EXPECT_EQ(echo["type"], "application/json");
+  EXPECT_EQ(echo["body"]["size"], 4 * 1024 * 1024 + 17);
+  EXPECT_EQ(echo["body"]["sum"], out["sum"]);
+  EXPECT_EQ(echo["body"]["headers"]["x-path"], "/tmp/a b");
+  EXPECT_EQ(echo["body"]["headers"]["x-other"], "1");
+  EXPECT_FALSE(echo["body"]["headers"].contains("content-type")) << "only x-… headers reach commands";
+
+  EXPECT_EQ(out["noHeader"]["status"], 422);
+  EXPECT_EQ(out["noHeader"]["body"], "t_echo: missing header x-path");
+  EXPECT_EQ(out["add"]["status"], 200);
+  EXPECT_EQ(out["add"]["body"], "5.5");
+  EXPECT_EQ(out["missing"]["body"], "t_add: missing argument b");
+  EXPECT_EQ(out["bytes"]["status"], 200);
+  EXPECT_EQ(out["bytes"]["type"], "application/octet-stream");
+  EXPECT_EQ(out["bytes"]["body"], nlohmann::json::array({0, 1, 2}));
+  EXPECT_EQ(out["fail"]["status"], 422);
+  EXPECT_EQ(out["fail"]["type"], "text/plain; charset=utf-8");
+  EXPECT_EQ(out["fail"]["body"], "NotFoundError: /no/such");
+  EXPECT_EQ(out["unknown"]["body"], "Unknown command: qz_nothing");
+  EXPECT_EQ(out["get"]["status"], 405);
+  EXPECT_EQ(out["fallback"]["status"], 200);
+  EXPECT_EQ(out["fallback"]["type"], "text/html; charset=utf-8");
+}
+
+}  // namespace
+}  // namespace qf::host
