@@ -179,12 +179,14 @@ void CairoPainter::text(std::string_view utf8, double x, double y, const draw::T
     case draw::Baseline::Middle: y0 += (emAscent - emDescent) / 2; break;
     case draw::Baseline::Bottom: y0 -= emDescent; break;
   }
-  // Browsers put an unturned line's baseline on a whole device pixel (glyphs
-  // are positioned finer than a pixel only along the line); so do we, or
-  // the same text would sit up to half a pixel apart on screen and on paper.
+  // Browsers put the baseline of a line that runs along the pixel rows
+  // (upright or turned 180°) on a whole device pixel, and place glyphs finer
+  // than a pixel only along the line; doing the same keeps a side drawn here
+  // pixel for pixel where the editor shows it at the same scale.
   cairo_matrix_t mtx;
   cairo_get_matrix(cr_, &mtx);
-  if (mtx.xy == 0 && mtx.yx == 0 && mtx.yy != 0) {
+  constexpr double kNearlyZero = 1.0 / 4096;
+  if (std::abs(mtx.xy) < kNearlyZero && std::abs(mtx.yx) < kNearlyZero && mtx.yy != 0) {
     double dx = x0, dy = y0;
     cairo_user_to_device(cr_, &dx, &dy);
     dy = std::round(dy);

@@ -168,29 +168,67 @@ TEST_F(CairoPainterTest, AlignmentMovesTheInkByTheMeasuredWidth) {
   EXPECT_NEAR(centred.cx(), 200, 40 * 0.06);
 }
 
-TEST_F(CairoPainterTest, MiddleBaselineCentresCapitalsNearThePoint) {
-  // The em box's middle sits a little above the middle of capitals, never far.
-  draw::TextStyle st = style(60, draw::Align::Center);
-  st.baseline = draw::Baseline::Middle;
-  Ink ink = inkOf(draw(200, 120, [&](CairoPainter& p) { p.text("HEH", 100, 60, st); }).get());
-  ASSERT_TRUE(ink.any());
-  double mid = (ink.y0 + ink.y1 + 1) / 2.0;
-  EXPECT_NEAR(mid, 60, 60 * 0.12);
-  st.baseline = draw::Baseline::Top;
-  Ink top = inkOf(draw(200, 120, [&](CairoPainter& p) { p.text("HEH", 100, 10, st); }).get());
-  EXPECT_GT(top.y0, 10);  // capitals hang below the em box's top
-  EXPECT_LT(top.y0, 10 + 60 * 0.3);
+// Figures read from Chromium's canvas (measureText, and where each
+// textBaseline puts the alphabetic baseline) for the same Fraunces file: the
+// editor shows texts with those, so export has to set them the same way.
+struct BrowserLine {
+  const char* text;
+  double size;
+  int weight;
+  double letterSpacing;
+  double width;                // measureText().width
+  double top, middle, bottom;  // alphabetic baseline below the point, per textBaseline
+};
+const BrowserLine kBrowserLines[] = {
+    {"Quirefold", 40, 600, 0, 187.4798, 31.734375, 11.734375, -8.265625},
+    {"Quirefold", 40, 600, 4, 223.4798, 31.734375, 11.734375, -8.265625},
+    // Spaced text drops the ffi and fi ligatures.
+    {"office fish", 50, 400, 0, 231.1509, 39.65625, 14.65625, -10.34375},
+    {"office fish", 50, 400, 2.5, 258.7259, 39.65625, 14.65625, -10.34375},
+    // 31.7 px is set at 31.6875 px, but the baselines use 31.7.
+    {"Zines AVA Wolf", 31.7, 900, 0, 250.9177, 25.140625, 9.2890625, -6.5625},
+    {"Zines AVA Wolf", 31.7, 100, -1, 202.1086, 25.140625, 9.2890625, -6.5625},
+    {"8", 19.2, 600, 0, 11.8387, 15.234375, 5.6328125, -3.96875},
+    {"Crème brûlée", 24, 300, 0, 147.8290, 19.03125, 7.03125, -4.96875},
+};
+
+TEST_F(CairoPainterTest, WidthsMatchTheBrowsersCanvas) {
+  for (const auto& c : kBrowserLines) {
+    draw::TextStyle st = style(c.size);
+    st.font.weight = c.weight;
+    st.letterSpacing = c.letterSpacing;
+    double width = 0;
+    Surface probe = draw(1, 1, [&](CairoPainter& p) { width = p.measureText(c.text, st); });
+    EXPECT_NEAR(width, c.width, 0.01) << c.text << " " << c.size << " w" << c.weight;
+  }
 }
 
-TEST_F(CairoPainterTest, LetterSpacingFollowsEveryCharacter) {
-  draw::TextStyle st = style(20);
-  double plain = 0, spaced = 0;
-  Surface probe = draw(1, 1, [&](CairoPainter& p) {
-    plain = p.measureText("zine", st);
-    st.letterSpacing = 3;
-    spaced = p.measureText("zine", st);
-  });
-  EXPECT_NEAR(spaced - plain, 4 * 3, 1e-9);
+TEST_F(CairoPainterTest, BaselinesMatchTheBrowsersCanvas) {
+  // Drawn 8 times larger so the ink's top row shows the baseline to 1/8 pixel.
+  const int zoom = 8;
+  for (const auto& c : kBrowserLines) {
+    auto inkTop = [&](draw::Baseline b) {
+      draw::TextStyle st = style(c.size);
+      st.font.weight = c.weight;
+      st.baseline = b;
+      Surface s = draw(static_cast<int>(c.size * 2 * zoom), static_cast<int>(c.size * 3 * zoom), [&](CairoPainter& p) {
+        p.scale(zoom, zoom);
+        p.text("H", 4, c.size * 1.2, st);
+      });
+      return inkOf(s.get()).y0 / double(zoom);
+    };
+    double alphabetic = inkTop(draw::Baseline::Alphabetic);
+    EXPECT_NEAR(inkTop(draw::Baseline::Top) - alphabetic, c.top, 0.2) << c.text << " top";
+    EXPECT_NEAR(inkTop(draw::Baseline::Middle) - alphabetic, c.middle, 0.2) << c.text << " middle";
+    EXPECT_NEAR(inkTop(draw::Baseline::Bottom) - alphabetic, c.bottom, 0.2) << c.text << " bottom";
+  }
+}
+
+TEST_F(CairoPainterTest, UnturnedBaselinesSitOnWholePixels) {
+  // As in the browser: a line drawn at y 40.3 lands exactly where one at y 40 does.
+  Surface a = draw(120, 60, [&](CairoPainter& p) { p.text("Zine", 10, 40, style(20)); });
+  Surface b = draw(120, 60, [&](CairoPainter& p) { p.text("Zine", 10, 40.3, style(20)); });
+  EXPECT_EQ(compareImages(a.get(), b.get(), 0).differing, 0);
 }
 
 TEST_F(CairoPainterTest, WeightAxisMakesHeavierStrokes) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 
 #include "engine/draw/fold_diagram.h"
 #include "engine/model/folds.h"
@@ -25,6 +26,8 @@ struct GoldenCase {
   double ratio;  // sheet height / width
   const char* file;
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.fold; }
 
 class FoldDiagramGolden : public ::testing::TestWithParam<GoldenCase> {};
 

@@ -120,7 +120,15 @@ void Application::onOpen(GApplication*, GFile** files, gint count, const gchar*,
 void Application::onQueryEnd(GtkApplication*, gpointer self) { static_cast<Application*>(self)->quitRequested(); }
 
 gboolean Application::onSignal(gpointer self) {
-  static_cast<Application*>(self)->quitRequested();
+  auto* a = static_cast<Application*>(self);
+  // The first SIGINT or SIGTERM lets the page save and quit; a second one
+  // means whoever sent it insists (or the page hangs), so it is obeyed.
+  if (a->signalled_) {
+    a->quit();
+  } else {
+    a->signalled_ = true;
+    a->quitRequested();
+  }
   return G_SOURCE_CONTINUE;
 }
 

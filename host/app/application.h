@@ -67,6 +67,7 @@ class Application {
   std::unique_ptr<MainWindow> window_;
   bool pageSeen_ = false;
   bool closeAsked_ = false;
+  bool signalled_ = false;
   int exitCode_ = 0;
   guint watchdog_ = 0;
   std::vector<guint> signalSources_;

@@ -45,7 +45,7 @@ std::string usage() {
          "  quirefold serve [--port N] [--store DIR] [--open] [--quiet]\n"
          "      Serve the editor to a web browser on 127.0.0.1 (port 47231 unless given; 0 picks\n"
          "      a free one). --store sets the zine store folder, --open starts the browser,\n"
-         "      --quiet prints nothing but the address.\n"
+         "      --quiet logs no requests.\n"
          "  quirefold folds [--json]\n"
          "      List the folds of the catalogue.\n"
          "  quirefold papers [--json]\n"

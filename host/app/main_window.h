@@ -30,6 +30,7 @@ class MainWindow {
   void pageStarted() { guard_.setPageReady(true); }
   bool pageReady() const { return guard_.pageReady(); }
   std::string title() const;
+  WebKitWebView* view() const { return view_; }
 
  private:
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);

@@ -44,7 +44,8 @@ enum class Runs { Main, Pool };
 struct Command {
   std::string name;
   Runs runs = Runs::Main;
-  std::vector<Arg> args;     // checked by the bridge before the handler runs
+  std::vector<Arg> args;     // checked by the bridge before the handler runs; for
+                             // rawBody commands, the x-… headers ("x-path") that must be there
   bool rawBody = false;      // body = bytes and x-… headers instead of a JSON object
   std::function<Response(const Request&)> handler;
 };

@@ -35,6 +35,7 @@ int serveMain(const ServeOptions& options) {
     return 1;
   }
   Server server(bridge, state, token);
+  server.setVerbose(!options.quiet);
   state.events = &server.events();
 
   std::string error;

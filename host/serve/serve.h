@@ -20,7 +20,7 @@ struct ServeOptions {
   int port = 47231;  // 0: any free port
   std::filesystem::path store;  // empty: $XDG_DATA_HOME/quirefold/Zines
   bool open = false;
-  bool quiet = false;
+  bool quiet = false;  // no lines about refused requests and failed commands
 };
 
 // Options after "serve": --port N, --store DIR, --open, --quiet. On a bad
@@ -46,6 +46,8 @@ class Server {
   std::string url() const;  // http://127.0.0.1:PORT/?t=TOKEN
   // The event sink writing to every open event stream; set as state.events.
   EventSink& events();
+  // Refused requests and failed commands, one line each on stderr.
+  void setVerbose(bool verbose);
 
   struct Impl;
 

@@ -1,5 +1,6 @@
 #include <libsoup/soup.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -154,16 +155,16 @@ struct Server::Impl final : EventSink {
     soup_message_headers_replace(soup_server_message_get_response_headers(msg), "Cache-Control", "no-store");
     soup_message_headers_replace(soup_server_message_get_response_headers(msg), "X-Content-Type-Options", "nosniff");
 
+    const std::string method = soup_server_message_get_method(msg);
     // Another site open in the user's browser, or a page reached through a
     // rebound DNS name, must not reach the commands: the Host and Origin
     // checks stop those even before the token is looked at.
     if (!allowedHost(soup_message_headers_get_one(req, "Host")) ||
         !allowedOrigin(soup_message_headers_get_one(req, "Origin"))) {
-      answerText(msg, SOUP_STATUS_FORBIDDEN, "Forbidden");
+      refuse(msg, method, path, "foreign host or origin");
       return;
     }
 
-    const std::string method = soup_server_message_get_method(msg);
     const bool isEvents = path == "/qz/events";
     const bool isCommand = !isEvents && path.rfind("/qz/", 0) == 0;
 
@@ -180,7 +181,7 @@ struct Server::Impl final : EventSink {
         ok = ok || sameToken(value, token);
     }
     if (!ok) {
-      answerText(msg, SOUP_STATUS_FORBIDDEN, "Forbidden");
+      refuse(msg, method, path, "no valid token");
       return;
     }
 
@@ -210,6 +211,11 @@ struct Server::Impl final : EventSink {
       }
       asset(msg, path, req);
     }
+  }
+
+  void refuse(SoupServerMessage* msg, const std::string& method, const std::string& path, const char* why) {
+    if (verbose) std::fprintf(stderr, "quirefold serve: 403 %s %s (%s)\n", method.c_str(), path.c_str(), why);
+    answerText(msg, SOUP_STATUS_FORBIDDEN, "Forbidden");
   }
 
   void asset(SoupServerMessage* msg, const std::string& path, SoupMessageHeaders* req) {
@@ -255,8 +261,10 @@ struct Server::Impl final : EventSink {
     auto paused = std::make_shared<bool>(false);
     auto answered = std::make_shared<bool>(false);
     bridge.call(name, std::move(body), std::move(headers),
-                [held, paused, answered, alive = alive](Response response) {
+                [held, paused, answered, alive = alive, verbose = verbose, name](Response response) {
                   *answered = true;
+                  if (verbose && response.kind == Response::Kind::Error)
+                    std::fprintf(stderr, "quirefold serve: %s: %s\n", name.c_str(), response.bytes.c_str());
                   if (!*alive || held->finished) return;  // the client has gone
                   WireAnswer w = wire(response);
                   soup_server_message_set_status(held->msg, static_cast<guint>(w.status), nullptr);
@@ -290,6 +298,7 @@ struct Server::Impl final : EventSink {
   SoupServer* server = nullptr;
   int port = 0;
   guint keepAlive = 0;
+  bool verbose = false;
   std::vector<std::shared_ptr<Held>> streams;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
@@ -324,5 +333,7 @@ const std::string& Server::token() const { return impl_->token; }
 std::string Server::url() const { return "http://127.0.0.1:" + std::to_string(impl_->port) + "/?t=" + impl_->token; }
 
 EventSink& Server::events() { return *impl_; }
+
+void Server::setVerbose(bool verbose) { impl_->verbose = verbose; }
 
 }  // namespace qf::host

@@ -1,6 +1,9 @@
 // The new-zine chooser through the real page, engine and host.
 import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
 import { after, before, test } from "node:test";
+import { fileURLToPath } from "node:url";
 import { canvasImage, canvasInk, start } from "./harness.mjs";
 
 const FOLDS = [
@@ -73,6 +76,44 @@ test("choosing a fold redraws the diagram and the instructions", async () => {
   await page.click('.folds .fold[data-fold="mini8"]');
   await page.waitForFunction(() => document.querySelectorAll(".diagram-side").length === 1);
   assert.equal(await canvasImage(page, ".diagram-side"), mini);
+});
+
+const GOLDEN = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../fixtures/golden");
+
+// The same pictures the native painter is checked against: the canvas must
+// agree with them but for anti-aliasing (a label drawn upright instead of
+// turned, say, moves hundreds of pixels).
+test("the diagram on the canvas matches the reference pictures", async () => {
+  const page = await app.newPage();
+  await page.selectOption("#chooser-paper", "A4");
+  for (const fold of ["mini8", "spine"]) {
+    await page.click(`.folds .fold[data-fold="${fold}"]`);
+    await page.waitForFunction((f) => document.querySelector(".fold.chosen")?.dataset.fold === f, fold);
+    const before = await canvasImage(page, ".diagram-side");
+    await page.waitForTimeout(50);
+    assert.equal(await canvasImage(page, ".diagram-side"), before, "drawing has settled");
+    const png = fs.readFileSync(path.join(GOLDEN, `diagram-${fold}.png`)).toString("base64");
+    const d = await page.evaluate(async (src) => {
+      const img = new Image();
+      img.src = src;
+      await img.decode();
+      const c = document.querySelector(".diagram-side");
+      const w = Math.min(c.width, img.width);
+      const h = Math.min(c.height, img.height);
+      const ref = new OffscreenCanvas(img.width, img.height).getContext("2d");
+      ref.drawImage(img, 0, 0);
+      const a = c.getContext("2d").getImageData(0, 0, w, h).data;
+      const b = ref.getImageData(0, 0, w, h).data;
+      let far = 0;
+      for (let i = 0; i < a.length; i += 4) {
+        const delta = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+        if (delta >= 48) far++;
+      }
+      return { far, total: w * h, rows: [c.height, img.height] };
+    }, `data:image/png;base64,${png}`);
+    assert.ok(Math.abs(d.rows[0] - d.rows[1]) <= 2, `${fold}: heights ${d.rows}`);
+    assert.ok(d.far < d.total * 0.002, `${fold}: ${d.far} of ${d.total} pixels differ`);
+  }
 });
 
 test("a custom paper size is written smaller side first; a size too small is refused", async () => {

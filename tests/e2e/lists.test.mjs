@@ -51,6 +51,15 @@ test("the font list shows each name in its own face and the licences open", asyn
   assert.equal((await page.textContent(".caption")).trim(), "36 of 36 shown in font menus");
   const face = await page.$eval('.row-item[data-id="Bodoni Moda"] .row-name', (e) => getComputedStyle(e).fontFamily);
   assert.match(face, /Bodoni Moda/);
+  // Both work from the keyboard: Space on a switch, Alt+arrow on a handle.
+  await page.focus('.row-item[data-id="Syne"] input[role="switch"]');
+  await page.keyboard.press("Space");
+  assert.equal((await page.textContent(".caption")).trim(), "35 of 36 shown in font menus");
+  await page.focus('.row-item[data-id="Fraunces"] .handle');
+  await page.keyboard.press("Alt+ArrowDown");
+  await page.waitForFunction(() => document.querySelectorAll(".row-item")[1]?.dataset.id === "Fraunces");
+  await page.waitForFunction(() => document.activeElement?.closest(".row-item")?.dataset.id === "Fraunces");
+
   await page.click("text=Font licences…");
   await page.waitForSelector(".licence-text");
   const text = await page.textContent(".licence-text");
