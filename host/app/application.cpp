@@ -7,7 +7,6 @@
 
 #include <glib-unix.h>
 
-#include "engine/i18n/tx.h"
 #include "host/app/startup_error.h"
 #include "host/commands/command_table.h"
 
@@ -47,7 +46,9 @@ int Application::run(const char* argv0) {
   g_signal_connect(app_, "startup", G_CALLBACK(onStartup), this);
   g_signal_connect(app_, "activate", G_CALLBACK(onActivate), this);
   g_signal_connect(app_, "open", G_CALLBACK(onOpen), this);
-  if (g_signal_lookup("query-end", GTK_TYPE_APPLICATION)) g_signal_connect(app_, "query-end", G_CALLBACK(onQueryEnd), this);
+  // Log-out asks the page first, as a quit from the system does.
+  if (g_signal_lookup("query-end", GTK_TYPE_APPLICATION))
+    g_signal_connect(app_, "query-end", G_CALLBACK(onQueryEnd), this);
 
   GError* error = nullptr;
   if (!g_application_register(G_APPLICATION(app_), nullptr, &error)) {
@@ -58,7 +59,8 @@ int Application::run(const char* argv0) {
   if (!g_application_get_is_remote(G_APPLICATION(app_))) {
     signalSources_.push_back(g_unix_signal_add(SIGTERM, onSignal, this));
     signalSources_.push_back(g_unix_signal_add(SIGINT, onSignal, this));
-    if (options_.smoke != ApplicationOptions::Smoke::Off) watchdog_ = g_timeout_add_seconds(smokeWatchdogSeconds, onWatchdog, this);
+    if (options_.smoke != ApplicationOptions::Smoke::Off)
+      watchdog_ = g_timeout_add_seconds(smokeWatchdogSeconds, onWatchdog, this);
   }
 
   // The paths go through GApplication so that a second launch hands them to
@@ -135,7 +137,8 @@ gboolean Application::onSignal(gpointer self) {
 gboolean Application::onWatchdog(gpointer self) {
   auto* a = static_cast<Application*>(self);
   a->watchdog_ = 0;
-  std::printf("smoke: %s within %u s\n", a->pageSeen_ ? "no qz_quit after qz-close" : "no qz_pending call", smokeWatchdogSeconds);
+  std::printf("smoke: %s within %u s\n", a->pageSeen_ ? "no qz_quit after qz-close" : "no qz_pending call",
+              smokeWatchdogSeconds);
   std::fflush(stdout);
   a->exitCode_ = 1;
   a->quit();
@@ -184,11 +187,12 @@ void Application::smokeStep(const std::string& command, const Response& response
   std::printf("smoke: qz_pending gave %zu path(s)\n", paths);
   std::fflush(stdout);
   if (options_.smoke == ApplicationOptions::Smoke::Close) {
-    // Pressed the way the title bar's button does it, once the page has
-    // taken this answer and installed its close handler.
+    // Pressed the way the title bar's button does it, a moment after the
+    // page has taken this answer and installed its close handler.
     closeAsked_ = true;
-    g_idle_add(
-        +[](gpointer self) {
+    g_timeout_add(
+        200,
+        +[](gpointer self) -> gboolean {
           auto* a = static_cast<Application*>(self);
           if (a->window_) a->window_->requestClose();
           return G_SOURCE_REMOVE;

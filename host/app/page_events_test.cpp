@@ -15,7 +15,8 @@ TEST(PageEvents, TheScriptDispatchesTheNamedEventWithItsDetail) {
       {"qz-open", nullptr, R"(window.dispatchEvent(new CustomEvent("qz-open",{detail:null}));)"},
       {"qz-menu", "quit", R"(window.dispatchEvent(new CustomEvent("qz-menu",{detail:"quit"}));)"},
       // quotes and a closing script tag stay inside the string literal
-      {"qz-menu", "a\"b</script>", R"(window.dispatchEvent(new CustomEvent("qz-menu",{detail:"a\"b</script>"}));)"},
+      {"qz-menu", "a\"b</script>",
+       R"(window.dispatchEvent(new CustomEvent("qz-menu",{detail:"a\"b</script>"}));)"},
       // broken UTF-8 in a path still makes a valid script
       {"qz-menu", std::string("x\xff"), "window.dispatchEvent(new CustomEvent(\"qz-menu\",{detail:\"x\xEF\xBF\xBD\"}));"},
   };

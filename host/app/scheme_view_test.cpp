@@ -24,11 +24,15 @@ void addTestCommands(Bridge& bridge) {
   bridge.add(Command{"t_echo", Runs::Main, {{"x-path", ArgType::String}}, true, [](const Request& r) {
                        nlohmann::json headers = nlohmann::json::object();
                        for (const auto& [k, v] : r.headers) headers[k] = v;
-                       return Response::value({{"size", r.body.size()}, {"sum", byteSum(r.body)}, {"headers", headers}});
+                       return Response::value(
+                           {{"size", r.body.size()}, {"sum", byteSum(r.body)}, {"headers", headers}});
                      }});
   bridge.add(Command{"t_add", Runs::Pool, {{"a", ArgType::Number}, {"b", ArgType::Number}}, false,
-                     [](const Request& r) { return Response::value(r.args["a"].get<double>() + r.args["b"].get<double>()); }});
-  bridge.add(Command{"t_bytes", Runs::Main, {}, false, [](const Request&) { return Response::raw(std::string("\0\1\2", 3)); }});
+                     [](const Request& r) {
+                       return Response::value(r.args["a"].get<double>() + r.args["b"].get<double>());
+                     }});
+  bridge.add(Command{"t_bytes", Runs::Main, {}, false,
+                     [](const Request&) { return Response::raw(std::string("\0\1\2", 3)); }});
   bridge.add(Command{"t_fail", Runs::Main, {}, false,
                      [](const Request&) { return Response::error("NotFoundError: /no/such"); }});
 }

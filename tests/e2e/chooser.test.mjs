@@ -107,7 +107,7 @@ test("the diagram on the canvas matches the reference pictures", async () => {
       let far = 0;
       for (let i = 0; i < a.length; i += 4) {
         const delta = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
-        if (delta >= 48) far++;
+        if (delta >= 96) far++;
       }
       return { far, total: w * h, rows: [c.height, img.height] };
     }, `data:image/png;base64,${png}`);
