@@ -18,7 +18,8 @@ TEST(PageEvents, TheScriptDispatchesTheNamedEventWithItsDetail) {
       {"qz-menu", "a\"b</script>",
        R"(window.dispatchEvent(new CustomEvent("qz-menu",{detail:"a\"b</script>"}));)"},
       // broken UTF-8 in a path still makes a valid script
-      {"qz-menu", std::string("x\xff"), "window.dispatchEvent(new CustomEvent(\"qz-menu\",{detail:\"x\xEF\xBF\xBD\"}));"},
+      {"qz-menu", std::string("x\xff"),
+       "window.dispatchEvent(new CustomEvent(\"qz-menu\",{detail:\"x\xEF\xBF\xBD\"}));"},
   };
   for (const Case& c : cases) EXPECT_EQ(eventScript(c.name, c.detail), c.script);
 }
