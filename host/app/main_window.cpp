@@ -223,11 +223,19 @@ void MainWindow::onProcessGone(WebKitWebView*, WebKitWebProcessTerminationReason
                reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit" : "crashed");
   // Nobody is left to answer qz-close.
   w->guard_.setPageReady(false);
+  // A blank window helps nobody: load the page again (the store keeps the
+  // zines, the page reopens them), unless it crashes right away, which
+  // would only repeat.
+  const gint64 now = g_get_monotonic_time();
+  if (w->view_ && now - w->loadStarted_ > G_USEC_PER_SEC * 10) webkit_web_view_load_uri(w->view_, appStartUri);
 }
 
 void MainWindow::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   // A new document has no close handler until it pulls its pending paths.
-  if (event == WEBKIT_LOAD_STARTED) static_cast<MainWindow*>(self)->guard_.setPageReady(false);
+  if (event != WEBKIT_LOAD_STARTED) return;
+  auto* w = static_cast<MainWindow*>(self);
+  w->guard_.setPageReady(false);
+  w->loadStarted_ = g_get_monotonic_time();
 }
 
 }  // namespace qf::host

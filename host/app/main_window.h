@@ -49,6 +49,7 @@ class MainWindow {
   PageEvents& events_;
   CloseGuard guard_;
   guint graceTimer_ = 0;
+  gint64 loadStarted_ = 0;  // monotonic µs
 };
 
 }  // namespace qf::host
