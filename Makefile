@@ -5,7 +5,7 @@ export NODE_PATH := /usr/share/nodejs
 NATIVE := build/native
 WASM := build/wasm
 
-.PHONY: all build setup run serve test test-engine test-page test-window bench clean
+.PHONY: all build setup run test bench clean
 
 all: build
 
@@ -41,6 +41,8 @@ test: build
 bench: build
 	cmake --build $(NATIVE) --target benchmarks -j$(JOBS)
 	$(NATIVE)/bench/engine_bench
+	node bench/startup_serve.mjs $(NATIVE)/host/quirefold
+	sh bench/startup_window.sh $(NATIVE)/host/quirefold
 
 clean:
 	rm -rf build

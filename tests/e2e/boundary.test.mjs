@@ -36,17 +36,22 @@ test("the page itself reaches the host", async () => {
   console.log(`navigation start to chooser diagram drawn: ${ms.toFixed(0)} ms`);
 });
 
-test("closing the window quits the program", async () => {
-  const own = await start();
-  try {
-    const page = await own.newPage();
-    await page.evaluate(() => window.dispatchEvent(new CustomEvent("qz-close")));
-    const code = await Promise.race([own.exited, new Promise((r) => setTimeout(() => r("still running"), 5000))]);
-    assert.equal(code, 0);
-  } finally {
-    await own.close();
-  }
-});
+for (const [what, event] of [
+  ["closing the window", { name: "qz-close", detail: null }],
+  ["a quit request from the system", { name: "qz-menu", detail: "quit" }],
+]) {
+  test(`${what} quits the program`, async () => {
+    const own = await start();
+    try {
+      const page = await own.newPage();
+      await page.evaluate(({ name, detail }) => window.dispatchEvent(new CustomEvent(name, { detail })), event);
+      const code = await Promise.race([own.exited, new Promise((r) => setTimeout(() => r("still running"), 5000))]);
+      assert.equal(code, 0);
+    } finally {
+      await own.close();
+    }
+  });
+}
 
 test("waiting paths are pulled after load and on every qz-open", async () => {
   const queue = [["/home/ada/Zines/Beach trip.zine"], [], ["/tmp/Second.zine"]];

@@ -53,6 +53,10 @@ function showStartError(e: unknown) {
   root.append(bar);
 }
 
+function quit() {
+  qz("qz_quit").catch((e: unknown) => console.warn("qz_quit:", e));
+}
+
 async function start() {
   watchErrors();
   await loadEngine();
@@ -63,8 +67,11 @@ async function start() {
   startPlatform({
     // Opening zines comes later; until then say so for each waiting path.
     open: (path) => toast(Tx("Can't open {0} yet.", baseName(path))),
-    // Nothing unsaved exists yet, so closing needs no question.
-    close: () => void qz("qz_quit").catch((e: unknown) => console.warn("qz_quit:", e)),
+    // Nothing unsaved exists yet, so closing and quitting need no question.
+    close: quit,
+    menu: (id) => {
+      if (id === "quit") quit();
+    },
   });
 }
 

@@ -99,6 +99,8 @@ export interface HostHooks {
   open(path: string): void;
   /** The window is about to close. */
   close(): void;
+  /** A menu item was chosen, or the system asked to quit ("quit"). */
+  menu(id: string): void;
 }
 
 function pendingPaths(answer: unknown): string[] {
@@ -120,5 +122,6 @@ export function startPlatform(hooks: HostHooks): void {
     );
   onHostEvent("qz-open", pull);
   onHostEvent("qz-close", () => hooks.close());
+  onHostEvent<unknown>("qz-menu", (id) => hooks.menu(String(id)));
   void pull();
 }
