@@ -62,23 +62,12 @@ std::vector<std::string> cookieValues(const char* header, std::string_view name)
 
 bool acceptsBrotli(const char* header) {
   if (!header) return false;
-  std::string_view rest = header;
-  while (!rest.empty()) {
-    size_t comma = rest.find(',');
-    std::string_view item = trim(rest.substr(0, comma));
-    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-    size_t semi = item.find(';');
-    if (trim(item.substr(0, semi)) != "br") continue;
-    if (semi == std::string_view::npos) return true;
-    std::string_view param = trim(item.substr(semi + 1));
-    // "br;q=0" says no; any other weight says yes.
-    if (param.rfind("q=", 0) == 0) {
-      std::string q(param.substr(2));
-      return std::strtod(q.c_str(), nullptr) > 0;
-    }
-    return true;
-  }
-  return false;
+  // Weighs the list as HTTP says ("br;q=0" refuses, order by quality).
+  GSList* accepted = soup_header_parse_quality_list(header, nullptr);
+  bool br = false;
+  for (GSList* l = accepted; l && !br; l = l->next) br = std::strcmp(static_cast<char*>(l->data), "br") == 0;
+  soup_header_free_list(accepted);
+  return br;
 }
 
 void answerText(SoupServerMessage* msg, guint status, const char* text) {

@@ -29,6 +29,21 @@ function convert(v: string, to: "mm" | "in"): string {
 // dialog (the sheet's shortcuts) may act on them.
 const keep = (e: KeyboardEvent) => e.stopPropagation();
 
+function SizeField(props: { label: string; value: string; onInput: (v: string) => void; onEnter: () => void }) {
+  return (
+    <input
+      type="number"
+      class="size"
+      aria-label={props.label}
+      min="0"
+      step="any"
+      value={props.value}
+      onInput={(e) => props.onInput(e.currentTarget.value)}
+      onKeyDown={(e) => e.key === "Enter" && props.onEnter()}
+    />
+  );
+}
+
 function PaperMenu(props: { current: string; onChange: (name: string) => void; id?: string }) {
   void revision.value;
   const menu = view<PaperMenuView>("paperMenu", { current: props.current });
@@ -83,27 +98,9 @@ function PaperMenu(props: { current: string; onChange: (name: string) => void; i
       </select>
       {custom && (
         <div class="custom-size" onKeyDown={keep} onKeyUp={keep}>
-          <input
-            type="number"
-            class="size"
-            aria-label={Tx("Width")}
-            min="0"
-            step="any"
-            value={custom.w}
-            onInput={(e) => setCustom({ ...custom, w: e.currentTarget.value })}
-            onKeyDown={(e) => e.key === "Enter" && use()}
-          />
+          <SizeField label={Tx("Width")} value={custom.w} onInput={(w) => setCustom({ ...custom, w })} onEnter={use} />
           <span class="times">×</span>
-          <input
-            type="number"
-            class="size"
-            aria-label={Tx("Height")}
-            min="0"
-            step="any"
-            value={custom.h}
-            onInput={(e) => setCustom({ ...custom, h: e.currentTarget.value })}
-            onKeyDown={(e) => e.key === "Enter" && use()}
-          />
+          <SizeField label={Tx("Height")} value={custom.h} onInput={(h) => setCustom({ ...custom, h })} onEnter={use} />
           <select
             class="unit"
             aria-label={Tx("Unit")}
