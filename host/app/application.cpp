@@ -7,6 +7,9 @@
 
 #include <glib-unix.h>
 
+#include "host/app/media_picker.h"
+#include "host/app/relaunch.h"
+#include "host/app/space_key_monitor.h"
 #include "host/app/startup_error.h"
 #include "host/commands/command_table.h"
 
@@ -70,6 +73,13 @@ int Application::run(const char* argv0) {
   for (std::string& path : options_.paths) args.push_back(path.data());
   args.push_back(nullptr);
   const int status = g_application_run(G_APPLICATION(app_), static_cast<int>(args.size()) - 1, args.data());
+  if (relaunch_) {
+    // The new process must find the application's bus name free, or it
+    // would hand itself to this one and end: let go of it first.
+    window_.reset();
+    g_clear_object(&app_);
+    if (!startAgain(argv0, options_.arguments)) return 1;
+  }
   return exitCode_ ? exitCode_ : status;
 }
 
@@ -94,6 +104,21 @@ void Application::onStartup(GApplication*, gpointer self) {
   a->state_.quit = [a] { a->quit(); };
   a->state_.focusWindow = [a] {
     if (a->window_ && a->window_->alive()) a->window_->present();
+  };
+  a->state_.pickMedia = [a](std::function<void(std::vector<std::string>)> done) {
+    if (!a->window_ || !a->window_->alive()) {
+      done({});
+      return;
+    }
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(a->window_->view()));
+    showMediaPicker(GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr, std::move(done));
+  };
+  a->state_.relaunch = [a] {
+    a->relaunch_ = true;
+    a->quit();
+  };
+  a->state_.showPointer = [a] {
+    if (a->window_ && a->window_->alive()) showPointerOver(a->window_->view());
   };
   addCommands(a->bridge_, a->state_);
 }
@@ -148,6 +173,7 @@ gboolean Application::onWatchdog(gpointer self) {
 void Application::ensureWindow() {
   if (window_ && window_->alive()) return;
   window_ = std::make_unique<MainWindow>(app_, context_, events_);
+  installSpaceKeyMonitor(gtk_widget_get_toplevel(GTK_WIDGET(window_->view())), state_);
   window_->load();
 }
 

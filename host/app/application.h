@@ -22,6 +22,7 @@ inline constexpr const char* applicationId = "org.quirefold.Quirefold";
 
 struct ApplicationOptions {
   std::vector<std::string> paths;  // launch paths (options already dropped)
+  std::vector<std::string> arguments;  // the whole command line after argv[0], for a restart
   // Smoke runs: Load quits with 0 once the page has had its first
   // qz_pending answer; Close then presses the window's close button and
   // waits for the page to answer with qz_quit. Either fails with 1 when
@@ -68,6 +69,7 @@ class Application {
   bool pageSeen_ = false;
   bool closeAsked_ = false;
   bool signalled_ = false;
+  bool relaunch_ = false;
   int exitCode_ = 0;
   guint watchdog_ = 0;
   std::vector<guint> signalSources_;

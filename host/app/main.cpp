@@ -9,6 +9,7 @@
 #include "cli/cli.h"
 #include "host/app/application.h"
 #include "host/app/command_line.h"
+#include "host/commands/os_lang.h"
 #include "host/serve/serve.h"
 
 namespace {
@@ -56,7 +57,10 @@ int main(int argc, char** argv) {
       break;
   }
 
+  // Before GTK starts: its dialogs follow the language the page chose last time.
+  qf::host::applyStoredOsLang();
   qf::host::ApplicationOptions options;
+  options.arguments.assign(argv + 1, argv + argc);
   options.paths = std::move(line.args);
   const std::string smoke = std::getenv("QUIREFOLD_SMOKE") ? std::getenv("QUIREFOLD_SMOKE") : "";
   using Smoke = qf::host::ApplicationOptions::Smoke;

@@ -19,6 +19,17 @@ struct AppState {
   std::filesystem::path store;
   std::function<void()> quit;
   std::function<void()> focusWindow;
+
+  // Main thread only. Shows the media picker over the window and calls
+  // `done` exactly once with the chosen paths (none when cancelled or when
+  // the window went away). Unset where there is no window (serve mode).
+  std::function<void(std::function<void(std::vector<std::string>)> done)> pickMedia;
+  // Ends the program and starts it again with the same arguments.
+  std::function<void()> relaunch;
+  // Makes the pointer visible at once (the page has just started a Space drag).
+  std::function<void()> showPointer;
+  // True while the page holds Space for moving the sheet; main thread only.
+  bool spacePan = false;
 };
 
 // Queues the paths, tells the page with qz-open (detail null) and brings the

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "host/commands/media_commands.h"
+
 namespace qf::host {
 namespace {
 
@@ -26,6 +28,7 @@ void addCommands(Bridge& bridge, AppState& state) {
                 g_idle_add(runQuit, &state);
                 return Response::value(nullptr);
               }});
+  addMediaCommands(bridge, state);
 }
 
 }  // namespace qf::host

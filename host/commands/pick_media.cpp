@@ -1,0 +1,99 @@
+#include "host/commands/pick_media.h"
+
+#include <deque>
+#include <future>
+#include <memory>
+#include <mutex>
+
+#include <glib.h>
+
+#include "host/commands/media_walk.h"
+
+namespace qf::host {
+namespace {
+
+#if QF_TESTING
+std::mutex testPicksMutex;
+std::deque<std::optional<std::vector<std::string>>> testPicks;
+
+bool takeTestPick(std::optional<std::vector<std::string>>& out) {
+  std::lock_guard<std::mutex> lock(testPicksMutex);
+  if (testPicks.empty()) return false;
+  out = std::move(testPicks.front());
+  testPicks.pop_front();
+  return true;
+}
+#endif
+
+struct Ask {
+  AppState* state;
+  std::promise<std::vector<std::string>> answer;
+  bool answered = false;
+};
+
+gboolean showPicker(gpointer data) {
+  // The source holds one owner; the picker's callback takes another, so the
+  // promise lives until either answers or both are gone (a broken promise
+  // reads as "nothing chosen").
+  auto ask = *static_cast<std::shared_ptr<Ask>*>(data);
+  if (!ask->state->pickMedia) {
+    ask->answered = true;
+    ask->answer.set_value({});
+    return G_SOURCE_REMOVE;
+  }
+  ask->state->pickMedia([ask](std::vector<std::string> paths) {
+    if (ask->answered) return;
+    ask->answered = true;
+    ask->answer.set_value(std::move(paths));
+  });
+  return G_SOURCE_REMOVE;
+}
+
+void dropAsk(gpointer data) { delete static_cast<std::shared_ptr<Ask>*>(data); }
+
+}  // namespace
+
+std::optional<std::vector<std::string>> askForMedia(AppState& state) {
+#if QF_TESTING
+  std::optional<std::vector<std::string>> queued;
+  if (takeTestPick(queued)) return queued;
+#endif
+  auto ask = std::make_shared<Ask>();
+  ask->state = &state;
+  std::future<std::vector<std::string>> answer = ask->answer.get_future();
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(source, showPicker, new std::shared_ptr<Ask>(std::move(ask)), dropAsk);
+  g_source_attach(source, g_main_context_default());
+  g_source_unref(source);
+
+  std::vector<std::string> paths;
+  try {
+    paths = answer.get();
+  } catch (const std::future_error&) {
+    // The picker went away without answering: nothing was chosen.
+  }
+  if (paths.empty()) return std::nullopt;
+  return paths;
+}
+
+nlohmann::json pickedMediaAnswer(const std::optional<std::vector<std::string>>& picked) {
+  if (!picked || picked->empty()) return nullptr;
+  nlohmann::json list = nlohmann::json::array();
+  for (const Media& media : walkMedia(*picked)) list.push_back(mediaJson(media));
+  return list;
+}
+
+#if QF_TESTING
+void queueTestPick(std::optional<std::vector<std::string>> paths) {
+  std::lock_guard<std::mutex> lock(testPicksMutex);
+  testPicks.push_back(std::move(paths));
+}
+
+void clearTestPicks() {
+  std::lock_guard<std::mutex> lock(testPicksMutex);
+  testPicks.clear();
+}
+#endif
+
+}  // namespace qf::host
