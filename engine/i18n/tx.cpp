@@ -7,7 +7,7 @@ namespace {
 
 struct Tables {
   std::string lang = "en";
-  std::map<std::string, std::string, std::less<>> table;
+  TxTable table;
   std::set<std::string, std::less<>> missing;
 };
 
@@ -16,35 +16,43 @@ Tables& tables() {
   return t;
 }
 
+// ASCII white space only, the same set the page trims, so that one key is
+// built alike on both sides (a no-break space is part of the text).
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-bool hasTwoLetters(std::string_view s) {
-  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+bool txHasWords(std::string_view s) {
   for (size_t i = 1; i < s.size(); ++i)
-    if (letter(s[i - 1]) && letter(s[i])) return true;
+    if (isLetter(s[i - 1]) && isLetter(s[i])) return true;
   return false;
 }
 
-}  // namespace
+std::string_view txCore(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && isBlank(text[b])) ++b;
+  while (e > b && isBlank(text[e - 1])) --e;
+  return text.substr(b, e - b);
+}
 
 std::string tx(std::string_view en) {
   Tables& t = tables();
   if (t.table.empty()) return std::string(en);
-  // White space around the text is never part of the key: it comes back as
-  // the code wrote it, so "Opening " + name keeps its blank in any language.
-  size_t b = 0, e = en.size();
-  while (b < e && isBlank(en[b])) ++b;
-  while (e > b && isBlank(en[e - 1])) --e;
-  std::string_view core = en.substr(b, e - b);
+  // The blanks around the text come back as the code wrote them, so that
+  // "Opening " followed by a name keeps its blank in any language.
+  std::string_view core = txCore(en);
   if (core.empty()) return std::string(en);
   auto it = t.table.find(core);
   if (it == t.table.end()) {
-    if (t.lang != "en" && hasTwoLetters(core)) t.missing.emplace(core);
+    if (t.lang != "en" && txHasWords(core)) t.missing.emplace(core);
     return std::string(en);
   }
-  std::string out(en.substr(0, b));
+  const size_t lead = size_t(core.data() - en.data());
+  std::string out(en.substr(0, lead));
   out += it->second;
-  out += en.substr(e);
+  out += en.substr(lead + core.size());
   return out;
 }
 
@@ -72,7 +80,7 @@ std::string tx(std::string_view en, std::initializer_list<std::string_view> args
   return fillPlaceholders(tx(en), args);
 }
 
-void useTranslations(std::string lang, std::map<std::string, std::string, std::less<>> table) {
+void useTranslations(std::string lang, TxTable table) {
   Tables& t = tables();
   t.lang = std::move(lang);
   t.table = std::move(table);

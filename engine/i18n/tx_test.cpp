@@ -2,48 +2,77 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/error.h"
+#include "engine/i18n/tx_table.h"
+
 namespace qf {
 namespace {
 
-TEST(Tx, EnglishIsTheKey) {
-  EXPECT_EQ(tx("Untitled zine"), "Untitled zine");
-  EXPECT_EQ(tx(" photo selected"), " photo selected");
-  EXPECT_EQ(tx("{0} of {1} shown on the Start screen", {"3", "11"}), "3 of 11 shown on the Start screen");
+using nlohmann::json;
+
+std::filesystem::path repoRoot() { return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path(); }
+
+json readJson(const std::string& relative) {
+  std::ifstream in(repoRoot() / relative, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return json::parse(s.str());
 }
 
-TEST(Tx, Placeholders) {
-  struct Case {
-    const char* text;
-    const char* out;
-  };
-  const Case cases[] = {
-      {"{0} copy {1}", "Beach copy 2"},
-      {"{1}, {0} and {1} again", "2, Beach and 2 again"},
-      {"sheet{1}", "sheet2"},
-      {"  {0}  ", "  Beach  "},
-      {"{2} is missing", " is missing"},
-      {"{x} {} {0", "{x} {} {0"},
-      {"{10}", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(fillPlaceholders(c.text, {"Beach", "2"}), c.out) << c.text;
-}
-
-class TxFrench : public ::testing::Test {
+class TxCases : public ::testing::Test {
  protected:
-  void SetUp() override {
-    useTranslations("fr", {{"{0} copy {1}", "{0} copie {1}"}, {"photo selected", "photo sélectionnée"},
-                           {"Opening", "Ouverture de"}});
-  }
-  void TearDown() override { useTranslations("en", {}); }
+  void TearDown() override { useTranslations("en", TxTable{}); }
 };
 
-TEST_F(TxFrench, SurroundingSpaceComesBackAsWritten) {
-  EXPECT_EQ(tx("{0} copy {1}", {"Beach", "2"}), "Beach copie 2");
-  EXPECT_EQ(tx(" photo selected"), " photo sélectionnée");
-  EXPECT_EQ(tx("Opening "), "Ouverture de ");
-  EXPECT_EQ(tx("Not there"), "Not there");
-  EXPECT_EQ(tx("42 %"), "42 %");
-  EXPECT_EQ(txMissing(), (std::set<std::string, std::less<>>{"Not there"}));
+// The same cases the page's Tx runs: one behaviour on both sides.
+TEST_F(TxCases, SharedTable) {
+  const json fixture = readJson("tests/fixtures/tx_cases.json");
+  const TxTable table = txTable(fixture.at("table"));
+  for (const json& run : fixture.at("runs")) {
+    const std::string lang = run.at("lang");
+    useTranslations(lang, run.at("table").get<bool>() ? table : TxTable{});
+    for (const json& c : run.at("cases")) {
+      std::string key;
+      if (c.contains("parts")) {
+        const json& parts = c.at("parts");
+        for (size_t i = 0; i < parts.size(); ++i)
+          key += (i ? "{" + std::to_string(i - 1) + "}" : std::string()) + parts[i].get<std::string>();
+      } else {
+        key = c.at("text");
+      }
+      std::string out;
+      if (c.contains("args")) {
+        std::vector<std::string> values;
+        for (const json& a : c.at("args")) values.push_back(a.is_null() ? std::string() : a.get<std::string>());
+        // fillPlaceholders takes a fixed list; the cases never give more than three values.
+        ASSERT_LE(values.size(), 3u) << key;
+        values.resize(3);
+        const size_t n = c.at("args").size();
+        if (n == 1) out = tx(key, {values[0]});
+        if (n == 2) out = tx(key, {values[0], values[1]});
+        if (n == 3) out = tx(key, {values[0], values[1], values[2]});
+      } else {
+        out = tx(key);
+      }
+      EXPECT_EQ(out, c.at("out").get<std::string>()) << lang << ": " << c.dump();
+    }
+    const std::set<std::string, std::less<>> missing = run.at("missing").get<std::set<std::string, std::less<>>>();
+    EXPECT_EQ(txMissing(), missing) << lang;
+  }
+}
+
+TEST(TxTableJson, RefusesWhatIsNotATableOfTexts) {
+  EXPECT_TRUE(txTable(json()).empty());
+  EXPECT_EQ(txTable(json{{" Saved ", "Enregistré :"}}).at("Saved"), "Enregistré :");
+  for (const json& bad : {json::array({"a"}), json("fr"), json{{"Saved", 1}}, json{{"Saved", nullptr}}})
+    EXPECT_THROW(txTable(bad), Error) << bad.dump();
 }
 
 }  // namespace

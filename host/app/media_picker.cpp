@@ -88,6 +88,7 @@ void showOwnPicker(GtkWindow* parent, Pick* pick) {
   gtk_file_chooser_add_filter(chooser, mediaFilter());
   // A double-clicked file adds at once, as the button does.
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), addResponse);
+  gtk_window_set_default_size(GTK_WINDOW(dialog), 900, 600);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
 

@@ -11,6 +11,9 @@
 #include "host/bridge/events.h"
 #include "host/bridge/pending.h"
 
+// GTK's own declaration, so that this header needs no GTK.
+typedef struct _GtkWindow GtkWindow;
+
 namespace qf::host {
 
 struct AppState {
@@ -24,6 +27,9 @@ struct AppState {
   // `done` exactly once with the chosen paths (none when cancelled or when
   // the window went away). Unset where there is no window (serve mode).
   std::function<void(std::function<void(std::vector<std::string>)> done)> pickMedia;
+  // The window that file panels are modal to; main thread only. Unset, or
+  // answering null, where there is none (serve mode): panels show on their own.
+  std::function<GtkWindow*()> panelParent;
   // Ends the program and starts it again with the same arguments.
   std::function<void()> relaunch;
   // Makes the pointer visible at once (the page has just started a Space drag).

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
+#include <stdexcept>
 
 #include <glib.h>
 
@@ -70,18 +72,42 @@ Response runHandler(const Command& cmd, const Request& request) {
   }
 }
 
-struct Answer {
+struct PoolAnswer {
   std::function<void(Response)> done;
   Response response;
 };
 
 gboolean deliver(gpointer data) {
-  auto* answer = static_cast<Answer*>(data);
+  auto* answer = static_cast<PoolAnswer*>(data);
   answer->done(std::move(answer->response));
   return G_SOURCE_REMOVE;
 }
 
-void freeAnswer(gpointer data) { delete static_cast<Answer*>(data); }
+void freeAnswer(gpointer data) { delete static_cast<PoolAnswer*>(data); }
+
+// Holds a MainAsync call's `done` so that it runs exactly once: the first
+// answer wins, and a call whose every copy of the answer callback is gone
+// unanswered still gets an answer instead of hanging the page.
+class OnceAnswer {
+ public:
+  OnceAnswer(std::string name, std::function<void(Response)> done) : name_(std::move(name)), done_(std::move(done)) {}
+  ~OnceAnswer() {
+    if (done_) done_(Response::error(name_ + ": no answer"));
+  }
+  OnceAnswer(const OnceAnswer&) = delete;
+  OnceAnswer& operator=(const OnceAnswer&) = delete;
+
+  void answer(Response response) {
+    if (!done_) return;
+    auto done = std::move(done_);
+    done_ = nullptr;
+    done(std::move(response));
+  }
+
+ private:
+  std::string name_;
+  std::function<void(Response)> done_;
+};
 
 }  // namespace
 
@@ -140,10 +166,23 @@ void Bridge::call(const std::string& name, std::string body, std::map<std::strin
     return;
   }
 
+  if (cmd.runs == Runs::MainAsync) {
+    auto once = std::make_shared<OnceAnswer>(cmd.name, std::move(done));
+    try {
+      if (!cmd.asyncHandler) throw std::runtime_error(cmd.name + ": failed");
+      cmd.asyncHandler(request, [once](Response response) { once->answer(std::move(response)); });
+    } catch (const std::exception& e) {
+      once->answer(Response::error(e.what()));
+    } catch (...) {
+      once->answer(Response::error(cmd.name + ": failed"));
+    }
+    return;
+  }
+
   // The handler is copied into the job: the table may be changed while a
   // job waits, and the job must not see it half-changed.
   pool_->post([handler = cmd, request = std::move(request), done = std::move(done)]() mutable {
-    auto* answer = new Answer{std::move(done), runHandler(handler, request)};
+    auto* answer = new PoolAnswer{std::move(done), runHandler(handler, request)};
     // Always a source on the main context: g_main_context_invoke would run
     // `done` right here on the worker whenever the main thread happens to be
     // between two iterations.

@@ -26,7 +26,9 @@ class Bridge {
 
   // Must be called on the main thread. `done` is called exactly once, always
   // on the main thread (GLib's default main context): at once for Main
-  // commands and refused calls, later for Pool commands.
+  // commands and refused calls, later for Pool commands, whenever the
+  // handler answers for MainAsync commands (an answer it drops unanswered
+  // becomes an error).
   void call(const std::string& name, std::string body, std::map<std::string, std::string> headers,
             std::function<void(Response)> done);
 

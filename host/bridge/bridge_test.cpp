@@ -155,6 +155,42 @@ TEST(Bridge, PoolCommandsAnswerLaterOnTheMainLoop) {
   EXPECT_NE(worker.load(), mainThread);
 }
 
+TEST(Bridge, MainAsyncCommandsAnswerOnceWhenTheirWorkIsDone) {
+  Bridge bridge(1);
+  std::vector<AsyncAnswer> held;
+  bridge.add({"qz_later", Runs::MainAsync, {{"n", ArgType::Integer}}, false, nullptr,
+              [&](const Request& r, AsyncAnswer answer) {
+                if (r.args["n"] == 0) throw std::runtime_error("refused at once");
+                held.push_back(std::move(answer));
+              }});
+  std::vector<Response> got;
+  auto done = [&](Response r) { got.push_back(std::move(r)); };
+
+  bridge.call("qz_later", R"({"n":"x"})", {}, done);  // the declaration still guards the handler
+  bridge.call("qz_later", R"({"n":0})", {}, done);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].bytes, "qz_later: argument n must be an integer");
+  EXPECT_EQ(got[1].bytes, "refused at once");
+
+  bridge.call("qz_later", R"({"n":1})", {}, done);
+  bridge.call("qz_later", R"({"n":2})", {}, done);
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_EQ(got.size(), 2u);  // nothing answered until the work is done
+
+  AsyncAnswer copy = held[0];
+  held[0](Response::value("first"));
+  copy(Response::value("second"));  // a second answer to the same call is dropped
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[2].json, "first");
+
+  // Dropping the last callback unanswered must not leave the page waiting.
+  held.clear();
+  copy = nullptr;
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[3].kind, Response::Kind::Error);
+  EXPECT_EQ(got[3].bytes, "qz_later: no answer");
+}
+
 TEST(Wire, StatusTypeAndBody) {
   WireAnswer j = wire(Response::value({{"a", 1}}));
   EXPECT_EQ(j.status, 200);

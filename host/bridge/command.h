@@ -39,7 +39,12 @@ struct Arg {
 
 // Where a command runs: on the main loop inside the bridge's handler, or on
 // the bounded pool of worker threads, answering back on the main loop.
-enum class Runs { Main, Pool };
+// MainAsync starts on the main loop and answers whenever its work is done
+// (a panel waiting for the user), through the callback it is handed.
+enum class Runs { Main, Pool, MainAsync };
+
+// Answers a MainAsync call; main thread only. Only the first answer counts.
+using AsyncAnswer = std::function<void(Response)>;
 
 struct Command {
   std::string name;
@@ -48,6 +53,8 @@ struct Command {
                              // rawBody commands, the x-… headers ("x-path") that must be there
   bool rawBody = false;      // body = bytes and x-… headers instead of a JSON object
   std::function<Response(const Request&)> handler;
+  // MainAsync commands only, instead of `handler`.
+  std::function<void(const Request&, AsyncAnswer)> asyncHandler = {};
 };
 
 }  // namespace qf::host

@@ -8,13 +8,13 @@
 
 namespace qf::host {
 
-std::int64_t launchTime() {
+std::uint64_t launchTime() {
   static std::once_flag once;
-  static std::int64_t launch = 0;
+  static std::uint64_t launch = 0;
   std::call_once(once, [] {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-    launch = ms > 0 ? static_cast<std::int64_t>(ms) : 0;
+    launch = ms > 0 ? static_cast<std::uint64_t>(ms) : 0;
   });
   return launch;
 }
@@ -75,7 +75,7 @@ std::string systemVersion() {
 
 std::string machineModel() { return readSystemValue("/sys/class/dmi/id/product_name"); }
 
-nlohmann::json buildRecord(std::int64_t launch, const BuildStamp& stamp, const std::string& osv,
+nlohmann::json buildRecord(std::uint64_t launch, const BuildStamp& stamp, const std::string& osv,
                            const std::string& model) {
   return {{"launch", launch},       {"version", stamp.version}, {"build", stamp.build}, {"commit", stamp.commit},
           {"dirty", stamp.dirty},   {"date", stamp.date},       {"debug", stamp.debug}, {"os", "linux"},

@@ -22,7 +22,7 @@ const BuildStamp& buildStamp();
 
 // Milliseconds since 1970 at the first call in this process, the same on
 // every later call (0 if the clock is before 1970).
-std::int64_t launchTime();
+std::uint64_t launchTime();
 
 // VERSION_ID of an os-release file's text, unquoted; empty when absent.
 std::string osReleaseVersion(std::string_view text);
@@ -35,7 +35,7 @@ std::string readSystemValue(const std::string& path, std::size_t limit = 128);
 std::string systemVersion();
 std::string machineModel();
 
-nlohmann::json buildRecord(std::int64_t launch, const BuildStamp& stamp, const std::string& osv,
+nlohmann::json buildRecord(std::uint64_t launch, const BuildStamp& stamp, const std::string& osv,
                            const std::string& model);
 
 }  // namespace qf::host

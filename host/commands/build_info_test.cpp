@@ -51,8 +51,8 @@ TEST(BuildInfo, RecordHoldsTheStampAndTheSystem) {
   EXPECT_TRUE(std::regex_match(stamp.version, std::regex(R"(\d+\.\d+\.\d+)"))) << stamp.version;
   EXPECT_EQ(stamp.date.size(), 10u);
   EXPECT_FALSE(stamp.build.empty());
-  const std::int64_t launch = launchTime();
-  EXPECT_GT(launch, 1600000000000);
+  const std::uint64_t launch = launchTime();
+  EXPECT_GT(launch, std::uint64_t{1600000000000});
   EXPECT_EQ(launchTime(), launch);
   nlohmann::json record = buildRecord(launch, stamp, "12", "Box");
   EXPECT_EQ(record, (nlohmann::json{{"launch", launch},

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include "host/commands/file_commands.h"
 #include "host/commands/media_commands.h"
 
 namespace qf::host {
@@ -29,6 +30,7 @@ void addCommands(Bridge& bridge, AppState& state) {
                 return Response::value(nullptr);
               }});
   addMediaCommands(bridge, state);
+  addFileCommands(bridge, state);
 }
 
 }  // namespace qf::host

@@ -39,7 +39,7 @@ void addMediaCommands(Bridge& bridge, AppState& state) {
               [&state](const Request&) { return Response::value(pickedMediaAnswer(askForMedia(state))); }});
 
   bridge.add({"qz_build", Runs::Main, {}, false, [](const Request&) {
-                const std::int64_t launch = launchTime();
+                const std::uint64_t launch = launchTime();
                 return Response::value(buildRecord(launch, buildStamp(), systemVersion(), machineModel()));
               }});
 

@@ -99,7 +99,8 @@ TEST_F(MediaWalk, StopsBelowTheDeepestLevel) {
   }
   auto found = rels({at("top")});
   ASSERT_EQ(found.size(), static_cast<size_t>(maxWalkDepth));
-  EXPECT_EQ(found.back().substr(found.back().rfind('/') + 1), "p" + std::to_string(maxWalkDepth - 1) + ".jpg");
+  // "d" sorts before "p…": the deepest photo comes first.
+  EXPECT_EQ(found.front().substr(found.front().rfind('/') + 1), "p" + std::to_string(maxWalkDepth - 1) + ".jpg");
 }
 
 TEST_F(MediaWalk, FollowsLinksButStaysBoundedInALoop) {

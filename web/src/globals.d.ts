@@ -1,7 +1,11 @@
-// What the host puts on the page before it loads.
+// What the host puts on the page before it loads, and the marks the page
+// leaves for its tests and benchmarks.
 interface Window {
   __QZ_TRANSPORT__?: string;
   __QZ_TOKEN__?: string;
   __QZ_TESTING__?: boolean;
+  /** When the chooser's first fold diagram was drawn (ms since navigation). */
   __QZ_CHOOSER_MS__?: number;
+  /** When the loading screen began to fade (ms since navigation). */
+  __QZ_SHOWN_MS__?: number;
 }

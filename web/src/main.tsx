@@ -1,14 +1,19 @@
-// The page's start: settings first (the engine cleans the lists before
-// anything is shown), then the platform layer, then the interface.
+// The page's start, in a fixed order: the language first (it translates the
+// loading screen), then the engine with the settings (the engine cleans the
+// lists before anything is shown), then the interface, then the host's
+// events; the loading screen goes when the start page is ready to be seen.
 import { render } from "preact";
 import { loadEngine } from "./api/engine";
-import { ErrorBanner, watchErrors } from "./editor/error_banner";
-import { ModalHost } from "./editor/modal";
+import { App } from "./editor/app";
+import { watchDrops } from "./editor/drop_files";
+import { showStartError, watchErrors } from "./editor/error_banner";
+import { dismissLoading } from "./editor/loading_screen";
 import { openSettings } from "./editor/settings_window";
 import { loadSettings } from "./editor/settings_store";
-import { toast, ToastHost } from "./editor/toast";
+import { toast } from "./editor/toast";
+import { land } from "./editor/zines";
+import { engineTranslations, startTranslations } from "./i18n/start_translations";
 import { Tx } from "./i18n/tx";
-import { Chooser } from "./model/chooser";
 import { qz, startPlatform } from "./platform/qz";
 
 function baseName(path: string): string {
@@ -16,63 +21,33 @@ function baseName(path: string): string {
   return parts.length ? parts[parts.length - 1] : path;
 }
 
-function App() {
-  return (
-    <>
-      <header class="topbar">
-        <span class="brand" aria-hidden="true">
-          <span class="brand-mark" />
-          {Tx("Quirefold")}
-        </span>
-        <span class="spacer" />
-        <button type="button" class="topbar-button" onClick={openSettings}>
-          <span class="gear" aria-hidden="true">
-            ⚙
-          </span>
-          {Tx("Settings")}
-        </button>
-      </header>
-      <main class="stage">
-        <Chooser />
-      </main>
-      <ModalHost />
-      <ToastHost />
-      <ErrorBanner />
-    </>
-  );
-}
-
-function showStartError(e: unknown) {
-  const root = document.getElementById("app");
-  if (!root) return;
-  const msg = e instanceof Error ? e.message : String(e);
-  root.textContent = "";
-  const bar = document.createElement("div");
-  bar.className = "banner";
-  bar.textContent = Tx("Script error: ") + msg;
-  root.append(bar);
-}
-
+// Nothing is kept unsaved yet (the store comes later), so leaving needs no
+// question and saves nothing.
 function quit() {
   qz("qz_quit").catch((e: unknown) => console.warn("qz_quit:", e));
 }
 
 async function start() {
   watchErrors();
+  await startTranslations();
   await loadEngine();
+  engineTranslations();
   loadSettings();
   const root = document.getElementById("app");
   if (!root) throw new Error("The page has no #app element.");
   render(<App />, root);
+  watchDrops();
   startPlatform({
-    // Opening zines comes later; until then say so for each waiting path.
+    // Opening zine files comes later; until then say so for each waiting path.
     open: (path) => toast(Tx("Can't open {0} yet.", baseName(path))),
-    // Nothing unsaved exists yet, so closing and quitting need no question.
     close: quit,
     menu: (id) => {
       if (id === "quit") quit();
+      else if (id === "settings") openSettings();
+      else if (id === "new") land();
     },
   });
+  await dismissLoading(() => document.querySelector(".start-page") ?? document);
 }
 
 start().catch((e: unknown) => {

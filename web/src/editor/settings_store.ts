@@ -49,10 +49,22 @@ export function loadSettings(): void {
   revision.value++;
 }
 
+const BASE36 = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+// The engine has no clock and no dice: every action carries both, so that
+// ids and random colours come out the same when a test replays it.
+function randomText(): string {
+  const bytes = new Uint8Array(24);
+  crypto.getRandomValues(bytes);
+  let out = "";
+  for (const b of bytes) out += BASE36[b % 36];
+  return out;
+}
+
 /** Runs one engine action: keeps any new settings and redraws what reads the engine. */
 export function act<T = Record<string, unknown>>(action: Action): T {
   try {
-    const answer = dispatch<T>(action);
+    const answer = dispatch<T>({ now: Date.now(), rnd: randomText(), ...action });
     absorb(answer);
     return answer;
   } finally {

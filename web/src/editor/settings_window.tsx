@@ -1,10 +1,11 @@
 // The Settings window. Each section redraws from the engine's view of the
 // settings, so that what it shows is always what is stored.
 import { signal } from "@preact/signals";
-import { useState } from "preact/hooks";
+import { useLayoutEffect, useRef, useState } from "preact/hooks";
 import { view } from "../api/engine";
 import { Tx } from "../i18n/tx";
 import { closeModal, showModal } from "./modal";
+import { ExportSection, GeneralSection, NewZinesSection } from "./settings_sections";
 import { act, revision } from "./settings_store";
 
 type ListName = "z" | "f";
@@ -22,8 +23,9 @@ interface Section {
   body: () => preact.JSX.Element;
 }
 
-// The window reopens at the section last shown.
-const section = signal("z");
+// The window reopens at the section last shown, scrolled as it was left.
+const section = signal("general");
+const scrolled = new Map<string, number>();
 
 function ListRows(props: { list: ListName; faces?: boolean }) {
   void revision.value;
@@ -155,6 +157,9 @@ function openLicences() {
 }
 
 const SECTIONS: Section[] = [
+  { id: "general", title: () => Tx("General"), icon: "⚙", body: () => <GeneralSection /> },
+  { id: "new", title: () => Tx("New zines"), icon: "✚", body: () => <NewZinesSection /> },
+  { id: "export", title: () => Tx("Export"), icon: "⇪", body: () => <ExportSection /> },
   { id: "z", title: () => Tx("Zine types"), icon: "▦", body: () => <ListRows list="z" /> },
   {
     id: "f",
@@ -173,6 +178,10 @@ const SECTIONS: Section[] = [
 
 function SettingsBody() {
   const current = SECTIONS.find((s) => s.id === section.value) ?? SECTIONS[0];
+  const body = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    if (body.current) body.current.scrollTop = scrolled.get(current.id) ?? 0;
+  }, [current.id]);
   return (
     <div class="settings">
       <header class="modal-head">
@@ -198,7 +207,11 @@ function SettingsBody() {
             </button>
           ))}
         </nav>
-        <div class="section-body">
+        <div
+          class="section-body"
+          ref={body}
+          onScroll={(e) => scrolled.set(current.id, e.currentTarget.scrollTop)}
+        >
           <h3>{current.title()}</h3>
           {current.body()}
         </div>

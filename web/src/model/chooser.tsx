@@ -3,7 +3,9 @@
 import { useEffect, useRef } from "preact/hooks";
 import { drawList, view } from "../api/engine";
 import { paint } from "../draw/canvas_painter";
+import { closeModal, showModal } from "../editor/modal";
 import { act, revision } from "../editor/settings_store";
+import { enter, run, setChooserOpener, tabsView } from "../editor/zines";
 import { Tx } from "../i18n/tx";
 import { paperUI } from "./paper_menu";
 
@@ -79,9 +81,23 @@ function DiagramSide(props: { fold: string; vi: number; side: number; ratio: num
   );
 }
 
+async function startZine(c: ChooserView): Promise<void> {
+  const answer = await run({
+    a: "zine.start",
+    fold: c.fold,
+    vi: c.vi,
+    paper: c.paper,
+    o: c.orientation,
+    name: c.zineName.trim(),
+    add: false,
+  });
+  if (answer) closeModal();
+}
+
 export function Chooser() {
   void revision.value;
   const c = view<ChooserView>("chooser");
+  const zineOpen = tabsView().zine !== null;
   return (
     <section class="chooser" aria-labelledby="chooser-title">
       <header class="chooser-head">
@@ -162,7 +178,30 @@ export function Chooser() {
                 placeholder={Tx("Untitled zine")}
                 value={c.zineName}
                 onInput={(e) => act({ a: "chooser.name", n: e.currentTarget.value })}
+                onKeyDown={(e) => {
+                  if (e.key === "Enter" && !e.isComposing) {
+                    e.preventDefault();
+                    void startZine(view<ChooserView>("chooser"));
+                  }
+                }}
               />
+            </div>
+            <div class="row chooser-actions">
+              <button type="button" class="primary start-zine" onClick={() => void startZine(c)}>
+                {Tx("Start zine")}
+              </button>
+              {zineOpen && (
+                <button
+                  type="button"
+                  class="back-to-zine"
+                  onClick={() => {
+                    closeModal();
+                    enter();
+                  }}
+                >
+                  {Tx("Back to current zine")}
+                </button>
+              )}
             </div>
           </div>
         </div>
@@ -170,3 +209,10 @@ export function Chooser() {
     </section>
   );
 }
+
+/** Shows the chooser in a window of its own. */
+export function openChooser(): void {
+  showModal({ label: Tx("New zine"), content: () => <Chooser />, wide: true });
+}
+
+setChooserOpener(openChooser);

@@ -125,3 +125,50 @@ export function startPlatform(hooks: HostHooks): void {
   onHostEvent<unknown>("qz-menu", (id) => hooks.menu(String(id)));
   void pull();
 }
+
+export interface BuildRecord {
+  version?: string;
+  build?: string;
+  commit?: string;
+  dirty?: boolean;
+  date?: string;
+  debug?: boolean;
+}
+
+let buildAsked: Promise<BuildRecord | null> | null = null;
+
+/** The host's build record, asked once per page; null when the host cannot say. */
+export function build(): Promise<BuildRecord | null> {
+  if (!buildAsked) {
+    buildAsked = qz<BuildRecord>("qz_build").then(
+      (b) => (b && typeof b === "object" ? b : null),
+      (e: unknown) => {
+        console.warn("qz_build:", e);
+        return null;
+      },
+    );
+  }
+  return buildAsked;
+}
+
+/** "0.1.0 (12+)"; the long form adds the commit, the date and whether it is a debug build. */
+export function buildText(b: BuildRecord | null, long = false): string {
+  if (!b) return "";
+  let text = `${b.version ?? ""} (${b.build ?? ""}${b.dirty ? "+" : ""})`;
+  if (long) {
+    const dot = " · ";
+    text += dot + (b.commit ?? "");
+    if (b.date) text += dot + b.date;
+    if (b.debug) text += dot + Tx("debug build");
+  }
+  return text;
+}
+
+/** Restarts the program; in a browser, where the host cannot, the page is loaded again. */
+export async function relaunch(): Promise<void> {
+  if (isHttp()) {
+    location.reload();
+    return;
+  }
+  await qz("qz_relaunch");
+}

@@ -1,0 +1,50 @@
+#pragma once
+// What the engine holds between calls, and the tables of named actions and
+// views over it. Each area registers its own entries (registerXxx), so the
+// front door stays one lookup however many actions there are.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/api/engine.h"
+#include "engine/editor/chooser.h"
+#include "engine/editor/editor_state.h"
+#include "engine/editor/settings.h"
+
+namespace qf {
+
+struct Engine::State {
+  nlohmann::json settings = editor::readSettings(nlohmann::json::object());
+  std::string lang;  // the system's language tag, for the default paper
+  editor::Chooser chooser;
+  editor::EditorState editor;
+};
+
+namespace api {
+
+// One action at work. `st` is a copy that becomes the engine's state only
+// when the handler returns without throwing.
+struct Act {
+  const nlohmann::json& a;
+  Engine::State& st;
+  nlohmann::json& answer;
+  bool settingsChanged = false;
+  // Effects outside the state (the language table), run after the commit.
+  std::vector<std::function<void()>> afterCommit;
+};
+
+using ActionFn = std::function<void(Act&)>;
+using ViewFn = std::function<nlohmann::json(const nlohmann::json& args, const Engine::State& st)>;
+using Actions = std::map<std::string, ActionFn, std::less<>>;
+using Views = std::map<std::string, ViewFn, std::less<>>;
+
+// Settings, lists, chooser, paper menu and catalogue (engine.cpp).
+void registerSettingsActions(Actions& actions, Views& views);
+// Open zines, sheets, tabs and editor (editor_actions.cpp).
+void registerEditorActions(Actions& actions, Views& views);
+
+}  // namespace api
+}  // namespace qf

@@ -1,0 +1,227 @@
+#include "engine/editor/editor_state.h"
+
+#include "engine/error.h"
+#include "engine/i18n/tx.h"
+#include "engine/model/manifest.h"
+#include "engine/model/papers.h"
+#include "engine/model/sig.h"
+
+namespace qf::editor {
+
+using nlohmann::json;
+using model::Sheet;
+using model::Zine;
+
+std::string trimmed(const std::string& text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  size_t b = 0, e = text.size();
+  while (b < e && blank(text[b])) ++b;
+  while (e > b && blank(text[e - 1])) --e;
+  return text.substr(b, e - b);
+}
+
+namespace {
+
+bool validIndex(int i, size_t size) { return i >= 0 && static_cast<size_t>(i) < size; }
+
+Sheet newSheet(const std::string& name, const std::string& fold, int vi, const std::string& paper, char o,
+               double pad, double rc, const NewSheetDefaults& defaults, model::Random& rnd) {
+  Sheet s = model::blankSheet(name, fold, vi, paper, o, pad, rc);
+  if (model::hasSpine(s)) s.spine = model::freshSpine(rnd.unit(), defaults.font);
+  return s;
+}
+
+}  // namespace
+
+const Zine* EditorState::currentZine() const {
+  return validIndex(current_, zines_.size()) ? &zines_[static_cast<size_t>(current_)] : nullptr;
+}
+
+Zine* EditorState::currentZine() {
+  return validIndex(current_, zines_.size()) ? &zines_[static_cast<size_t>(current_)] : nullptr;
+}
+
+int EditorState::zineIndex(int index) const {
+  int i = index < 0 ? current_ : index;
+  if (!validIndex(i, zines_.size())) throw Error(tx("No such zine."));
+  return i;
+}
+
+const Zine& EditorState::zineAt(int index) const { return zines_[static_cast<size_t>(zineIndex(index))]; }
+
+Zine& EditorState::cur() {
+  Zine* z = currentZine();
+  if (!z) throw Error(tx("No zine is open."));
+  return *z;
+}
+
+Sheet& EditorState::sheetAt(int sheet) {
+  Zine& z = cur();
+  if (!validIndex(sheet, z.sheets.size())) throw Error(tx("No such sheet."));
+  return z.sheets[static_cast<size_t>(sheet)];
+}
+
+std::string EditorState::untouchedKey(const Sheet& s) {
+  json j = model::sheetJson(s);
+  json key = json::object();
+  for (const char* k : {"name", "pad", "rc", "sides", "spine"})
+    if (j.contains(k)) key[k] = j[k];
+  return key.dump();
+}
+
+bool EditorState::untouched(const Sheet& s) { return s.addedAs && *s.addedAs == untouchedKey(s); }
+
+bool EditorState::start(const StartChoice& c, const NewSheetDefaults& d, model::Random& rnd) {
+  const model::Fold* fold = model::findFold(c.fold);
+  if (!fold) throw Error(tx("Unknown fold: {0}", {c.fold}));
+  if (!validIndex(c.vi, fold->v.size())) throw Error(tx("No such variant."));
+  if (c.o != 'p' && c.o != 'l') throw Error(tx("Orientation must be p or l."));
+  if (trimmed(c.paper).empty()) throw Error(tx("A paper size needs a name."));
+  std::string name = trimmed(c.name);
+  bool unnamed = name.empty();
+  if (unnamed) name = tx("Untitled zine");
+  Sheet sheet = newSheet(name, fold->id, c.vi, trimmed(c.paper), c.o, d.pad, d.rc, d, rnd);
+
+  if (c.add && currentZine()) {
+    Zine& z = cur();
+    z.sheets.push_back(std::move(sheet));
+    z.sa = static_cast<int>(z.sheets.size() - 1);
+    startPage_ = false;
+    return false;
+  }
+  Zine z;
+  z.name = name;
+  z.sheets.push_back(std::move(sheet));
+  z.sa = 0;
+  z.savedSig = model::sig(z);
+  zines_.push_back(std::move(z));
+  current_ = static_cast<int>(zines_.size() - 1);
+  startPage_ = false;
+  return unnamed;
+}
+
+void EditorState::open(Zine zine) {
+  if (zine.sheets.empty()) throw Error(tx("no sheets in file"));
+  for (Sheet& s : zine.sheets) s.shownSide = 0;
+  if (!validIndex(zine.sa, zine.sheets.size())) zine.sa = 0;
+  zine.savedSig = model::sig(zine);
+  zines_.push_back(std::move(zine));
+  current_ = static_cast<int>(zines_.size() - 1);
+  startPage_ = false;
+}
+
+bool EditorState::addSheet(const NewSheetDefaults& d, model::Random& rnd) {
+  Zine* z = currentZine();
+  if (!z) return false;
+  const Sheet& like = z->sheets[static_cast<size_t>(z->sa)];
+  std::string name = tx("Sheet ") + std::to_string(z->sheets.size() + 1);
+  Sheet s = newSheet(name, like.f, like.vi, like.p, like.o, like.pad, like.rc, d, rnd);
+  s.pw = like.pw;
+  s.ph = like.ph;
+  s.addedAs = untouchedKey(s);
+  z->sheets.push_back(std::move(s));
+  z->sa = static_cast<int>(z->sheets.size() - 1);
+  startPage_ = false;
+  return true;
+}
+
+bool EditorState::deleteSheet(int sheet, bool confirmed) {
+  Zine& z = cur();
+  if (!validIndex(sheet, z.sheets.size())) throw Error(tx("No such sheet."));
+  if (z.sheets.size() <= 1) throw Error(tx("A zine keeps at least one sheet."));
+  if (!confirmed && !untouched(z.sheets[static_cast<size_t>(sheet)])) return false;
+  z.sheets.erase(z.sheets.begin() + sheet);
+  if (z.sa > sheet) --z.sa;
+  if (z.sa >= static_cast<int>(z.sheets.size())) z.sa = static_cast<int>(z.sheets.size() - 1);
+  return true;
+}
+
+void EditorState::moveSheet(int from, int to) {
+  Zine& z = cur();
+  if (from == to || !validIndex(from, z.sheets.size()) || !validIndex(to, z.sheets.size())) return;
+  Sheet moving = std::move(z.sheets[static_cast<size_t>(from)]);
+  z.sheets.erase(z.sheets.begin() + from);
+  z.sheets.insert(z.sheets.begin() + to, std::move(moving));
+  // The active sheet stays the same sheet wherever it now stands.
+  if (z.sa == from)
+    z.sa = to;
+  else if (from < z.sa && to >= z.sa)
+    --z.sa;
+  else if (from > z.sa && to <= z.sa)
+    ++z.sa;
+}
+
+void EditorState::renameSheet(int sheet, const std::string& name) {
+  Sheet& s = sheetAt(sheet);
+  std::string n = trimmed(name);
+  if (!n.empty() && n != s.name) s.name = n;
+}
+
+void EditorState::activate(int sheet) {
+  sheetAt(sheet);
+  cur().sa = sheet;
+  startPage_ = false;
+}
+
+void EditorState::showSide(int sheet, int side) {
+  Sheet& s = sheetAt(sheet);
+  if (!validIndex(side, s.sides.size())) throw Error(tx("No such side."));
+  s.shownSide = side;
+  cur().sa = sheet;
+}
+
+size_t EditorState::setPaper(const std::string& paper) {
+  Zine& z = cur();
+  std::string p = trimmed(paper);
+  if (p.empty()) throw Error(tx("A paper size needs a name."));
+  for (Sheet& s : z.sheets) {
+    model::SheetSize size = model::sheetSize(p, s.o);
+    s.p = p;
+    s.pw = size.w;
+    s.ph = size.h;
+  }
+  return z.sheets.size();
+}
+
+void EditorState::switchZine(int zine) {
+  if (!validIndex(zine, zines_.size())) throw Error(tx("No such zine."));
+  current_ = zine;
+  startPage_ = false;
+}
+
+void EditorState::closeZine(int zine) {
+  if (!validIndex(zine, zines_.size())) throw Error(tx("No such zine."));
+  zines_.erase(zines_.begin() + zine);
+  if (zine == current_)
+    current_ = zines_.empty() ? -1 : 0;
+  else if (zine < current_)
+    --current_;
+}
+
+void EditorState::moveZine(int from, int to) {
+  if (from == to || !validIndex(from, zines_.size()) || !validIndex(to, zines_.size())) return;
+  Zine moving = std::move(zines_[static_cast<size_t>(from)]);
+  zines_.erase(zines_.begin() + from);
+  zines_.insert(zines_.begin() + to, std::move(moving));
+  if (current_ == from)
+    current_ = to;
+  else if (from < current_ && to >= current_)
+    --current_;
+  else if (from > current_ && to <= current_)
+    ++current_;
+}
+
+void EditorState::renameZine(const std::string& name) {
+  Zine& z = cur();
+  std::string n = trimmed(name);
+  if (!n.empty() && n != z.name) z.name = n;
+}
+
+void EditorState::land(bool startPage) { startPage_ = startPage; }
+
+void EditorState::markSaved(int zine, const std::string& sig) {
+  if (!validIndex(zine, zines_.size())) throw Error(tx("No such zine."));
+  zines_[static_cast<size_t>(zine)].savedSig = sig;
+}
+
+}  // namespace qf::editor

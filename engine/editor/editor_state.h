@@ -1,0 +1,90 @@
+#pragma once
+// The editor's top-level state: the open zines (one tab each), the current
+// zine, each zine's active sheet and each sheet's shown side, and whether the
+// start page is shown over the open zines.
+//
+// The current side is the active sheet's own `shownSide`, so a sheet
+// remembers its side when another becomes current without any bookkeeping.
+// Every operation either does all it says or throws qf::Error having changed
+// nothing (the engine also works on a copy).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/model/uid.h"
+#include "engine/model/zine.h"
+
+namespace qf::editor {
+
+// What `start` makes: the new-zine chooser's choices.
+struct StartChoice {
+  std::string fold;
+  int vi = 0;
+  std::string paper;
+  char o = 'p';
+  std::string name;  // empty: "Untitled zine", and the name opens for editing
+  bool add = false;  // append a sheet to the current zine instead of a new zine
+};
+
+// What a new sheet takes from the settings.
+struct NewSheetDefaults {
+  double pad = 0;
+  double rc = 0;
+  std::string font;  // the first switched-on type face, for a spine's text
+};
+
+class EditorState {
+ public:
+  const std::vector<model::Zine>& zines() const { return zines_; }
+  // Index of the current zine, or -1 when none is open.
+  int current() const { return current_; }
+  // The start page shows when asked for or when no zine is open.
+  bool startPageShown() const { return startPage_ || zines_.empty(); }
+  const model::Zine* currentZine() const;
+  model::Zine* currentZine();
+  // The zine at `index`, or the current one for -1; throws when there is none.
+  const model::Zine& zineAt(int index) const;
+  int zineIndex(int index) const;  // -1 → current; checked
+
+  // Answers true when the new zine has no name of its own, so its name should
+  // open for editing at once.
+  bool start(const StartChoice& choice, const NewSheetDefaults& defaults, model::Random& rnd);
+  // A zine read from a manifest joins the open zines and becomes current.
+  void open(model::Zine zine);
+  // "+ New sheet": false (nothing done) when no zine is open.
+  bool addSheet(const NewSheetDefaults& defaults, model::Random& rnd);
+  // False when the question must be asked first (the sheet was changed and
+  // the deletion is not yet confirmed).
+  bool deleteSheet(int sheet, bool confirmed);
+  void moveSheet(int from, int to);
+  void renameSheet(int sheet, const std::string& name);
+  void activate(int sheet);
+  void showSide(int sheet, int side);
+  // Answers the number of sheets changed.
+  size_t setPaper(const std::string& paper);
+
+  void switchZine(int zine);
+  void closeZine(int zine);
+  void moveZine(int from, int to);
+  void renameZine(const std::string& name);
+  void land(bool startPage);
+  void markSaved(int zine, const std::string& sig);
+
+  // A sheet added with "+ New sheet" and not changed since.
+  static bool untouched(const model::Sheet& sheet);
+  // The text a sheet is compared by for `untouched`.
+  static std::string untouchedKey(const model::Sheet& sheet);
+
+ private:
+  std::vector<model::Zine> zines_;
+  int current_ = -1;
+  bool startPage_ = false;
+
+  model::Zine& cur();
+  model::Sheet& sheetAt(int sheet);
+};
+
+// Trimmed of blanks at both ends.
+std::string trimmed(const std::string& text);
+
+}  // namespace qf::editor

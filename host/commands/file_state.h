@@ -1,0 +1,22 @@
+#pragma once
+// What the page knows of a file: its size, its modification time in whole
+// milliseconds, and the stamp made of both that guards a write.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qf::host {
+
+// Milliseconds since 1970, rounded down; 0 for a time before 1970.
+std::int64_t mtimeMs(const struct stat& st);
+
+// "<size>-<mtime>", the same text the page builds from a qz_stat answer.
+std::string stampOf(const struct stat& st);
+
+// Names from the file system are bytes; the page gets them as UTF-8, with
+// every invalid sequence replaced by U+FFFD.
+std::string lossyUtf8(std::string_view bytes);
+
+}  // namespace qf::host

@@ -1,0 +1,70 @@
+// The texts the page asks Tx for, read from its sources: every literal
+// Tx("…") and Tx`…` (a template's key built as Tx builds it), and the
+// translation layer itself bundled for node, so that tests run the real code.
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import * as esbuild from "esbuild";
+import ts from "typescript";
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+
+function sourceFiles(dir) {
+  const out = [];
+  for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+    const p = path.join(dir, e.name);
+    if (e.isDirectory()) out.push(...sourceFiles(p));
+    else if (/\.tsx?$/.test(e.name) && !/\.d\.ts$/.test(e.name)) out.push(p);
+  }
+  return out;
+}
+
+function templateKey(t) {
+  if (ts.isNoSubstitutionTemplateLiteral(t)) return t.text;
+  let key = t.head.text;
+  t.templateSpans.forEach((span, i) => (key += `{${i}}` + span.literal.text));
+  return key;
+}
+
+/** Every literal text the page passes to Tx: [{text, where}] in source order. */
+export function pageTexts(dir = path.join(root, "web/src")) {
+  const found = [];
+  for (const file of sourceFiles(dir)) {
+    const text = fs.readFileSync(file, "utf8");
+    const kind = file.endsWith(".tsx") ? ts.ScriptKind.TSX : ts.ScriptKind.TS;
+    const src = ts.createSourceFile(file, text, ts.ScriptTarget.Latest, true, kind);
+    const where = (node) => {
+      const { line } = src.getLineAndCharacterOfPosition(node.getStart(src));
+      return `${path.relative(root, file)}:${line + 1}`;
+    };
+    const isTx = (e) => ts.isIdentifier(e) && e.text === "Tx";
+    const visit = (node) => {
+      if (ts.isCallExpression(node) && isTx(node.expression) && node.arguments.length > 0) {
+        const a = node.arguments[0];
+        if (ts.isStringLiteral(a) || ts.isNoSubstitutionTemplateLiteral(a)) found.push({ text: a.text, where: where(a) });
+      } else if (ts.isTaggedTemplateExpression(node) && isTx(node.tag)) {
+        found.push({ text: templateKey(node.template), where: where(node) });
+      }
+      ts.forEachChild(node, visit);
+    };
+    visit(src);
+  }
+  return found;
+}
+
+export const readJson = (p) => JSON.parse(fs.readFileSync(path.join(root, p), "utf8"));
+
+/** The page's translation layer, bundled for node (it touches no DOM until TxDom is called). */
+export async function loadTx() {
+  const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "qf-tx-")), "tx.mjs");
+  await esbuild.build({
+    entryPoints: [path.join(root, "web/src/i18n/tx.ts")],
+    outfile: out,
+    bundle: true,
+    format: "esm",
+    platform: "node",
+    logLevel: "warning",
+  });
+  return import(pathToFileURL(out).href);
+}

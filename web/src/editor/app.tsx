@@ -1,0 +1,74 @@
+// The window's frame: the top bar with the zine tabs, then either the start
+// page or the editor (sheet tabs, sheets, side panel), and the shared signs.
+import { Tx } from "../i18n/tx";
+import { openChooser } from "../model/chooser";
+import { QuestionHost } from "../platform/question";
+import { BusySign } from "./busy";
+import { ErrorBanner } from "./error_banner";
+import { closeModal, ModalHost } from "./modal";
+import { openSettings } from "./settings_window";
+import { SheetTabs } from "./sheet_tabs";
+import { SheetsView } from "./sheets_view";
+import { Divider, SidePanel } from "./side_panel";
+import { StartPage } from "./start_page";
+import { ToastHost } from "./toast";
+import { ZineTabs } from "./zine_tabs";
+import { land, startPageShown, tabsView } from "./zines";
+
+function TopBar() {
+  return (
+    <header class="topbar">
+      <button
+        type="button"
+        class="brand"
+        title={Tx("Start page")}
+        onClick={() => {
+          closeModal();
+          land();
+        }}
+      >
+        <span class="brand-mark" aria-hidden="true" />
+        {Tx("Quirefold")}
+      </button>
+      <button type="button" class="new-zine" onClick={openChooser}>
+        {Tx("+ New zine")}
+      </button>
+      <ZineTabs />
+      <span class="spacer" />
+      <button type="button" class="topbar-button settings-button" onClick={openSettings}>
+        <span class="gear" aria-hidden="true">
+          ⚙
+        </span>
+        {Tx("Settings")}
+      </button>
+    </header>
+  );
+}
+
+function Editor() {
+  return (
+    <div class="workspace">
+      <div class="editor-main">
+        <SheetTabs />
+        <SheetsView />
+      </div>
+      <Divider />
+      <SidePanel />
+    </div>
+  );
+}
+
+export function App() {
+  const onStart = startPageShown(tabsView());
+  return (
+    <>
+      <TopBar />
+      <main class={onStart ? "stage" : "stage editing"}>{onStart ? <StartPage /> : <Editor />}</main>
+      <ModalHost />
+      <QuestionHost />
+      <BusySign />
+      <ToastHost />
+      <ErrorBanner />
+    </>
+  );
+}

@@ -1,0 +1,100 @@
+// The busy sign: a small pill at the foot of the window with the newest
+// unfinished job's words. Quick work never flashes it: it waits 250 ms
+// after the first job starts, unless a job asks for it at once.
+import { signal } from "@preact/signals";
+
+export interface BusyJob {
+  say(message: string): void;
+  end(): void;
+}
+
+interface Running {
+  id: number;
+  message: string;
+}
+
+const jobs = signal<Running[]>([]);
+const showing = signal(false);
+let timer = 0;
+let nextId = 1;
+
+const SHOW_AFTER_MS = 250;
+
+function settle(): void {
+  if (jobs.value.length === 0) {
+    window.clearTimeout(timer);
+    timer = 0;
+    showing.value = false;
+  }
+}
+
+/** Starts a job; the sign shows 250 ms later, or at once with `now` or when it already shows. */
+export function busy(message: string, now = false): BusyJob {
+  const id = nextId++;
+  jobs.value = [...jobs.value, { id, message }];
+  if (now || showing.value) {
+    window.clearTimeout(timer);
+    timer = 0;
+    showing.value = true;
+  } else if (!timer) {
+    timer = window.setTimeout(() => {
+      timer = 0;
+      if (jobs.value.length > 0) showing.value = true;
+    }, SHOW_AFTER_MS);
+  }
+  let done = false;
+  return {
+    say(text: string) {
+      if (done) return;
+      jobs.value = jobs.value.map((j) => (j.id === id ? { id, message: text } : j));
+    },
+    end() {
+      if (done) return;
+      done = true;
+      jobs.value = jobs.value.filter((j) => j.id !== id);
+      settle();
+    },
+  };
+}
+
+/** Runs `work` as one job of the busy sign. */
+export async function busyDo<T>(message: string, work: () => T | Promise<T>): Promise<T> {
+  const job = busy(message);
+  try {
+    return await work();
+  } finally {
+    job.end();
+  }
+}
+
+/**
+ * Resolves once the sign has been painted, so that blocking work starts only
+ * after the user can see it: two display frames, but at most 80 ms, since a
+ * hidden window gets no frames at all.
+ */
+export function waitForBusySign(): Promise<void> {
+  return new Promise((resolve) => {
+    const limit = window.setTimeout(resolve, 80);
+    requestAnimationFrame(() =>
+      requestAnimationFrame(() => {
+        window.clearTimeout(limit);
+        resolve();
+      }),
+    );
+  });
+}
+
+export function BusySign() {
+  const list = jobs.value;
+  if (!showing.value || list.length === 0) return null;
+  return (
+    <div class="busy" role="status" aria-live="polite">
+      <span class="mini-zine small" aria-hidden="true">
+        <span class="leaf" />
+        <span class="leaf" />
+        <span class="leaf" />
+      </span>
+      <span class="busy-text">{list[list.length - 1].message}</span>
+    </div>
+  );
+}

@@ -1,0 +1,52 @@
+// A name edited where it stands: Enter or leaving the field keeps a new,
+// non-empty name (trimmed); Escape puts the old one back.
+import { useEffect, useRef } from "preact/hooks";
+
+export function RenameField(props: {
+  value: string;
+  label: string;
+  onCommit: (name: string) => void;
+  onDone: () => void;
+}) {
+  const ref = useRef<HTMLInputElement>(null);
+  const finished = useRef(false);
+  useEffect(() => {
+    const input = ref.current;
+    if (!input) return;
+    input.focus();
+    input.select();
+  }, []);
+  const finish = (keep: boolean) => {
+    if (finished.current) return;
+    finished.current = true;
+    const name = (ref.current?.value ?? "").trim();
+    if (keep && name !== "" && name !== props.value) props.onCommit(name);
+    props.onDone();
+  };
+  return (
+    <input
+      ref={ref}
+      type="text"
+      class="rename"
+      aria-label={props.label}
+      value={props.value}
+      size={Math.max(4, props.value.length + 1)}
+      spellcheck={false}
+      onInput={(e) => (e.currentTarget.size = Math.max(4, e.currentTarget.value.length + 1))}
+      onKeyDown={(e) => {
+        // Keys typed into the name are the name's alone.
+        e.stopPropagation();
+        if (e.key === "Enter" && !e.isComposing) {
+          e.preventDefault();
+          finish(true);
+        } else if (e.key === "Escape") {
+          e.preventDefault();
+          finish(false);
+        }
+      }}
+      onBlur={() => finish(true)}
+      onPointerDown={(e) => e.stopPropagation()}
+      onClick={(e) => e.stopPropagation()}
+    />
+  );
+}

@@ -1,0 +1,73 @@
+// The tabs of the current zine's sheets, above the sheets.
+import { useEffect, useRef, useState } from "preact/hooks";
+import { Tx } from "../i18n/tx";
+import { focusTabLater, scrollSideways, Tab } from "./tab_row";
+import { renameRequest, run, tabsView } from "./zines";
+
+/** Brings a sheet of the editor into view once it has been redrawn. */
+export function scrollSheetIntoView(sheet: number): void {
+  requestAnimationFrame(() =>
+    document.querySelector(`.sheet[data-sheet="${sheet}"]`)?.scrollIntoView({ block: "nearest", inline: "nearest" }),
+  );
+}
+
+export function SheetTabs() {
+  const t = tabsView();
+  const row = useRef<HTMLDivElement>(null);
+  const [editing, setEditing] = useState<number | null>(null);
+  const request = renameRequest.value;
+  useEffect(() => {
+    if (request?.what === "sheet" && t.sheet !== null) {
+      renameRequest.value = null;
+      setEditing(t.sheet);
+    }
+  }, [request, t.sheet]);
+  const several = t.sheets.length > 1;
+  return (
+    <div class="sheet-tabs-bar">
+      <button
+        type="button"
+        class="new-sheet"
+        onClick={() =>
+          void run<{ sheet?: number }>({ a: "sheet.add" }).then(() => {
+            const now = tabsView().sheet;
+            if (now !== null) scrollSheetIntoView(now);
+          })
+        }
+      >
+        {Tx("+ New sheet")}
+      </button>
+      <div class="tab-row sheet-tabs" role="tablist" aria-label={Tx("Sheets")} ref={row} onWheel={scrollSideways}>
+        {t.sheets.map((s, i) => (
+          <Tab
+            key={i}
+            index={i}
+            count={t.sheets.length}
+            name={s.name}
+            current={s.current}
+            cls="sheet-tab"
+            title={s.current ? Tx("Click to rename this sheet") : several ? Tx("Drag to reorder") : undefined}
+            row={row}
+            editing={editing === i}
+            renameLabel={Tx("Sheet name")}
+            closeLabel={Tx("Delete sheet")}
+            draggable={several}
+            onRename={(name) => void run({ a: "sheet.rename", sheet: i, name })}
+            onRenameDone={() => setEditing(null)}
+            onClick={() => {
+              if (s.current) {
+                setEditing(i);
+              } else {
+                void run({ a: "sheet.activate", sheet: i });
+                scrollSheetIntoView(i);
+              }
+            }}
+            onClose={several ? () => void run({ a: "sheet.delete", sheet: i }) : undefined}
+            onMove={(from, to) => void run({ a: "sheet.move", from, to })}
+            focusAt={(i2) => focusTabLater(row, i2)}
+          />
+        ))}
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,75 @@
+// A slider with a number field beside it. The field shows the value times a
+// multiplier (100 for shares shown as per cent) with the decimals the step
+// needs; a typed number is divided back and kept inside the range.
+import { useState } from "preact/hooks";
+
+export interface SliderSpec {
+  min: number;
+  max: number;
+  step: number;
+  /** Shown value = stored value × mult. */
+  mult?: number;
+  unit: string;
+}
+
+export function decimalsFor(step: number, mult = 1): number {
+  return Math.max(0, -Math.floor(Math.log10(step * mult) + 1e-9));
+}
+
+/** The number shown for a stored value: × mult, the step's decimals, no trailing zeros. */
+export function shownNumber(v: number, spec: SliderSpec): string {
+  const mult = spec.mult ?? 1;
+  const text = (v * mult).toFixed(decimalsFor(spec.step, mult));
+  return text.includes(".") ? text.replace(/\.?0+$/, "") : text;
+}
+
+/** The stored value for a typed text, or null when it cannot be read. */
+export function typedValue(text: string, spec: SliderSpec): number | null {
+  const n = Number(text.trim().replace(",", "."));
+  if (text.trim() === "" || !Number.isFinite(n)) return null;
+  const v = n / (spec.mult ?? 1);
+  return Math.min(spec.max, Math.max(spec.min, v));
+}
+
+export function SliderRow(props: { label: string; value: number; spec: SliderSpec; onChange: (v: number) => void; id: string }) {
+  const { label, value, spec, onChange, id } = props;
+  const [typing, setTyping] = useState<string | null>(null);
+  const commit = (text: string) => {
+    const v = typedValue(text, spec);
+    setTyping(null);
+    if (v !== null && v !== value) onChange(v);
+  };
+  return (
+    <div class="slider-row">
+      <label class="row-label" for={id}>
+        {label}
+      </label>
+      <input
+        id={id}
+        type="range"
+        min={spec.min}
+        max={spec.max}
+        step={spec.step}
+        value={value}
+        onInput={(e) => onChange(Number(e.currentTarget.value))}
+      />
+      <span class="number-field">
+        <input
+          type="text"
+          inputMode="decimal"
+          class="number"
+          aria-label={label}
+          value={typing ?? shownNumber(value, spec)}
+          size={5}
+          onInput={(e) => setTyping(e.currentTarget.value)}
+          onKeyDown={(e) => {
+            e.stopPropagation();
+            if (e.key === "Enter") e.currentTarget.blur();
+          }}
+          onBlur={(e) => commit(e.currentTarget.value)}
+        />
+        <span class="unit">{spec.unit}</span>
+      </span>
+    </div>
+  );
+}

@@ -1,0 +1,18 @@
+// The start page: the way into a new zine, and room for the shelf of zines
+// kept in the store.
+import { Tx } from "../i18n/tx";
+import { openChooser } from "../model/chooser";
+
+export function StartPage() {
+  return (
+    <section class="start-page" aria-labelledby="start-title">
+      <div class="start-hero">
+        <h1 id="start-title">{Tx("Quirefold")}</h1>
+        <button type="button" class="primary start-a-zine" onClick={openChooser}>
+          {Tx("Start a Zine!")}
+        </button>
+      </div>
+      <div class="shelf" aria-label={Tx("Your zines")} />
+    </section>
+  );
+}
