@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/zine_commands.h"
 #include "engine/api/engine.h"
 #include "engine/model/folds.h"
 #include "engine/model/instructions.h"
@@ -65,7 +66,9 @@ void printPapers(std::ostream& out) {
 
 }  // namespace
 
-bool isCliCommand(std::string_view sub) { return sub == "folds" || sub == "papers"; }
+bool isCliCommand(std::string_view sub) {
+  return sub == "folds" || sub == "papers" || sub == "new" || sub == "info";
+}
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty() || !isCliCommand(args[0])) {
@@ -73,6 +76,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 2;
   }
   const std::string& sub = args[0];
+  if (sub == "new") return runNew(args, out, err);
+  if (sub == "info") return runInfo(args, out, err);
   bool asJson = false;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--json") {

@@ -2,7 +2,11 @@
 
 #include <hb.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,8 +14,55 @@ namespace qf::native {
 
 namespace {
 
-void setColor(cairo_t* cr, draw::Color c) {
-  cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+void setColor(cairo_t* cr, draw::Color c, double alpha = 1) {
+  cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0 * alpha);
+}
+
+// Box widths whose three passes come closest to a Gaussian of deviation sigma.
+std::array<int, 3> gaussBoxes(double sigma) {
+  const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
+  int wl = static_cast<int>(std::floor(ideal));
+  if (wl % 2 == 0) --wl;
+  const int wu = wl + 2;
+  const double mIdeal = (12 * sigma * sigma - 3.0 * wl * wl - 4.0 * 3 * wl - 3 * 3) / (-4.0 * wl - 4);
+  const int m = static_cast<int>(std::lround(mIdeal));
+  std::array<int, 3> out{};
+  for (int i = 0; i < 3; ++i) out[static_cast<size_t>(i)] = i < m ? wl : wu;
+  return out;
+}
+
+// One pass of a box blur of radius r along rows (step 1) or columns (step stride).
+void boxPass(uint8_t* data, int n, int lines, int step, int lineStep, int r, std::vector<uint8_t>& tmp) {
+  if (r <= 0) return;
+  tmp.resize(static_cast<size_t>(n));
+  const double inv = 1.0 / (2 * r + 1);
+  for (int l = 0; l < lines; ++l) {
+    uint8_t* line = data + static_cast<ptrdiff_t>(l) * lineStep;
+    for (int i = 0; i < n; ++i) tmp[static_cast<size_t>(i)] = line[static_cast<ptrdiff_t>(i) * step];
+    int sum = 0;
+    for (int i = -r; i <= r; ++i) sum += (i >= 0 && i < n) ? tmp[static_cast<size_t>(i)] : 0;
+    for (int i = 0; i < n; ++i) {
+      line[static_cast<ptrdiff_t>(i) * step] = static_cast<uint8_t>(std::lround(sum * inv));
+      const int out = i - r, in = i + r + 1;
+      if (out >= 0) sum -= tmp[static_cast<size_t>(out)];
+      if (in < n) sum += tmp[static_cast<size_t>(in)];
+    }
+  }
+}
+
+void blurA8(cairo_surface_t* s, double sigma) {
+  if (sigma < 0.5) return;
+  cairo_surface_flush(s);
+  uint8_t* data = cairo_image_surface_get_data(s);
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  std::vector<uint8_t> tmp;
+  for (int b : gaussBoxes(sigma)) {
+    const int r = (b - 1) / 2;
+    boxPass(data, w, h, 1, stride, r, tmp);
+    boxPass(data, h, w, stride, 1, r, tmp);
+  }
+  cairo_surface_mark_dirty(s);
 }
 
 // Browsers keep font sizes in 1/64 pixel steps, cutting off the rest, so a
@@ -83,8 +134,126 @@ CairoPainter::CairoPainter(cairo_t* cr, FontLibrary* fonts) : cr_(cr), fonts_(fo
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);
 }
 
-void CairoPainter::save() { cairo_save(cr_); }
-void CairoPainter::restore() { cairo_restore(cr_); }
+void CairoPainter::save() {
+  cairo_save(cr_);
+  saved_.push_back(state_);
+}
+
+void CairoPainter::restore() {
+  // An unmatched restore leaves the state alone, as Canvas 2D does.
+  if (saved_.empty()) return;
+  cairo_restore(cr_);
+  state_ = saved_.back();
+  saved_.pop_back();
+}
+
+void CairoPainter::setAlpha(double alpha) {
+  if (alpha >= 0 && alpha <= 1) state_.alpha = alpha;  // Canvas ignores values out of range
+}
+
+void CairoPainter::setShadow(const draw::Shadow& shadow) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  draw::Shadow d = shadow;
+  d.dx = m.xx * shadow.dx + m.xy * shadow.dy;
+  d.dy = m.yx * shadow.dx + m.yy * shadow.dy;
+  d.blur = std::max(0.0, shadow.blur) * std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
+  state_.shadow = d;
+}
+
+void CairoPainter::image(const draw::ImageRef& ref, double x, double y, double w, double h) {
+  if (!images_ || !(w != 0) || !(h != 0)) return;
+  cairo_surface_t* img = images_(ref);
+  if (!img || cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) return;
+  const int iw = cairo_image_surface_get_width(img), ih = cairo_image_surface_get_height(img);
+  if (iw <= 0 || ih <= 0) return;
+  cairo_save(cr_);
+  cairo_translate(cr_, x, y);
+  cairo_scale(cr_, w / iw, h / ih);
+  cairo_set_source_surface(cr_, img, 0, 0);
+  cairo_pattern_t* pat = cairo_get_source(cr_);
+  // Edge pixels repeat outwards, as a browser samples a drawn image's border;
+  // Cairo's default would fade the picture's edge into the paper.
+  cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(pat, CAIRO_FILTER_GOOD);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, 0, 0, iw, ih);
+  cairo_clip(cr_);
+  cairo_paint_with_alpha(cr_, state_.alpha);
+  cairo_restore(cr_);
+}
+
+void CairoPainter::shadowOfCurrent(double alpha) {
+  const draw::Shadow& sh = state_.shadow;
+  const double sigma = sh.blur / 2;
+  double x1, y1, x2, y2;
+  cairo_fill_extents(cr_, &x1, &y1, &x2, &y2);
+  // The shape's box in device pixels, grown by the blur's reach and moved by the offset.
+  double dx[4] = {x1, x2, x1, x2}, dy[4] = {y1, y1, y2, y2};
+  double lx = 1e300, ly = 1e300, hx = -1e300, hy = -1e300;
+  for (int i = 0; i < 4; ++i) {
+    cairo_user_to_device(cr_, &dx[i], &dy[i]);
+    lx = std::min(lx, dx[i]);
+    hx = std::max(hx, dx[i]);
+    ly = std::min(ly, dy[i]);
+    hy = std::max(hy, dy[i]);
+  }
+  const double reach = std::ceil(3 * sigma) + 1;
+  lx += sh.dx - reach;
+  hx += sh.dx + reach;
+  ly += sh.dy - reach;
+  hy += sh.dy + reach;
+  // Only the part the clip lets through.
+  double cx1, cy1, cx2, cy2;
+  cairo_clip_extents(cr_, &cx1, &cy1, &cx2, &cy2);
+  double cxs[4] = {cx1, cx2, cx1, cx2}, cys[4] = {cy1, cy1, cy2, cy2};
+  double clx = 1e300, cly = 1e300, chx = -1e300, chy = -1e300;
+  for (int i = 0; i < 4; ++i) {
+    cairo_user_to_device(cr_, &cxs[i], &cys[i]);
+    clx = std::min(clx, cxs[i]);
+    chx = std::max(chx, cxs[i]);
+    cly = std::min(cly, cys[i]);
+    chy = std::max(chy, cys[i]);
+  }
+  // The blur needs the shape beyond the clip, so only the result is cut.
+  const int rx = static_cast<int>(std::floor(std::max(lx, clx - reach)));
+  const int ry = static_cast<int>(std::floor(std::max(ly, cly - reach)));
+  const int rw = static_cast<int>(std::ceil(std::min(hx, chx + reach))) - rx;
+  const int rh = static_cast<int>(std::ceil(std::min(hy, chy + reach))) - ry;
+  if (rw <= 0 || rh <= 0 || static_cast<double>(rw) * rh > 400e6) return;
+
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, rw, rh);
+  cairo_t* m = cairo_create(mask);
+  cairo_matrix_t cm, shift, total;
+  cairo_get_matrix(cr_, &cm);
+  cairo_matrix_init_translate(&shift, sh.dx - rx, sh.dy - ry);
+  cairo_matrix_multiply(&total, &cm, &shift);
+  cairo_set_matrix(m, &total);
+  cairo_path_t* path = cairo_copy_path(cr_);
+  cairo_append_path(m, path);
+  cairo_path_destroy(path);
+  cairo_set_fill_rule(m, CAIRO_FILL_RULE_WINDING);
+  cairo_set_antialias(m, CAIRO_ANTIALIAS_GOOD);
+  cairo_set_source_rgba(m, 0, 0, 0, alpha);
+  cairo_fill(m);
+  cairo_destroy(m);
+  blurA8(mask, sigma);
+
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  setColor(cr_, sh.color);
+  cairo_mask_surface(cr_, mask, rx, ry);
+  cairo_restore(cr_);
+  cairo_surface_destroy(mask);
+}
+
+void CairoPainter::fillCurrent(draw::Color color) {
+  const double alpha = color.a / 255.0 * state_.alpha;
+  if (state_.shadow.on() && alpha > 0) shadowOfCurrent(alpha);
+  setColor(cr_, color, state_.alpha);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  cairo_fill(cr_);
+}
 void CairoPainter::translate(double x, double y) { cairo_translate(cr_, x, y); }
 void CairoPainter::rotate(double radians) { cairo_rotate(cr_, radians); }
 void CairoPainter::scale(double sx, double sy) { cairo_scale(cr_, sx, sy); }
@@ -116,15 +285,13 @@ void CairoPainter::setPath(const draw::Path& path) {
 
 void CairoPainter::fill(const draw::Path& path, draw::Color color) {
   setPath(path);
-  setColor(cr_, color);
-  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
-  cairo_fill(cr_);
+  fillCurrent(color);
 }
 
 void CairoPainter::stroke(const draw::Path& path, const draw::Stroke& s) {
   if (!(s.width > 0)) return;  // Canvas ignores a zero or negative line width
   setPath(path);
-  setColor(cr_, s.color);
+  setColor(cr_, s.color, state_.alpha);
   cairo_set_line_width(cr_, s.width);
   // An odd dash list repeats once to make it even, as Canvas's setLineDash does.
   std::vector<double> dash = s.dash;
@@ -221,9 +388,7 @@ void CairoPainter::text(std::string_view utf8, double x, double y, const draw::T
       }
     }
   }
-  setColor(cr_, style.color);
-  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
-  cairo_fill(cr_);
+  fillCurrent(style.color);
 }
 
 }  // namespace qf::native

@@ -5,12 +5,18 @@
 // browser's Canvas 2D places them, so the two agree to a fraction of a pixel.
 #include <cairo.h>
 
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "engine/draw/painter.h"
 #include "native/font_library.h"
 
 namespace qf::native {
+
+// Finds the picture an image call names; the surface is borrowed (ARGB32)
+// and must outlive the drawing. Null when there is none.
+using ImageSource = std::function<cairo_surface_t*(const draw::ImageRef& ref)>;
 
 class CairoPainter : public draw::Painter {
  public:
@@ -26,17 +32,32 @@ class CairoPainter : public draw::Painter {
   void stroke(const draw::Path& path, const draw::Stroke& stroke) override;
   void clip(const draw::Path& path) override;
   void text(std::string_view utf8, double x, double y, const draw::TextStyle& style) override;
-
+  void image(const draw::ImageRef& ref, double x, double y, double w, double h) override;
+  void setAlpha(double alpha) override;
+  void setShadow(const draw::Shadow& shadow) override;
   // The advance width of one line as text() sets it, letter spacing after
   // every character included (as Canvas 2D's measureText reports it).
-  double measureText(std::string_view utf8, const draw::TextStyle& style);
+  double measureText(std::string_view utf8, const draw::TextStyle& style) override;
+
+  void setImages(ImageSource images) { images_ = std::move(images); }
 
   cairo_t* context() const { return cr_; }
 
  private:
+  // Canvas keeps alpha and shadow in its saved state; Cairo has neither.
+  struct State {
+    double alpha = 1;
+    draw::Shadow shadow;  // offset and blur already in device pixels
+  };
   void setPath(const draw::Path& path);
+  // Fills the current path, with the shadow under it when one is set.
+  void fillCurrent(draw::Color color);
+  void shadowOfCurrent(double alpha);
   cairo_t* cr_;
   FontLibrary* fonts_;
+  ImageSource images_;
+  State state_;
+  std::vector<State> saved_;
 };
 
 }  // namespace qf::native

@@ -142,6 +142,12 @@ function copyStatic() {
   for (const n of fs.readdirSync(styles).filter((n) => n.endsWith(".css"))) {
     copyIfChanged(path.join(styles, n), path.join(out, "styles", n));
   }
+  // The language tables live with the engine, which reads them too; the page
+  // fetches them from i18n/ beside itself.
+  const tables = path.join(root, "engine/i18n");
+  for (const n of fs.readdirSync(tables).filter((n) => n.endsWith(".json"))) {
+    copyIfChanged(path.join(tables, n), path.join(out, "i18n", n));
+  }
 }
 
 function copyEngine() {

@@ -1,5 +1,6 @@
 #include "engine/draw/draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -183,6 +184,36 @@ void DrawList::text(std::string_view utf8, double x, double y, const TextStyle& 
   ops_.push_back(std::move(op));
 }
 
+void DrawList::image(const ImageRef& ref, double x, double y, double w, double h) {
+  DrawOp op = makeOp(DrawOp::Kind::Image);
+  op.image = ref;
+  op.x = x;
+  op.y = y;
+  op.w = w;
+  op.h = h;
+  ops_.push_back(std::move(op));
+}
+
+void DrawList::setAlpha(double alpha) {
+  DrawOp op = makeOp(DrawOp::Kind::Alpha);
+  op.x = std::clamp(alpha, 0.0, 1.0);
+  ops_.push_back(std::move(op));
+}
+
+void DrawList::setShadow(const Shadow& shadow) {
+  DrawOp op = makeOp(DrawOp::Kind::Shadow);
+  op.shadow = shadow;
+  ops_.push_back(std::move(op));
+}
+
+double DrawList::measureText(std::string_view utf8, const TextStyle& style) {
+  if (measurer_) return measurer_(utf8, style);
+  double n = 0;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n * (0.55 * style.font.size + style.letterSpacing);
+}
+
 Affine DrawList::transformAt(std::size_t index) const {
   Affine m;
   std::vector<Affine> stack;
@@ -291,6 +322,33 @@ std::string DrawList::json() const {
         out += ']';
         break;
       }
+      case DrawOp::Kind::Image: {
+        static const char* sources[] = {"\"f\"", "\"p\"", "\"t\""};
+        out += "[\"image\",";
+        appendString(out, op.image.id);
+        out += ',';
+        out += sources[static_cast<int>(op.image.source)];
+        out += ',';
+        appendString(out, op.image.look);
+        num(op.x);
+        num(op.y);
+        num(op.w);
+        num(op.h);
+        out += ']';
+        break;
+      }
+      case DrawOp::Kind::Alpha:
+        out += "[\"alpha\"";
+        num(op.x);
+        out += ']';
+        break;
+      case DrawOp::Kind::Shadow:
+        out += "[\"shadow\",\"" + op.shadow.color.hex() + "\"";
+        num(op.shadow.blur);
+        num(op.shadow.dx);
+        num(op.shadow.dy);
+        out += ']';
+        break;
     }
   }
   out += ']';

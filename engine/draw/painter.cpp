@@ -93,6 +93,16 @@ Path& Path::roundRect(double x, double y, double w, double h, double r) {
   return close();
 }
 
+Path& Path::circle(double cx, double cy, double r) {
+  const double k = r * kKappa;
+  moveTo(cx + r, cy);
+  cubicTo(cx + r, cy + k, cx + k, cy + r, cx, cy + r);
+  cubicTo(cx - k, cy + r, cx - r, cy + k, cx - r, cy);
+  cubicTo(cx - r, cy - k, cx - k, cy - r, cx, cy - r);
+  cubicTo(cx + k, cy - r, cx + r, cy - k, cx + r, cy);
+  return close();
+}
+
 void Painter::fillRect(double x, double y, double w, double h, Color color) {
   fill(Path().rect(x, y, w, h), color);
 }

@@ -32,6 +32,8 @@ class Path {
   Path& rect(double x, double y, double w, double h);
   // Rounded rectangle; the radius is clamped to half the shorter side.
   Path& roundRect(double x, double y, double w, double h, double r);
+  // A full circle, four cubic quarters from its rightmost point, clockwise.
+  Path& circle(double cx, double cy, double r);
   const std::vector<Verb>& verbs() const { return verbs_; }
   const std::vector<double>& points() const { return points_; }  // 2 per Move/Line, 6 per Cubic
   bool empty() const { return verbs_.empty(); }
@@ -65,6 +67,30 @@ struct TextStyle {
   double letterSpacing = 0;  // extra advance after every character, surface units
 };
 
+// Which picture of a photo to draw. The engine never holds pixels: the
+// caller's image table says what exists and how big it is, and each backend
+// looks the picture up by photo id, source and look key when it draws.
+enum class ImageSource : uint8_t { Full, Preview, Thumbnail };
+
+struct ImageRef {
+  std::string id;            // the photo's id
+  ImageSource source = ImageSource::Full;
+  std::string look;          // the look's key for a filtered copy; empty for the plain picture
+};
+
+// A drop shadow under what is filled afterwards (fills and texts, not
+// strokes or images). Offset and blur are in the units of the transform in
+// effect when the shadow is set, and stay put when the transform then
+// changes, so a shadow keeps its direction however the text is turned later.
+// Blur is Canvas 2D's shadowBlur (a Gaussian of half that deviation).
+struct Shadow {
+  Color color{0, 0, 0, 0};  // fully transparent: no shadow
+  double blur = 0;
+  double dx = 0, dy = 0;
+  bool on() const { return color.a != 0; }
+  bool operator==(const Shadow&) const = default;
+};
+
 class Painter {
  public:
   virtual ~Painter() = default;
@@ -80,6 +106,18 @@ class Painter {
   // Intersects the clip with the path (nonzero rule) until the matching restore().
   virtual void clip(const Path& path) = 0;
   virtual void text(std::string_view utf8, double x, double y, const TextStyle& style) = 0;
+
+  // Draws the whole picture scaled into the rectangle. A picture the backend
+  // does not have is left out.
+  virtual void image(const ImageRef& ref, double x, double y, double w, double h) = 0;
+  // Opacity multiplied into everything drawn until the matching restore();
+  // like Canvas's globalAlpha it replaces, it does not compound.
+  virtual void setAlpha(double alpha) = 0;
+  // Part of the saved state, like the alpha.
+  virtual void setShadow(const Shadow& shadow) = 0;
+  // The advance of one line as text() sets it, letter spacing after every
+  // character included (Canvas's measureText().width).
+  virtual double measureText(std::string_view utf8, const TextStyle& style) = 0;
 
   // Conveniences over the primitives above.
   void fillRect(double x, double y, double w, double h, Color color);

@@ -137,6 +137,40 @@ std::optional<TrimBox> trimGeo(double pw, double ph, const std::array<double, 4>
   return b;
 }
 
+namespace {
+
+struct PrintFit {
+  bool on = false;
+  std::array<double, 4> mg{0, 0, 0, 0};
+  double bl = defaultBleed;
+};
+
+PrintFit printFit(const nlohmann::json& settings) {
+  PrintFit fit;
+  if (!settings.is_object()) return fit;
+  if (auto on = settings.find("mgOn"); on != settings.end())
+    fit.on = on->is_boolean() ? on->get<bool>() : (on->is_number() && on->get<double>() != 0);
+  if (auto mg = settings.find("mg"); mg != settings.end() && mg->is_array() && mg->size() == 4) {
+    for (size_t k = 0; k < 4; ++k)
+      if ((*mg)[k].is_number()) fit.mg[k] = (*mg)[k].get<double>();
+  }
+  if (auto bl = settings.find("bl"); bl != settings.end() && bl->is_number()) fit.bl = bl->get<double>();
+  return fit;
+}
+
+}  // namespace
+
+std::optional<TrimBox> printTrim(const nlohmann::json& settings, double pw, double ph) {
+  PrintFit fit = printFit(settings);
+  if (!fit.on) return std::nullopt;
+  return trimGeo(pw, ph, fit.mg, fit.bl);
+}
+
+std::string trimLine(const nlohmann::json& settings, const std::string& paper, double pw, double ph) {
+  PrintFit fit = printFit(settings);
+  return trimLine(fit.on, paper, pw, ph, fit.mg, fit.bl);
+}
+
 std::string trimLine(bool on, const std::string& paper, double pw, double ph, const std::array<double, 4>& mg,
                      double bleed) {
   if (!on) return tx("Off: pages print edge to edge; your printer will clip whatever it cannot reach.");

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/model/folds.h"
 #include "engine/model/zine.h"
 
@@ -82,9 +84,13 @@ struct TrimBox {
 };
 std::optional<TrimBox> trimGeo(double pw, double ph, const std::array<double, 4>& mg, double bleed);
 constexpr double defaultBleed = 1.5;
+// The trim box the settings ask for (`mgOn`, `mg`, `bl`, with their
+// defaults): nothing when fitting is off or the margins are too big.
+std::optional<TrimBox> printTrim(const nlohmann::json& settings, double pw, double ph);
 
 // The settings line under "Fit inside printable area" (translated).
 std::string trimLine(bool on, const std::string& paper, double pw, double ph, const std::array<double, 4>& mg,
                      double bleed);
+std::string trimLine(const nlohmann::json& settings, const std::string& paper, double pw, double ph);
 
 }  // namespace qf::model

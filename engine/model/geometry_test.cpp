@@ -151,6 +151,17 @@ TEST(Geometry, TrimBox) {
   EXPECT_FALSE(trimGeo(100, 100, {0, 45, 0, 42}, 1.5));      // aw = 10
   EXPECT_TRUE(trimGeo(100, 100, {0, 45, 0, 41.9}, 1.5));     // aw = 10.1
   EXPECT_FALSE(trimGeo(100, 100, {80, 0, 10, 0}, 1.5));
+
+  // From the settings: off gives no box; on uses the margins and bleed, with
+  // 1.5 mm of bleed when none is set.
+  EXPECT_FALSE(printTrim(nlohmann::json::object(), 210, 297));
+  EXPECT_FALSE(printTrim({{"mgOn", false}, {"mg", {1, 1, 1, 1}}}, 210, 297));
+  auto fromSettings = printTrim({{"mgOn", true}}, 210, 297);
+  ASSERT_TRUE(fromSettings);
+  EXPECT_NEAR(fromSettings->x, box->x, kEps);
+  auto withMargins = printTrim({{"mgOn", true}, {"mg", {10, 4, 6, 20}}, {"bl", 0}}, 297, 210);
+  ASSERT_TRUE(withMargins);
+  EXPECT_NEAR(withMargins->s, shifted->s, kEps);
 }
 
 TEST(Geometry, TrimLine) {
@@ -158,9 +169,13 @@ TEST(Geometry, TrimLine) {
             "On: the A4 sheet prints at 207.0 × 292.8 mm (99%), inside the area your printer can reach. Small "
             "black marks show where to trim; the 1.5 mm of extra picture past them is cut off. Trim first, then "
             "cut and fold as usual.");
-  EXPECT_EQ(trimLine(true, "A6", 105, 148, {60, 0, 60, 0}, 1.5), "Margins are too big for this paper.");
+  EXPECT_EQ(trimLine(true, "A6", 105, 148, {70, 0, 70, 0}, 1.5), "Margins are too big for this paper.");
   EXPECT_EQ(trimLine(false, "A4", 210, 297, {0, 0, 0, 0}, 1.5),
             "Off: pages print edge to edge; your printer will clip whatever it cannot reach.");
+  EXPECT_EQ(trimLine({{"mgOn", true}, {"bl", 0.5}}, "A5", 148, 210),
+            "On: the A5 sheet prints at 147.0 × 208.6 mm (99%), inside the area your printer can reach. Small "
+            "black marks show where to trim; the 0.5 mm of extra picture past them is cut off. Trim first, then "
+            "cut and fold as usual.");
 }
 
 }  // namespace

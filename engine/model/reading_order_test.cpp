@@ -190,11 +190,11 @@ TEST(ReadingOrder, SwapAcrossSidesMovesTextsBetweenLists) {
   ASSERT_EQ(front.texts.size(), 2u);
   EXPECT_EQ(front.texts[0].t, "stay");
   EXPECT_EQ(front.texts[1].t, "cover");
-  EXPECT_NEAR(front.texts[1].x, 0.1, kEps);
+  EXPECT_NEAR(front.texts[1].x, 0.15, kEps);  // same place inside the panel
   EXPECT_NEAR(front.texts[1].rot, 350, kEps);
   ASSERT_EQ(back.texts.size(), 1u);
   EXPECT_EQ(back.texts[0].t, "door");
-  EXPECT_NEAR(back.texts[0].x, 0.9, kEps);
+  EXPECT_NEAR(back.texts[0].x, 0.85, kEps);
 }
 
 TEST(ReadingOrder, TextsBelongToThePanelHoldingTheirCentre) {

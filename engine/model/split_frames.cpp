@@ -96,6 +96,17 @@ std::vector<std::string> frDivs(const Frame& frame) {
   return out;
 }
 
+std::string frFirstLeaf(const Frame& frame, const std::string& path) {
+  const Frame* at = frAt(frame, path);
+  if (!at) return path;
+  std::string out = path;
+  while (at->split()) {
+    at = &at->parts[0];
+    out.push_back('0');
+  }
+  return out;
+}
+
 bool frHasPhoto(const Frame& frame) {
   if (!frame.split()) return !frame.id.empty();
   return frHasPhoto(frame.parts[0]) || frHasPhoto(frame.parts[1]);

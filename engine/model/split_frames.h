@@ -30,6 +30,8 @@ struct Leaf {
 std::vector<Leaf> frLeaves(const Frame& frame);
 // The split nodes' paths, a node before its children.
 std::vector<std::string> frDivs(const Frame& frame);
+// The first leaf under a path (what "Join halves" selects afterwards).
+std::string frFirstLeaf(const Frame& frame, const std::string& path);
 // True when any leaf of the subtree holds a photo.
 bool frHasPhoto(const Frame& frame);
 

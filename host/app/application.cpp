@@ -113,6 +113,11 @@ void Application::onStartup(GApplication*, gpointer self) {
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(a->window_->view()));
     showMediaPicker(GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr, std::move(done));
   };
+  a->state_.panelParent = [a]() -> GtkWindow* {
+    if (!a->window_ || !a->window_->alive()) return nullptr;
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(a->window_->view()));
+    return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
+  };
   a->state_.relaunch = [a] {
     a->relaunch_ = true;
     a->quit();

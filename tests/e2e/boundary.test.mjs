@@ -32,8 +32,8 @@ test("the page itself reaches the host", async () => {
     return { status: r.status, body: await r.json() };
   });
   assert.deepEqual(answer, { status: 200, body: [] });
-  const ms = await page.evaluate(() => window.__QZ_CHOOSER_MS__);
-  console.log(`navigation start to chooser diagram drawn: ${ms.toFixed(0)} ms`);
+  const ms = await page.evaluate(() => window.__QZ_SHOWN_MS__);
+  console.log(`navigation start to the start page shown: ${ms.toFixed(0)} ms`);
 });
 
 for (const [what, event] of [

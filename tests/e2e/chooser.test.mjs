@@ -4,7 +4,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { canvasImage, canvasInk, start } from "./harness.mjs";
+import { canvasImage, canvasInk, openChooser, start } from "./harness.mjs";
 
 const FOLDS = [
   ["mini8", "Eight-page mini", ["Standard"]],
@@ -32,6 +32,7 @@ const texts = (page, sel) => page.$$eval(sel, (els) => els.map((e) => e.textCont
 
 test("lists the eleven folds, each with its variants", async () => {
   const page = await app.newPage();
+  await openChooser(page);
   assert.deepEqual(
     await texts(page, ".folds .fold"),
     FOLDS.map((f) => f[1]),
@@ -46,6 +47,7 @@ test("lists the eleven folds, each with its variants", async () => {
 
 test("choosing a fold redraws the diagram and the instructions", async () => {
   const page = await app.newPage();
+  await openChooser(page);
   const mini = await canvasImage(page, ".diagram-side");
   const ink = await canvasInk(page, ".diagram-side");
   assert.equal(ink.opaque, ink.total, "the white ground covers the whole canvas");
@@ -85,6 +87,7 @@ const GOLDEN = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../fi
 // turned, say, moves hundreds of pixels).
 test("the diagram on the canvas matches the reference pictures", async () => {
   const page = await app.newPage();
+  await openChooser(page);
   await page.selectOption("#chooser-paper", "A4");
   for (const fold of ["mini8", "spine"]) {
     await page.click(`.folds .fold[data-fold="${fold}"]`);
@@ -118,6 +121,7 @@ test("the diagram on the canvas matches the reference pictures", async () => {
 
 test("a custom paper size is written smaller side first; a size too small is refused", async () => {
   const page = await app.newPage();
+  await openChooser(page);
   const select = "#chooser-paper";
   const before = await page.inputValue(select);
 
@@ -157,6 +161,7 @@ test("the unit menu converts both fields", async () => {
   // The browser speaks en-US, so the default paper is Letter and a size
   // not written in millimetres starts in inches.
   const page = await app.newPage();
+  await openChooser(page);
   await page.selectOption("#chooser-paper", "A4");
   await page.selectOption("#chooser-paper", { label: "Custom size…" });
   const fields = () => page.$$eval(".custom-size input.size", (els) => els.map((e) => e.value));

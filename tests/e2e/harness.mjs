@@ -42,7 +42,7 @@ function waitForUrl(child, ms) {
  * Starts the program and a browser. Answers {url, origin, store, browser,
  * errors (the pages' uncaught errors), exited (the program's end), newPage(),
  * close()}; newPage() opens the program's page in a new context
- * and waits until the chooser's first diagram is drawn.
+ * and waits until the loading screen has gone.
  */
 export async function start() {
   const bin = findBinary();
@@ -68,7 +68,7 @@ export async function start() {
       page.on("pageerror", (e) => errors.push(e));
       if (setup) await setup(page);
       await page.goto(url);
-      await chooserDrawn(page);
+      await pageShown(page);
       return page;
     }
 
@@ -87,6 +87,17 @@ export async function start() {
     fs.rmSync(store, { recursive: true, force: true });
     throw e;
   }
+}
+
+/** Waits until the loading screen has begun to fade: the page is shown. */
+export async function pageShown(page) {
+  await page.waitForFunction(() => typeof window.__QZ_SHOWN_MS__ === "number", null, { timeout: 15000 });
+}
+
+/** Opens the new-zine chooser from the start page and waits for its first diagram. */
+export async function openChooser(page) {
+  await page.click(".start-a-zine");
+  await chooserDrawn(page);
 }
 
 /** Waits until the chooser has drawn its first diagram. */

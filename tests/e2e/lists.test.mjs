@@ -1,7 +1,7 @@
 // The user's fold list: switched and reordered in Settings, kept across a reload.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { chooserDrawn, start } from "./harness.mjs";
+import { openChooser, pageShown, start } from "./harness.mjs";
 
 let app;
 before(async () => {
@@ -31,7 +31,8 @@ test("a fold switched off stays off after a reload and leaves the chooser", asyn
   await page.waitForSelector(".modal", { state: "detached" });
 
   await page.reload();
-  await chooserDrawn(page);
+  await pageShown(page);
+  await openChooser(page);
   const shown = await folds(page);
   assert.equal(shown.length, 10);
   assert.ok(!shown.includes("map"));
@@ -39,6 +40,7 @@ test("a fold switched off stays off after a reload and leaves the chooser", asyn
   assert.equal(await page.getAttribute(".folds .fold:first-child", "aria-pressed"), "true",
     "the chooser falls back to the first switched-on fold");
 
+  await page.keyboard.press("Escape");
   await page.click(".topbar-button");
   await page.click('.sections .section:has-text("Zine types")');
   assert.equal(await page.isChecked(mapSwitch), false);

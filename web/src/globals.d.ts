@@ -8,4 +8,6 @@ interface Window {
   __QZ_CHOOSER_MS__?: number;
   /** When the loading screen began to fade (ms since navigation). */
   __QZ_SHOWN_MS__?: number;
+  /** Testing builds only: the shared signs, for the end-to-end tests. */
+  __QZ_SIGNS__?: Record<string, unknown>;
 }

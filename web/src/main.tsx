@@ -5,9 +5,11 @@
 import { render } from "preact";
 import { loadEngine } from "./api/engine";
 import { App } from "./editor/app";
+import { busy, busyDo } from "./editor/busy";
 import { watchDrops } from "./editor/drop_files";
 import { showStartError, watchErrors } from "./editor/error_banner";
 import { dismissLoading } from "./editor/loading_screen";
+import { startupJob } from "./editor/startup_jobs";
 import { openSettings } from "./editor/settings_window";
 import { loadSettings } from "./editor/settings_store";
 import { toast } from "./editor/toast";
@@ -29,6 +31,9 @@ function quit() {
 
 async function start() {
   watchErrors();
+  // Testing builds hand the signs to the end-to-end tests, which cannot
+  // reach into the bundle's modules otherwise.
+  if (window.__QZ_TESTING__ === true) window.__QZ_SIGNS__ = { busy, busyDo, toast, startupJob };
   await startTranslations();
   await loadEngine();
   engineTranslations();

@@ -1,0 +1,153 @@
+#include "native/image_decode.h"
+
+#include <cstdio>
+#include <csetjmp>
+#include <cstring>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+#include <webp/decode.h>
+
+#include "engine/error.h"
+
+namespace qf::native {
+
+namespace {
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void jpegFail(j_common_ptr info) {
+  auto* err = reinterpret_cast<JpegError*>(info->err);
+  info->err->format_message(info, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+void jpegQuiet(j_common_ptr, int) {}
+
+// Cairo keeps ARGB32 as native-endian 32-bit words; on the little-endian
+// machines this builds for, that is B, G, R, A in memory.
+Surface fromRgba(const uint8_t* rgba, int w, int h, int srcStride) {
+  Surface s = makeSurface(w, h);
+  uint8_t* dst = cairo_image_surface_get_data(s.get());
+  const int stride = cairo_image_surface_get_stride(s.get());
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* in = rgba + static_cast<size_t>(y) * srcStride;
+    auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < w; ++x, in += 4) {
+      const uint32_t a = in[3];
+      auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
+      out[x] = (a << 24) | (pm(in[0]) << 16) | (pm(in[1]) << 8) | pm(in[2]);
+    }
+  }
+  cairo_surface_mark_dirty(s.get());
+  return s;
+}
+
+// Fills `rgba`, owned by the caller: after a longjmp, locals changed since
+// setjmp hold unknown values, so none with a destructor may live here.
+void decodeJpegInto(std::span<const uint8_t> bytes, int maxSide, std::vector<uint8_t>& rgba, int& w, int& h) {
+  jpeg_decompress_struct info;
+  JpegError err;
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = jpegFail;
+  err.mgr.emit_message = jpegQuiet;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    throw Error(std::string("cannot decode the JPEG picture: ") + err.message);
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_EXT_RGBA;
+  if (maxSide > 0) {
+    const unsigned longer = std::max(info.image_width, info.image_height);
+    unsigned denom = 1;
+    while (denom < 8 && longer / (denom * 2) >= static_cast<unsigned>(maxSide)) denom *= 2;
+    info.scale_num = 1;
+    info.scale_denom = denom;
+  }
+  jpeg_start_decompress(&info);
+  w = static_cast<int>(info.output_width);
+  h = static_cast<int>(info.output_height);
+  rgba.resize(static_cast<size_t>(info.output_width) * info.output_height * 4);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = rgba.data() + static_cast<size_t>(info.output_scanline) * info.output_width * 4;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+}
+
+Surface decodeJpeg(std::span<const uint8_t> bytes, int maxSide) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  decodeJpegInto(bytes, maxSide, rgba, w, h);
+  return fromRgba(rgba.data(), w, h, w * 4);
+}
+
+Surface decodePng(std::span<const uint8_t> bytes) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size()))
+    throw Error(std::string("cannot decode the PNG picture: ") + img.message);
+  img.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, rgba.data(), 0, nullptr)) {
+    png_image_free(&img);
+    throw Error(std::string("cannot decode the PNG picture: ") + img.message);
+  }
+  return fromRgba(rgba.data(), static_cast<int>(img.width), static_cast<int>(img.height),
+                  static_cast<int>(PNG_IMAGE_ROW_STRIDE(img)));
+}
+
+Surface decodeWebp(std::span<const uint8_t> bytes) {
+  int w = 0, h = 0;
+  uint8_t* rgba = WebPDecodeRGBA(bytes.data(), bytes.size(), &w, &h);
+  if (!rgba) throw Error("cannot decode the WebP picture");
+  Surface s = fromRgba(rgba, w, h, w * 4);
+  WebPFree(rgba);
+  return s;
+}
+
+}  // namespace
+
+std::string sniffImageType(std::span<const uint8_t> b) {
+  if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return "image/jpeg";
+  if (b.size() >= 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0) return "image/png";
+  if (b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WEBP", 4) == 0)
+    return "image/webp";
+  return "";
+}
+
+Surface decodeImage(std::span<const uint8_t> bytes, int maxSide) {
+  const std::string type = sniffImageType(bytes);
+  if (type == "image/jpeg") return decodeJpeg(bytes, maxSide);
+  if (type == "image/png") return decodePng(bytes);
+  if (type == "image/webp") return decodeWebp(bytes);
+  throw Error("not a JPEG, PNG or WebP picture");
+}
+
+Surface scaledCopy(cairo_surface_t* src, int maxSide) {
+  const int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+  const double k = std::min(1.0, maxSide / static_cast<double>(std::max(w, h)));
+  const int ow = std::max(1, static_cast<int>(std::lround(w * k))), oh = std::max(1, static_cast<int>(std::lround(h * k)));
+  Surface out = makeSurface(ow, oh);
+  cairo_t* cr = cairo_create(out.get());
+  cairo_scale(cr, static_cast<double>(ow) / w, static_cast<double>(oh) / h);
+  cairo_set_source_surface(cr, src, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return out;
+}
+
+}  // namespace qf::native

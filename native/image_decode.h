@@ -1,0 +1,26 @@
+#pragma once
+// Decoding photo files into Cairo surfaces for native drawing (the
+// command-line tool, tests, benchmarks): JPEG with libjpeg-turbo, PNG with
+// libpng, WebP with libwebp. The page decodes with the browser instead.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "native/png.h"
+
+namespace qf::native {
+
+// "image/jpeg", "image/png", "image/webp" from the file's first bytes, or
+// empty when it is none of them.
+std::string sniffImageType(std::span<const uint8_t> bytes);
+
+// An ARGB32 surface (premultiplied, as Cairo keeps it). `maxSide` > 0 lets a
+// JPEG decode at a reduced scale (1/2, 1/4, 1/8) while its longer side stays
+// at least that long. Throws qf::Error with the reason.
+Surface decodeImage(std::span<const uint8_t> bytes, int maxSide = 0);
+
+// The same picture scaled to fit `maxSide` on its longer side (never
+// enlarged), with Cairo's good filter: previews and thumbnails.
+Surface scaledCopy(cairo_surface_t* src, int maxSide);
+
+}  // namespace qf::native
