@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/render.h"
 
 #include <algorithm>
 
@@ -67,7 +68,7 @@ void printPapers(std::ostream& out) {
 }  // namespace
 
 bool isCliCommand(std::string_view sub) {
-  return sub == "folds" || sub == "papers" || sub == "new" || sub == "info";
+  return sub == "folds" || sub == "papers" || sub == "new" || sub == "info" || sub == "render";
 }
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -78,6 +79,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const std::string& sub = args[0];
   if (sub == "new") return runNew(args, out, err);
   if (sub == "info") return runInfo(args, out, err);
+  if (sub == "render") return runRender(args, out, err);
   bool asJson = false;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--json") {

@@ -1,5 +1,6 @@
 #include "engine/model/manifest.h"
 
+#include <clocale>
 #include <fstream>
 #include <sstream>
 
@@ -140,6 +141,21 @@ TEST(Manifest, RichZineRoundTripsByteForByte) {
   EXPECT_FALSE(m["docs"][0]["sides"][0]["frames"][0].contains("z"));
   EXPECT_EQ(m["docs"][1]["fxs"], "off");
   EXPECT_FALSE(m["docs"][1].contains("fx"));
+}
+
+TEST(Manifest, NumbersNeverFollowTheLocale) {
+  const char* names[] = {"fr_FR.UTF-8", "fr_FR.utf8", "fr_FR"};
+  const char* set = nullptr;
+  for (const char* n : names)
+    if ((set = std::setlocale(LC_NUMERIC, n))) break;
+  if (!set) GTEST_SKIP() << "no French locale installed";
+  const std::string text = manifestJson(richZine(), 1).dump();
+  const Zine back = readWith(text);
+  Zine strength = readWith(R"({"docs":[{"f":"mini8"}],"fx":{"st":[{"id":"a","a":"0.25"}]}})");
+  std::setlocale(LC_NUMERIC, "C");
+  EXPECT_EQ(manifestJson(back, 1).dump(), text);
+  EXPECT_NE(text.find("\"k\":0.35"), std::string::npos);
+  EXPECT_EQ(strength.fx["st"][0]["a"], 0.25);
 }
 
 TEST(Manifest, UnderscoreKeysAndNullsAreNeverWritten) {

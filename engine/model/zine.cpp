@@ -48,10 +48,9 @@ Look fxClean(const json& fx) {
       if (a->is_number()) {
         c["a"] = *a;
       } else if (a->is_string()) {
-        const std::string s = a->get<std::string>();
-        char* end = nullptr;
-        double v = std::strtod(s.c_str(), &end);
-        if (!s.empty() && end && *end == 0) c["a"] = v;
+        // A strength written as text ("0.5"): read without the locale.
+        json v = json::parse(a->get<std::string>(), nullptr, false);
+        if (v.is_number()) c["a"] = v;
       } else if (a->is_boolean()) {
         c["a"] = a->get<bool>() ? 1 : 0;
       }

@@ -157,6 +157,17 @@ TEST_F(Updater, RefusesToInstallWhereTheProgramCannotBeReplaced) {
   EXPECT_EQ(readAll(program), "old program");
 }
 
+TEST(HttpsGet, AnUnreachableServerIsAnUpdateError) {
+  // Loopback only: a port nobody listens on answers at once.
+  try {
+    httpsGet("https://127.0.0.1:9/latest.json", 1024);
+    ADD_FAILURE() << "answered";
+  } catch (const UpdateError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Could not reach the update server: ", 0), 0u) << e.what();
+  }
+  EXPECT_THROW(httpsGet("http://127.0.0.1:9/latest.json", 1024), UpdateError);
+}
+
 TEST_F(Updater, RefusesAddressesThatAreNotHttps) {
   publish("0.2.0", signBase64(key, newProgram));
   UpdateConfig plain = config();

@@ -3,7 +3,7 @@
 // and every text the page asks for.
 import assert from "node:assert/strict";
 import { before, test } from "node:test";
-import { loadTx, pageTexts, readJson } from "./tx_texts.mjs";
+import { loadTx, markupTexts, pageTexts, readJson } from "./tx_texts.mjs";
 
 let tx;
 before(async () => {
@@ -67,7 +67,7 @@ test("the French table keeps its own rules", () => {
 
 test("the French table has every text the page asks for", () => {
   const missing = new Map();
-  for (const { text, where } of pageTexts()) {
+  for (const { text, where } of [...markupTexts(), ...pageTexts()]) {
     const core = text.replace(/^[ \t\n\r\f\v]+|[ \t\n\r\f\v]+$/g, "");
     if (!tx.txHasWords(core) || Object.hasOwn(french, core) || missing.has(core)) continue;
     missing.set(core, where);

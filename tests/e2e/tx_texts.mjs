@@ -39,16 +39,47 @@ export function pageTexts(dir = path.join(root, "web/src")) {
       return `${path.relative(root, file)}:${line + 1}`;
     };
     const isTx = (e) => ts.isIdentifier(e) && e.text === "Tx";
+    // A literal, or either literal branch of a condition (Tx(on ? "Hide" : "Show")).
+    const literals = (a) => {
+      if (ts.isStringLiteral(a) || ts.isNoSubstitutionTemplateLiteral(a)) return [a];
+      if (ts.isParenthesizedExpression(a)) return literals(a.expression);
+      if (ts.isConditionalExpression(a)) return [...literals(a.whenTrue), ...literals(a.whenFalse)];
+      return [];
+    };
     const visit = (node) => {
       if (ts.isCallExpression(node) && isTx(node.expression) && node.arguments.length > 0) {
-        const a = node.arguments[0];
-        if (ts.isStringLiteral(a) || ts.isNoSubstitutionTemplateLiteral(a)) found.push({ text: a.text, where: where(a) });
+        for (const a of literals(node.arguments[0])) found.push({ text: a.text, where: where(a) });
       } else if (ts.isTaggedTemplateExpression(node) && isTx(node.tag)) {
         found.push({ text: templateKey(node.template), where: where(node) });
       }
       ts.forEachChild(node, visit);
     };
     visit(src);
+  }
+  return found;
+}
+
+const ENTITIES = { amp: "&", lt: "<", gt: ">", quot: '"', apos: "'", nbsp: "\u00a0", hellip: "…" };
+const decode = (s) =>
+  s.replace(/&(#x[0-9a-f]+|#\d+|\w+);/gi, (whole, e) =>
+    e[0] === "#"
+      ? String.fromCodePoint(e[1] === "x" || e[1] === "X" ? parseInt(e.slice(2), 16) : Number(e.slice(1)))
+      : (ENTITIES[e.toLowerCase()] ?? whole),
+  );
+
+/** The static texts of the start-up page that TxDom translates: body text and title/placeholder attributes. */
+export function markupTexts(file = path.join(root, "web/index.html")) {
+  const html = fs.readFileSync(file, "utf8");
+  const body = (html.match(/<body[^>]*>([\s\S]*)<\/body>/i) ?? ["", ""])[1]
+    .replace(/<(script|style)\b[\s\S]*?<\/\1>/gi, "")
+    .replace(/<!--[\s\S]*?-->/g, "");
+  const where = `${path.relative(root, file)}`;
+  const found = [];
+  for (const m of body.matchAll(/\b(?:title|placeholder)\s*=\s*("([^"]*)"|'([^']*)')/gi)) {
+    found.push({ text: decode(m[2] ?? m[3]), where });
+  }
+  for (const m of body.replace(/<[^>]*>/g, "\u0000").split("\u0000")) {
+    if (m.trim()) found.push({ text: decode(m), where });
   }
   return found;
 }
@@ -67,4 +98,18 @@ export async function loadTx() {
     logLevel: "warning",
   });
   return import(pathToFileURL(out).href);
+}
+
+/** The same layer bundled as a classic script for a browser page, as the global `qfTx`. */
+export async function txScript() {
+  const r = await esbuild.build({
+    entryPoints: [path.join(root, "web/src/i18n/tx.ts")],
+    write: false,
+    bundle: true,
+    format: "iife",
+    globalName: "qfTx",
+    platform: "browser",
+    logLevel: "warning",
+  });
+  return r.outputFiles[0].text;
 }

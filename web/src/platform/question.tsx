@@ -2,7 +2,7 @@
 // over the page with a heading, a paragraph and a row of buttons. While it
 // is open every key stops here, so nothing behind it acts on them.
 import { signal } from "@preact/signals";
-import { useEffect, useRef } from "preact/hooks";
+import { useLayoutEffect, useRef } from "preact/hooks";
 import { Tx } from "../i18n/tx";
 
 export interface QuestionButton<T> {
@@ -76,7 +76,8 @@ const preferred = (b: QuestionButton<unknown>) => (b.kind ?? "").split(/\s+/).in
 export function QuestionHost() {
   const q = open.value;
   const box = useRef<HTMLDivElement>(null);
-  useEffect(() => {
+  // Installed as the box is put in place, so that no key slips past before it.
+  useLayoutEffect(() => {
     if (!q) return;
     const before = document.activeElement as HTMLElement | null;
     const buttons = () => Array.from(box.current?.querySelectorAll<HTMLButtonElement>(".zqr button") ?? []);

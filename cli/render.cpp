@@ -1,0 +1,217 @@
+#include "cli/render.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+
+#include "engine/draw/side_drawing.h"
+#include "engine/error.h"
+#include "engine/model/fonts.h"
+#include "engine/model/manifest.h"
+#include "engine/model/reading_order.h"
+#include "native/cairo_painter.h"
+#include "native/font_library.h"
+#include "native/image_decode.h"
+#include "native/png.h"
+
+#ifndef QF_FONT_DIR_DEFAULT
+#define QF_FONT_DIR_DEFAULT ""
+#endif
+
+namespace qf::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: quirefold render ZINE [--sheet S] (--side N | --page LABEL) [--dpi D] -o OUT.png\n"
+    "  ZINE: a zine folder (with zine.json and p/) or its zine.json; sheets and sides count from 1\n";
+
+std::vector<uint8_t> readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw Error("cannot read " + p.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The manifest names photo files; only a plain name inside p/ is followed,
+// so a crafted zine.json cannot make the tool read files elsewhere.
+bool plainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+std::optional<int> wholeNumber(const std::string& s) {
+  if (s.empty() || s.size() > 6) return std::nullopt;
+  for (char c : s)
+    if (c < '0' || c > '9') return std::nullopt;
+  return std::stoi(s);
+}
+
+struct Request {
+  fs::path zine;
+  int sheet = 1;
+  std::optional<int> side;
+  std::optional<std::string> page;
+  double dpi = 150;
+  fs::path out;
+};
+
+// A usage mistake as one line, or the request.
+std::optional<std::string> parse(const std::vector<std::string>& args, Request& r) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (a == "--sheet" || a == "--side") {
+      auto v = value();
+      auto n = v ? wholeNumber(*v) : std::nullopt;
+      if (!n || *n < 1) return a + " needs a number from 1";
+      (a == "--sheet" ? r.sheet : r.side.emplace()) = *n;
+    } else if (a == "--page") {
+      auto v = value();
+      if (!v || v->empty()) return "--page needs a page label";
+      r.page = *v;
+    } else if (a == "--dpi") {
+      auto v = value();
+      char* end = nullptr;
+      double d = v ? std::strtod(v->c_str(), &end) : 0;
+      if (!v || end == v->c_str() || *end || !(d >= 10 && d <= 1200)) return "--dpi needs a number from 10 to 1200";
+      r.dpi = d;
+    } else if (a == "-o" || a == "--output") {
+      auto v = value();
+      if (!v || v->empty()) return a + " needs a file name";
+      r.out = *v;
+    } else if (!a.empty() && a[0] == '-') {
+      return "unknown option " + a;
+    } else if (r.zine.empty()) {
+      r.zine = a;
+    } else {
+      return "only one zine at a time";
+    }
+  }
+  if (r.zine.empty()) return "no zine given";
+  if (r.out.empty()) return "no output file given (-o)";
+  if (r.side && r.page) return "--side and --page cannot go together";
+  if (!r.side && !r.page) r.side = 1;
+  return std::nullopt;
+}
+
+std::string fontDirectory() {
+  if (const char* env = std::getenv("QF_FONT_DIR"); env && *env) return env;
+  return QF_FONT_DIR_DEFAULT;
+}
+
+int render(const Request& r, std::ostream& out) {
+  fs::path folder = r.zine, manifest = r.zine;
+  if (fs::is_directory(r.zine)) manifest = r.zine / "zine.json";
+  else folder = r.zine.parent_path();
+  const std::vector<uint8_t> text = readFile(manifest);
+
+  // Spine defaults are completed with a fixed draw, so one zine always
+  // renders the same picture.
+  model::Random rnd("render");
+  model::ReadOptions options;
+  options.rnd = &rnd;
+  options.font = model::fonts().empty() ? "" : model::fonts().front().family;
+  const model::Zine zine =
+      model::readManifestText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), options);
+  if (r.sheet > static_cast<int>(zine.sheets.size()))
+    throw Error("the zine has " + std::to_string(zine.sheets.size()) + " sheet(s)");
+  const int sheetIndex = r.sheet - 1;
+  const model::Sheet& sheet = zine.sheets[static_cast<size_t>(sheetIndex)];
+
+  // A photo that cannot be read draws as a missing one, as in the export.
+  std::map<std::string, native::Surface> pictures;
+  draw::ImageTable images;
+  for (const model::Photo& ph : zine.bank) {
+    if (!ph.f || !plainFileName(*ph.f)) continue;
+    const fs::path file = folder / "p" / *ph.f;
+    if (!fs::exists(file)) continue;
+    try {
+      native::Surface s = native::decodeImage(readFile(file));
+      images[ph.id].full = {static_cast<double>(cairo_image_surface_get_width(s.get())),
+                            static_cast<double>(cairo_image_surface_get_height(s.get()))};
+      pictures[ph.id] = std::move(s);
+    } catch (const Error& e) {
+      out << "quirefold render: " << ph.f.value() << ": " << e.what() << "\n";
+    }
+  }
+
+  int side = 0, panel = -1;
+  if (r.page) {
+    for (const model::Page& pg : model::sheetPages(sheet, sheetIndex))
+      if (pg.l == *r.page) {
+        side = pg.si;
+        panel = pg.i;
+        break;
+      }
+    if (panel < 0) throw Error("sheet " + std::to_string(r.sheet) + " has no page \"" + *r.page + "\"");
+  } else {
+    side = *r.side - 1;
+    if (side >= static_cast<int>(sheet.sides.size()))
+      throw Error("the sheet has " + std::to_string(sheet.sides.size()) + " side(s)");
+  }
+
+  int w = 0, h = 0;
+  double px = 0;
+  if (panel >= 0) {
+    const model::PanelGeo g = model::pgGeo(sheet, side, panel);
+    px = std::max(g.w, g.h) / 25.4 * r.dpi;
+    const draw::PageSurface size = draw::pageSize(sheet, side, panel, px);
+    w = size.w;
+    h = size.h;
+  } else {
+    const draw::SideSurface size = draw::renderSize(sheet, r.dpi);
+    w = size.w;
+    h = size.h;
+  }
+  if (w < 1 || h < 1 || static_cast<double>(w) * h > 400e6) throw Error("the picture would be too large");
+
+  native::FontLibrary fonts(fontDirectory());
+  native::Surface surface = native::makeSurface(w, h);
+  cairo_t* cr = cairo_create(surface.get());
+  try {
+    native::CairoPainter p(cr, &fonts);
+    p.setImages([&](const draw::ImageRef& ref) -> cairo_surface_t* {
+      auto it = pictures.find(ref.id);
+      return it == pictures.end() ? nullptr : it->second.get();
+    });
+    if (panel >= 0)
+      draw::pageCanvas(p, zine, sheetIndex, side, panel, px, false, false, {}, {}, images);
+    else
+      draw::renderPage(p, zine, sheetIndex, side, r.dpi, 0, false, images);
+  } catch (...) {
+    cairo_destroy(cr);
+    throw;
+  }
+  cairo_destroy(cr);
+  native::writePng(surface.get(), r.out.string());
+  out << r.out.string() << ": " << w << " \xC3\x97 " << h << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Request r;
+  if (auto mistake = parse(args, r)) {
+    err << "quirefold render: " << *mistake << "\n" << kUsage;
+    return 2;
+  }
+  try {
+    return render(r, out);
+  } catch (const std::exception& e) {
+    err << "quirefold render: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace qf::cli
