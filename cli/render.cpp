@@ -10,6 +10,9 @@
 #include <map>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/draw/draw_list.h"
 #include "engine/draw/side_drawing.h"
 #include "engine/error.h"
 #include "engine/model/fonts.h"
@@ -30,8 +33,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: quirefold render ZINE [--sheet S] (--side N | --page LABEL) [--dpi D] -o OUT.png\n"
-    "  ZINE: a zine folder (with zine.json and p/) or its zine.json; sheets and sides count from 1\n";
+    "usage: quirefold render ZINE [--sheet S] (--side N | --page LABEL) [--dpi D] [--placeholders]\n"
+    "                        (-o OUT.png | --list OUT.json)\n"
+    "  ZINE: a zine folder (with zine.json and p/) or its zine.json; sheets and sides count from 1\n"
+    "  --placeholders: empty frames drawn as in the editor; --list: the draw list instead of pixels\n";
 
 std::vector<uint8_t> readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -59,7 +64,9 @@ struct Request {
   std::optional<int> side;
   std::optional<std::string> page;
   double dpi = 150;
+  bool placeholders = false;
   fs::path out;
+  fs::path list;
 };
 
 // A usage mistake as one line, or the request.
@@ -85,10 +92,12 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Request& 
       double d = v ? std::strtod(v->c_str(), &end) : 0;
       if (!v || end == v->c_str() || *end || !(d >= 10 && d <= 1200)) return "--dpi needs a number from 10 to 1200";
       r.dpi = d;
-    } else if (a == "-o" || a == "--output") {
+    } else if (a == "-o" || a == "--output" || a == "--list") {
       auto v = value();
       if (!v || v->empty()) return a + " needs a file name";
-      r.out = *v;
+      (a == "--list" ? r.list : r.out) = *v;
+    } else if (a == "--placeholders") {
+      r.placeholders = true;
     } else if (!a.empty() && a[0] == '-') {
       return "unknown option " + a;
     } else if (r.zine.empty()) {
@@ -98,7 +107,7 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Request& 
     }
   }
   if (r.zine.empty()) return "no zine given";
-  if (r.out.empty()) return "no output file given (-o)";
+  if (r.out.empty() == r.list.empty()) return "give one output: -o OUT.png or --list OUT.json";
   if (r.side && r.page) return "--side and --page cannot go together";
   if (!r.side && !r.page) r.side = 1;
   return std::nullopt;
@@ -176,6 +185,37 @@ int render(const Request& r, std::ostream& out) {
   if (w < 1 || h < 1 || static_cast<double>(w) * h > 400e6) throw Error("the picture would be too large");
 
   native::FontLibrary fonts(fontDirectory());
+  draw::DrawOptions drawOptions;
+  drawOptions.emptyPlaceholders = r.placeholders;
+  auto drawOn = [&](draw::Painter& p) {
+    if (panel >= 0) return draw::pageCanvas(p, zine, sheetIndex, side, panel, px, false, false, drawOptions, {}, images);
+    draw::renderPage(p, zine, sheetIndex, side, r.dpi, 0, r.placeholders, images, drawOptions);
+    return draw::SideDrawn{};
+  };
+
+  if (!r.list.empty()) {
+    // Texts measured by the same fonts and shaping the pixels would use.
+    native::Surface one = native::makeSurface(1, 1);
+    cairo_t* mcr = cairo_create(one.get());
+    native::CairoPainter measurer(mcr, &fonts);
+    draw::DrawList list([&](std::string_view t, const draw::TextStyle& st) { return measurer.measureText(t, st); });
+    draw::SideDrawn drawn;
+    try {
+      drawn = drawOn(list);
+    } catch (...) {
+      cairo_destroy(mcr);
+      throw;
+    }
+    cairo_destroy(mcr);
+    nlohmann::json boxes = nlohmann::json::array();
+    for (const auto& b : drawn.textBoxes) boxes.push_back({b.w, b.h});
+    std::ofstream file(r.list, std::ios::binary);
+    file << "{\"w\":" << w << ",\"h\":" << h << ",\"boxes\":" << boxes.dump() << ",\"ops\":" << list.json() << "}\n";
+    if (!file) throw Error("cannot write " + r.list.string());
+    out << r.list.string() << ": " << list.ops().size() << " operations\n";
+    return 0;
+  }
+
   native::Surface surface = native::makeSurface(w, h);
   cairo_t* cr = cairo_create(surface.get());
   try {
@@ -184,10 +224,7 @@ int render(const Request& r, std::ostream& out) {
       auto it = pictures.find(ref.id);
       return it == pictures.end() ? nullptr : it->second.get();
     });
-    if (panel >= 0)
-      draw::pageCanvas(p, zine, sheetIndex, side, panel, px, false, false, {}, {}, images);
-    else
-      draw::renderPage(p, zine, sheetIndex, side, r.dpi, 0, false, images);
+    drawOn(p);
   } catch (...) {
     cairo_destroy(cr);
     throw;

@@ -40,8 +40,8 @@ async function startZine(page, name) {
 
 /** Drags the sheet tab at `from` with the real pointer to the middle of the tab at `to`. */
 async function dragTab(page, from, to, { cancel } = {}) {
-  // Measure once the tabs have finished sliding into their places.
-  await page.waitForFunction(() => [...document.querySelectorAll(".tab")].every((t) => !t.style.transform));
+  // Measure once the tabs have finished sliding into their places (170 ms).
+  await page.waitForTimeout(250);
   const a = await page.locator(".sheet-tab").nth(from).boundingBox();
   const b = await page.locator(".sheet-tab").nth(to).boundingBox();
   await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);

@@ -88,7 +88,8 @@ export const readJson = (p) => JSON.parse(fs.readFileSync(path.join(root, p), "u
 
 /** The page's translation layer, bundled for node (it touches no DOM until TxDom is called). */
 export async function loadTx() {
-  const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "qf-tx-")), "tx.mjs");
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "qf-tx-"));
+  const out = path.join(dir, "tx.mjs");
   await esbuild.build({
     entryPoints: [path.join(root, "web/src/i18n/tx.ts")],
     outfile: out,
@@ -97,7 +98,11 @@ export async function loadTx() {
     platform: "node",
     logLevel: "warning",
   });
-  return import(pathToFileURL(out).href);
+  try {
+    return await import(pathToFileURL(out).href);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 /** The same layer bundled as a classic script for a browser page, as the global `qfTx`. */

@@ -1,5 +1,7 @@
 // Replays one of the engine's draw lists on a canvas. The list is a JSON
-// array of operations; paths are flat arrays of verbs and numbers.
+// array of operations; paths are flat arrays of verbs and numbers. Photos
+// are named, not carried: the page keeps its decoded pictures in a map and
+// the list says which one to draw where.
 
 type Op = unknown[];
 
@@ -47,7 +49,52 @@ export function cssFont(family: string, weight: number, italic: boolean, size: n
   return `${italic ? "italic " : ""}${weight} ${size}px "${fam}", serif`;
 }
 
-export function paint(ctx: CanvasRenderingContext2D, list: unknown[]): void {
+/** Which picture of a photo an image operation names: full, preview or thumbnail. */
+export type ImageSourceCode = "f" | "p" | "t";
+
+/** The key of a picture in the map given to paint(); `look` is empty for the plain picture. */
+export function imageKey(id: string, source: ImageSourceCode, look = ""): string {
+  return `${id}|${source}|${look}`;
+}
+
+export type ImageMap = ReadonlyMap<string, CanvasImageSource>;
+
+type Context2D = CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D;
+
+let measurer: OffscreenCanvasRenderingContext2D | null = null;
+
+/**
+ * The width Canvas gives one line of text, for the engine, which must know
+ * text sizes before it draws (text boxes, selection, hit tests). Passed to
+ * the engine as its measuring function, so the sizes it lays out with are the
+ * ones this canvas will draw.
+ */
+export function measureText(
+  text: string,
+  family: string,
+  weight: number,
+  italic: boolean,
+  size: number,
+  letterSpacing: number,
+): number {
+  measurer ??= new OffscreenCanvas(1, 1).getContext("2d");
+  if (!measurer) return 0;
+  measurer.font = cssFont(family, weight, italic, size);
+  measurer.letterSpacing = `${letterSpacing || 0}px`;
+  return measurer.measureText(text).width;
+}
+
+// Shadows are given in the units of the transform at the time they are set;
+// Canvas wants them in device pixels and keeps them there.
+function setShadow(ctx: Context2D, color: string, blur: number, dx: number, dy: number): void {
+  const m = ctx.getTransform();
+  ctx.shadowColor = color;
+  ctx.shadowBlur = Math.max(0, blur) * Math.sqrt(Math.abs(m.a * m.d - m.b * m.c));
+  ctx.shadowOffsetX = m.a * dx + m.c * dy;
+  ctx.shadowOffsetY = m.b * dx + m.d * dy;
+}
+
+export function paint(ctx: Context2D, list: unknown[], images: ImageMap = new Map()): void {
   for (const raw of list) {
     const op = raw as Op;
     switch (op[0]) {
@@ -92,6 +139,18 @@ export function paint(ctx: CanvasRenderingContext2D, list: unknown[]): void {
         ctx.letterSpacing = "0px";
         break;
       }
+      case "image": {
+        const [, id, source, look, x, y, w, h] = op;
+        const img = images.get(imageKey(String(id), String(source) as ImageSourceCode, String(look ?? "")));
+        if (img) ctx.drawImage(img, Number(x), Number(y), Number(w), Number(h));
+        break;
+      }
+      case "alpha":
+        ctx.globalAlpha = Number(op[1]);
+        break;
+      case "shadow":
+        setShadow(ctx, String(op[1]), Number(op[2]), Number(op[3]), Number(op[4]));
+        break;
       default:
         throw new Error(`Unknown drawing operation ${String(op[0])}`);
     }

@@ -1,0 +1,68 @@
+#include "engine/output/pdf_number.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <locale>
+#include <sstream>
+
+namespace qf::output {
+
+namespace {
+
+// Streams imbued with the classic locale: printf and strtod follow
+// LC_NUMERIC, which GTK start-up may have set to a comma locale.
+std::string scientific(double v, int precision) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out.precision(precision);
+  out << std::scientific << v;
+  return out.str();
+}
+
+double readBack(const std::string& s) {
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
+  double v = 0;
+  in >> v;
+  return v;
+}
+
+}  // namespace
+
+std::string pdfNumber(double v) {
+  if (!std::isfinite(v) || v == 0) return "0";
+  std::string sci;
+  for (int p = 0; p <= 16; ++p) {
+    sci = scientific(v, p);
+    if (readBack(sci) == v) break;
+  }
+  // sci is "[-]d[.ddd]e±xx": gather the digits and the exponent, then lay
+  // them out in plain notation.
+  const bool negative = sci[0] == '-';
+  const size_t e = sci.find('e');
+  std::string digits;
+  for (size_t i = negative ? 1 : 0; i < e; ++i)
+    if (sci[i] >= '0' && sci[i] <= '9') digits += sci[i];
+  const int exponent = std::atoi(sci.c_str() + e + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  std::string out = negative ? "-" : "";
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<size_t>(-exponent - 1), '0');
+    out += digits;
+  } else {
+    const size_t whole = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= whole) {
+      out += digits;
+      out.append(whole - digits.size(), '0');
+    } else {
+      out += digits.substr(0, whole);
+      out += '.';
+      out += digits.substr(whole);
+    }
+  }
+  return out;
+}
+
+}  // namespace qf::output
