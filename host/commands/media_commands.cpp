@@ -21,17 +21,6 @@ void later(std::function<void()>* job) {
       job, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
-#if QF_TESTING
-bool isPathList(const nlohmann::json& v) {
-  if (v.is_null()) return true;
-  if (!v.is_array()) return false;
-  for (const auto& item : v) {
-    if (!item.is_string()) return false;
-  }
-  return true;
-}
-#endif
-
 }  // namespace
 
 void addMediaCommands(Bridge& bridge, AppState& state) {
@@ -63,21 +52,6 @@ void addMediaCommands(Bridge& bridge, AppState& state) {
                 return Response::value(nullptr);
               }});
 
-#if QF_TESTING
-  // End-to-end tests answer the picker instead of a person: `paths` is what
-  // the next qz_pick_media gets as chosen, null for Cancel.
-  bridge.add({"qz_test_queue_pick", Runs::Main, {{"paths", ArgType::Any}}, false, [](const Request& r) {
-                const nlohmann::json& paths = r.args.at("paths");
-                if (!isPathList(paths))
-                  return Response::error("qz_test_queue_pick: argument paths must be an array of strings or null");
-                if (paths.is_null()) {
-                  queueTestPick(std::nullopt);
-                } else {
-                  queueTestPick(paths.get<std::vector<std::string>>());
-                }
-                return Response::value(nullptr);
-              }});
-#endif
 }
 
 }  // namespace qf::host

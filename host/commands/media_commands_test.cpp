@@ -9,6 +9,7 @@
 #include "host/commands/os_lang.h"
 #include "host/commands/pick_media.h"
 #include "host/commands/space_pan.h"
+#include "host/commands/test_answers.h"
 
 namespace qf::host {
 namespace {
@@ -43,7 +44,7 @@ class MediaCommands : public ::testing::Test {
   void SetUp() override {
     addMediaCommands(bridge, state);
 #if QF_TESTING
-    clearTestPicks();
+    clearTestAnswers();
 #endif
   }
   Bridge bridge{2};
@@ -60,10 +61,6 @@ TEST_F(MediaCommands, RefusesMistypedArguments) {
       {"qz_os_lang", R"({"lang":3})", "qz_os_lang: argument lang must be a string or null"},
       {"qz_space_pan", "{}", "qz_space_pan: missing argument on"},
       {"qz_space_pan", R"({"on":"yes"})", "qz_space_pan: argument on must be a boolean"},
-#if QF_TESTING
-      {"qz_test_queue_pick", R"({"paths":["a",1]})",
-       "qz_test_queue_pick: argument paths must be an array of strings or null"},
-#endif
   };
   for (const Case& c : cases) {
     Response r = call(bridge, c.name, c.body);
@@ -163,9 +160,8 @@ TEST_F(MediaCommands, QueuedPicksAnswerInsteadOfThePicker) {
     ++shown;
     done({});
   };
-  nlohmann::json queued = {{"paths", {(dir / "Trip").string()}}};
-  EXPECT_EQ(call(bridge, "qz_test_queue_pick", queued.dump()).json, nullptr);
-  EXPECT_EQ(call(bridge, "qz_test_queue_pick", R"({"paths":null})").json, nullptr);
+  queueTestAnswer("media", nlohmann::json::array({(dir / "Trip").string()}));
+  queueTestAnswer("media", nullptr);
   Response trip = call(bridge, "qz_pick_media", "");
   ASSERT_EQ(trip.json.size(), 2u);
   EXPECT_EQ(trip.json[0]["rel"], "Trip/a.JPG");

@@ -18,6 +18,9 @@ bool isPathAnswer(const nlohmann::json& v, bool list) {
   }
   return true;
 }
+
+// What the media picker answers: the chosen paths, or null for Cancel.
+bool isPathList(const nlohmann::json& v) { return v.is_null() || (v.is_array() && isPathAnswer(v, true)); }
 #endif
 
 void addPanel(Bridge& bridge, AppState& state, const char* name, const char* panel, PanelRequest::Kind kind,
@@ -65,13 +68,13 @@ void addPanelCommands(Bridge& bridge, AppState& state) {
   bridge.add({"qz_test_queue", Runs::Main, {{"panel", ArgType::String}, {"answer", ArgType::Any}}, false,
               [](const Request& r) {
                 const std::string panel = r.args.at("panel").get<std::string>();
-                if (panel != "save" && panel != "open")
-                  return Response::error("qz_test_queue: panel must be \"save\" or \"open\"");
+                if (panel != "save" && panel != "open" && panel != "media")
+                  return Response::error("qz_test_queue: panel must be \"save\", \"open\" or \"media\"");
                 const nlohmann::json& answer = r.args.at("answer");
-                if (!isPathAnswer(answer, panel == "open"))
-                  return Response::error(panel == "save"
-                                             ? "qz_test_queue: a save answer must be a path or null"
-                                             : "qz_test_queue: an open answer must be a path, an array of paths or null");
+                if (panel == "media" ? !isPathList(answer) : !isPathAnswer(answer, panel == "open"))
+                  return Response::error(panel == "save"   ? "qz_test_queue: a save answer must be a path or null"
+                                         : panel == "open" ? "qz_test_queue: an open answer must be a path, an array of paths or null"
+                                                           : "qz_test_queue: a media answer must be an array of paths or null");
                 queueTestAnswer(panel, answer);
                 return Response::value(nullptr);
               }});

@@ -93,7 +93,8 @@ TEST_F(PanelBridge, QueueRefusesAnswersNoPanelCouldGive) {
     const char* error;
   };
   const Case cases[] = {
-      {R"({"panel":"print","answer":null})", "qz_test_queue: panel must be \"save\" or \"open\""},
+      {R"({"panel":"print","answer":null})", "qz_test_queue: panel must be \"save\", \"open\" or \"media\""},
+      {R"({"panel":"media","answer":"/a"})", "qz_test_queue: a media answer must be an array of paths or null"},
       {R"({"panel":"save","answer":["/a"]})", "qz_test_queue: a save answer must be a path or null"},
       {R"({"panel":"open","answer":["/a",2]})",
        "qz_test_queue: an open answer must be a path, an array of paths or null"},

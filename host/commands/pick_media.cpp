@@ -1,29 +1,15 @@
 #include "host/commands/pick_media.h"
 
-#include <deque>
 #include <future>
 #include <memory>
-#include <mutex>
 
 #include <glib.h>
 
 #include "host/commands/media_walk.h"
+#include "host/commands/test_answers.h"
 
 namespace qf::host {
 namespace {
-
-#if QF_TESTING
-std::mutex testPicksMutex;
-std::deque<std::optional<std::vector<std::string>>> testPicks;
-
-bool takeTestPick(std::optional<std::vector<std::string>>& out) {
-  std::lock_guard<std::mutex> lock(testPicksMutex);
-  if (testPicks.empty()) return false;
-  out = std::move(testPicks.front());
-  testPicks.pop_front();
-  return true;
-}
-#endif
 
 struct Ask {
   AppState* state;
@@ -55,8 +41,10 @@ void dropAsk(gpointer data) { delete static_cast<std::shared_ptr<Ask>*>(data); }
 
 std::optional<std::vector<std::string>> askForMedia(AppState& state) {
 #if QF_TESTING
-  std::optional<std::vector<std::string>> queued;
-  if (takeTestPick(queued)) return queued;
+  if (std::optional<nlohmann::json> queued = takeTestAnswer("media")) {
+    if (queued->is_null()) return std::nullopt;
+    return queued->get<std::vector<std::string>>();
+  }
 #endif
   auto ask = std::make_shared<Ask>();
   ask->state = &state;
@@ -84,16 +72,5 @@ nlohmann::json pickedMediaAnswer(const std::optional<std::vector<std::string>>& 
   return list;
 }
 
-#if QF_TESTING
-void queueTestPick(std::optional<std::vector<std::string>> paths) {
-  std::lock_guard<std::mutex> lock(testPicksMutex);
-  testPicks.push_back(std::move(paths));
-}
-
-void clearTestPicks() {
-  std::lock_guard<std::mutex> lock(testPicksMutex);
-  testPicks.clear();
-}
-#endif
 
 }  // namespace qf::host

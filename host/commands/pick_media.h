@@ -20,11 +20,5 @@ std::optional<std::vector<std::string>> askForMedia(AppState& state);
 // (possibly empty) array of media records.
 nlohmann::json pickedMediaAnswer(const std::optional<std::vector<std::string>>& picked);
 
-#if QF_TESTING
-// Testing builds only: the next qz_pick_media takes this answer instead of
-// showing the picker (nullopt stands for Cancel). Answers are used in order.
-void queueTestPick(std::optional<std::vector<std::string>> paths);
-void clearTestPicks();
-#endif
 
 }  // namespace qf::host
