@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <map>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -15,13 +13,11 @@
 #include "engine/draw/draw_list.h"
 #include "engine/draw/side_drawing.h"
 #include "engine/error.h"
-#include "engine/model/fonts.h"
-#include "engine/model/manifest.h"
 #include "engine/model/reading_order.h"
 #include "native/cairo_painter.h"
 #include "native/font_library.h"
-#include "native/image_decode.h"
 #include "native/png.h"
+#include "native/zine_folder.h"
 
 #ifndef QF_FONT_DIR_DEFAULT
 #define QF_FONT_DIR_DEFAULT ""
@@ -37,19 +33,6 @@ constexpr const char* kUsage =
     "                        (-o OUT.png | --list OUT.json)\n"
     "  ZINE: a zine folder (with zine.json and p/) or its zine.json; sheets and sides count from 1\n"
     "  --placeholders: empty frames drawn as in the editor; --list: the draw list instead of pixels\n";
-
-std::vector<uint8_t> readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw Error("cannot read " + p.string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The manifest names photo files; only a plain name inside p/ is followed,
-// so a crafted zine.json cannot make the tool read files elsewhere.
-bool plainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
-}
 
 std::optional<int> wholeNumber(const std::string& s) {
   if (s.empty() || s.size() > 6) return std::nullopt;
@@ -119,40 +102,15 @@ std::string fontDirectory() {
 }
 
 int render(const Request& r, std::ostream& out) {
-  fs::path folder = r.zine, manifest = r.zine;
-  if (fs::is_directory(r.zine)) manifest = r.zine / "zine.json";
-  else folder = r.zine.parent_path();
-  const std::vector<uint8_t> text = readFile(manifest);
-
-  // Spine defaults are completed with a fixed draw, so one zine always
-  // renders the same picture.
-  model::Random rnd("render");
-  model::ReadOptions options;
-  options.rnd = &rnd;
-  options.font = model::fonts().empty() ? "" : model::fonts().front().family;
-  const model::Zine zine =
-      model::readManifestText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), options);
+  const native::ZineFolder folder = native::readZineFolder(r.zine.string());
+  // A photo that cannot be read draws as a missing one, as in the export.
+  for (const auto& problem : folder.problems) out << "quirefold render: " << problem << "\n";
+  const model::Zine& zine = folder.zine;
+  const draw::ImageTable& images = folder.images;
   if (r.sheet > static_cast<int>(zine.sheets.size()))
     throw Error("the zine has " + std::to_string(zine.sheets.size()) + " sheet(s)");
   const int sheetIndex = r.sheet - 1;
   const model::Sheet& sheet = zine.sheets[static_cast<size_t>(sheetIndex)];
-
-  // A photo that cannot be read draws as a missing one, as in the export.
-  std::map<std::string, native::Surface> pictures;
-  draw::ImageTable images;
-  for (const model::Photo& ph : zine.bank) {
-    if (!ph.f || !plainFileName(*ph.f)) continue;
-    const fs::path file = folder / "p" / *ph.f;
-    if (!fs::exists(file)) continue;
-    try {
-      native::Surface s = native::decodeImage(readFile(file));
-      images[ph.id].full = {static_cast<double>(cairo_image_surface_get_width(s.get())),
-                            static_cast<double>(cairo_image_surface_get_height(s.get()))};
-      pictures[ph.id] = std::move(s);
-    } catch (const Error& e) {
-      out << "quirefold render: " << ph.f.value() << ": " << e.what() << "\n";
-    }
-  }
 
   int side = 0, panel = -1;
   if (r.page) {
@@ -189,8 +147,7 @@ int render(const Request& r, std::ostream& out) {
   drawOptions.emptyPlaceholders = r.placeholders;
   auto drawOn = [&](draw::Painter& p) {
     if (panel >= 0) return draw::pageCanvas(p, zine, sheetIndex, side, panel, px, false, false, drawOptions, {}, images);
-    draw::renderPage(p, zine, sheetIndex, side, r.dpi, 0, r.placeholders, images, drawOptions);
-    return draw::SideDrawn{};
+    return draw::renderPage(p, zine, sheetIndex, side, r.dpi, 0, r.placeholders, images, drawOptions);
   };
 
   if (!r.list.empty()) {
@@ -220,10 +177,7 @@ int render(const Request& r, std::ostream& out) {
   cairo_t* cr = cairo_create(surface.get());
   try {
     native::CairoPainter p(cr, &fonts);
-    p.setImages([&](const draw::ImageRef& ref) -> cairo_surface_t* {
-      auto it = pictures.find(ref.id);
-      return it == pictures.end() ? nullptr : it->second.get();
-    });
+    p.setImages(folder.source());
     drawOn(p);
   } catch (...) {
     cairo_destroy(cr);

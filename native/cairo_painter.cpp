@@ -123,7 +123,40 @@ Run shape(Face& face, std::string_view text, const draw::TextStyle& style) {
   return run;
 }
 
+// A 2 × 2 box average of premultiplied ARGB32; an odd last row or column
+// is averaged with itself.
+Surface halve(cairo_surface_t* src) {
+  cairo_surface_flush(src);
+  const int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+  const int ow = std::max(1, w / 2), oh = std::max(1, h / 2);
+  Surface out = makeSurface(ow, oh);
+  const uint8_t* in = cairo_image_surface_get_data(src);
+  const int is = cairo_image_surface_get_stride(src);
+  uint8_t* o = cairo_image_surface_get_data(out.get());
+  const int os = cairo_image_surface_get_stride(out.get());
+  for (int y = 0; y < oh; ++y) {
+    const uint8_t* r0 = in + static_cast<ptrdiff_t>(std::min(2 * y, h - 1)) * is;
+    const uint8_t* r1 = in + static_cast<ptrdiff_t>(std::min(2 * y + 1, h - 1)) * is;
+    uint8_t* d = o + static_cast<ptrdiff_t>(y) * os;
+    for (int x = 0; x < ow; ++x) {
+      const int x0 = std::min(2 * x, w - 1) * 4, x1 = std::min(2 * x + 1, w - 1) * 4;
+      for (int c = 0; c < 4; ++c)
+        d[x * 4 + c] = static_cast<uint8_t>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) >> 2);
+    }
+  }
+  cairo_surface_mark_dirty(out.get());
+  return out;
+}
+
 }  // namespace
+
+cairo_surface_t* MipCache::level(cairo_surface_t* picture, int level) {
+  auto key = std::make_pair(picture, level);
+  auto it = levels_.find(key);
+  if (it != levels_.end()) return it->second.get();
+  cairo_surface_t* up = level == 1 ? picture : this->level(picture, level - 1);
+  return (levels_[key] = halve(up)).get();
+}
 
 CairoPainter::CairoPainter(cairo_t* cr, FontLibrary* fonts) : cr_(cr), fonts_(fonts) {
   // Canvas 2D's defaults, which the drawing code is written against.
@@ -165,8 +198,19 @@ void CairoPainter::image(const draw::ImageRef& ref, double x, double y, double w
   if (!images_ || !(w != 0) || !(h != 0)) return;
   cairo_surface_t* img = images_(ref);
   if (!img || cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) return;
-  const int iw = cairo_image_surface_get_width(img), ih = cairo_image_surface_get_height(img);
+  int iw = cairo_image_surface_get_width(img), ih = cairo_image_surface_get_height(img);
   if (iw <= 0 || ih <= 0) return;
+  // How many device pixels one picture pixel covers, along its shorter reach.
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  const double kx = std::hypot(m.xx * w, m.yx * w) / iw, ky = std::hypot(m.xy * h, m.yy * h) / ih;
+  int level = 0;
+  for (double k = std::max(kx, ky); k < 0.5 && (iw >> (level + 1)) >= 1 && (ih >> (level + 1)) >= 1; k *= 2) ++level;
+  if (level > 0) {
+    img = mips_->level(img, level);
+    iw = cairo_image_surface_get_width(img);
+    ih = cairo_image_surface_get_height(img);
+  }
   cairo_save(cr_);
   cairo_translate(cr_, x, y);
   cairo_scale(cr_, w / iw, h / ih);
@@ -175,7 +219,7 @@ void CairoPainter::image(const draw::ImageRef& ref, double x, double y, double w
   // Edge pixels repeat outwards, as a browser samples a drawn image's border;
   // Cairo's default would fade the picture's edge into the paper.
   cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(pat, CAIRO_FILTER_GOOD);
+  cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
   cairo_new_path(cr_);
   cairo_rectangle(cr_, 0, 0, iw, ih);
   cairo_clip(cr_);

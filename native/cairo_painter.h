@@ -6,17 +6,35 @@
 #include <cairo.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/draw/painter.h"
 #include "native/font_library.h"
+#include "native/png.h"
 
 namespace qf::native {
 
 // Finds the picture an image call names; the surface is borrowed (ARGB32)
 // and must outlive the drawing. Null when there is none.
 using ImageSource = std::function<cairo_surface_t*(const draw::ImageRef& ref)>;
+
+// Halved copies of pictures (mip levels) for drawing them much smaller than
+// they are: bilinear sampling alone would skip most pixels and alias, as
+// browsers avoid with the same levels. Keyed by the picture's surface, so a
+// cache kept across drawings must be cleared when pictures are freed.
+class MipCache {
+ public:
+  // The picture halved `level` times (level ≥ 1).
+  cairo_surface_t* level(cairo_surface_t* picture, int level);
+  void clear() { levels_.clear(); }
+
+ private:
+  std::map<std::pair<cairo_surface_t*, int>, Surface> levels_;
+};
 
 class CairoPainter : public draw::Painter {
  public:
@@ -40,6 +58,8 @@ class CairoPainter : public draw::Painter {
   double measureText(std::string_view utf8, const draw::TextStyle& style) override;
 
   void setImages(ImageSource images) { images_ = std::move(images); }
+  // Shares halved pictures across drawings (the painter keeps its own otherwise).
+  void setMipCache(std::shared_ptr<MipCache> cache) { mips_ = std::move(cache); }
 
   cairo_t* context() const { return cr_; }
 
@@ -56,6 +76,7 @@ class CairoPainter : public draw::Painter {
   cairo_t* cr_;
   FontLibrary* fonts_;
   ImageSource images_;
+  std::shared_ptr<MipCache> mips_ = std::make_shared<MipCache>();
   State state_;
   std::vector<State> saved_;
 };

@@ -562,8 +562,8 @@ SideSurface renderSize(const model::Sheet& sheet, double dpi) {
   return {static_cast<int>(std::lround(sheet.pw / 25.4 * dpi)), static_cast<int>(std::lround(sheet.ph / 25.4 * dpi))};
 }
 
-void renderPage(Painter& p, const model::Zine& zine, int sheet, int side, double dpi, int previews,
-                bool emptyPlaceholders, const ImageTable& images, const DrawOptions& base) {
+SideDrawn renderPage(Painter& p, const model::Zine& zine, int sheet, int side, double dpi, int previews,
+                     bool emptyPlaceholders, const ImageTable& images, const DrawOptions& base) {
   if (sheet < 0 || sheet >= static_cast<int>(zine.sheets.size()))
     throw Error("no sheet " + std::to_string(sheet) + " in this zine");
   const SideSurface size = renderSize(zine.sheets[static_cast<size_t>(sheet)], dpi);
@@ -572,7 +572,7 @@ void renderPage(Painter& p, const model::Zine& zine, int sheet, int side, double
   o.fast = previews == 2;
   o.screen = previews == 1;
   o.emptyPlaceholders = emptyPlaceholders;
-  drawSide(p, zine, sheet, side, size.w, size.h, false, o, DrawState{}, images);
+  return drawSide(p, zine, sheet, side, size.w, size.h, false, o, DrawState{}, images);
 }
 
 SurfaceFit fit(const model::Sheet& sheet, double areaW, double areaH, double zoom, double pixelRatio, bool current) {

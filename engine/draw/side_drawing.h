@@ -121,8 +121,8 @@ struct SideSurface {
 SideSurface renderSize(const model::Sheet& sheet, double dpi);
 // Not editing; previews 0: full-size photos only, 1: screen, 2: fast (preview
 // pages and thumbnails). Fitting into the printer's trim box is the export's.
-void renderPage(Painter& p, const model::Zine& zine, int sheet, int side, double dpi, int previews,
-                bool emptyPlaceholders, const ImageTable& images, const DrawOptions& base = {});
+SideDrawn renderPage(Painter& p, const model::Zine& zine, int sheet, int side, double dpi, int previews,
+                     bool emptyPlaceholders, const ImageTable& images, const DrawOptions& base = {});
 
 // The Sheet view's surface for one sheet: shown size in screen points and
 // pixel size.

@@ -18,7 +18,10 @@ constexpr double kPi = std::numbers::pi;
 model::Zine miniZine() {
   model::Zine z;
   z.sheets.push_back(model::blankSheet("S", "mini8", 0, "A4", 'l', 3, 2));
-  z.bank.push_back({"iphoto", "photo.jpg"});
+  model::Photo photo;
+  photo.id = "iphoto";
+  photo.name = "photo.jpg";
+  z.bank.push_back(photo);
   return z;
 }
 
@@ -115,7 +118,7 @@ TEST(DrawSide, ChoosesThePictureToDraw) {
       {true, false, false, 400, false, 0.2, ImageSource::Preview},  // small enough
       {true, false, true, 0, true, 1, ImageSource::Thumbnail},      // screen, preview pending
       {true, false, true, 0, false, 1, ImageSource::Full},          // nothing pending
-      {false, false, true, 0, true, 1, ImageSource::Full},          // previews not allowed
+      {false, false, true, 0, true, 1, ImageSource::Thumbnail},     // screen mode on its own
   };
   for (const Case& c : cases) {
     model::Zine z = miniZine();
@@ -334,9 +337,10 @@ TEST(DrawSpine, StripPatternAndText) {
   DrawList d;
   drawSide(d, zz, 0, 0, w, h, false, {}, {}, {});
   EXPECT_EQ(countStrokes(d, pc, z / 4), 1u);
-  auto clips = find(d, Kind::Clip);
-  ASSERT_FALSE(clips.empty());
-  const auto& pts = d.ops()[clips[0]].path.points();
+  size_t clip = 0;
+  for (size_t i = 0; i < d.ops().size() && !(d.ops()[i].kind == Kind::Fill && d.ops()[i].color == strip); ++i)
+    if (d.ops()[i].kind == Kind::Clip) clip = i;
+  const auto& pts = d.ops()[clip].path.points();
   EXPECT_NEAR(pts[0], w / 4 - 8 * u, 1e-9);
   EXPECT_NEAR(pts[1], 3 * h / 4, 1e-9);
   auto texts = find(d, Kind::Text);

@@ -60,7 +60,7 @@ bool readLiteral(const std::string& s, size_t& i, std::string& out) {
 }
 
 // Every tx("…") with a literal text (adjacent literals joined), in the
-// sources under dir; tests and the translation layer itself are left out.
+// sources under dir; tests are left out (they ask for made-up texts).
 void scanSources(const fs::path& dir, std::vector<Asked>& asked) {
   if (!fs::exists(dir)) return;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
@@ -68,7 +68,6 @@ void scanSources(const fs::path& dir, std::vector<Asked>& asked) {
     const std::string name = p.filename().string();
     if (!entry.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h")) continue;
     if (name.size() > 9 && name.compare(name.size() - 9, 9, "_test.cpp") == 0) continue;
-    if (p.parent_path().filename() == "i18n") continue;
     const std::string s = readFile(p);
     for (size_t at = s.find("tx("); at != std::string::npos; at = s.find("tx(", at + 3)) {
       if (at > 0 && isIdentChar(s[at - 1])) continue;

@@ -11,30 +11,45 @@ namespace {
 
 // Streams imbued with the classic locale: printf and strtod follow
 // LC_NUMERIC, which GTK start-up may have set to a comma locale.
-std::string scientific(double v, int precision) {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out.precision(precision);
-  out << std::scientific << v;
-  return out.str();
-}
+class Digits {
+ public:
+  Digits() {
+    out_.imbue(std::locale::classic());
+    in_.imbue(std::locale::classic());
+    out_ << std::scientific;
+  }
+  // v in scientific notation with `precision` digits after the point.
+  std::string scientific(double v, int precision) {
+    out_.str(std::string());
+    out_.precision(precision);
+    out_ << v;
+    return out_.str();
+  }
+  double readBack(const std::string& s) {
+    in_.clear();
+    in_.str(s);
+    double v = 0;
+    in_ >> v;
+    return v;
+  }
 
-double readBack(const std::string& s) {
-  std::istringstream in(s);
-  in.imbue(std::locale::classic());
-  double v = 0;
-  in >> v;
-  return v;
-}
+ private:
+  std::ostringstream out_;
+  std::istringstream in_;
+};
 
 }  // namespace
 
 std::string pdfNumber(double v) {
   if (!std::isfinite(v) || v == 0) return "0";
+  // Counting up rather than bisecting: next to a power of two the rounding
+  // interval is lopsided, and a longer decimal can fall outside it where a
+  // shorter one did not.
+  Digits d;
   std::string sci;
-  for (int p = 0; p <= 16; ++p) {
-    sci = scientific(v, p);
-    if (readBack(sci) == v) break;
+  for (int p = 0; p <= 16; ++p) {  // 17 significant digits always read back
+    sci = d.scientific(v, p);
+    if (d.readBack(sci) == v) break;
   }
   // sci is "[-]d[.ddd]e±xx": gather the digits and the exponent, then lay
   // them out in plain notation.

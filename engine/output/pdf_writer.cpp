@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/error.h"
 #include "engine/output/pdf_number.h"
@@ -15,7 +18,7 @@ void PdfDocument::forEachChunk(const std::function<void(std::span<const std::uin
   const auto* text = reinterpret_cast<const std::uint8_t*>(text_.data());
   for (const Segment& s : segments_) {
     if (s.textEnd > s.textBegin) f({text + s.textBegin, s.textEnd - s.textBegin});
-    if (s.jpeg && !s.jpeg->empty()) f({s.jpeg->data(), s.jpeg->size()});
+    if (!s.jpeg.empty()) f(s.jpeg);
   }
 }
 
@@ -42,8 +45,8 @@ class Layout {
     text_ += s;
     at_ += s.size();
   }
-  void picture(const std::vector<std::uint8_t>& jpeg) {
-    segments.push_back({begin_, text_.size(), &jpeg});
+  void picture(std::span<const std::uint8_t> jpeg) {
+    segments.push_back({begin_, text_.size(), jpeg});
     begin_ = text_.size();
     at_ += jpeg.size();
   }
@@ -60,12 +63,12 @@ class Layout {
   void streamTail() { put("\nendstream\nendobj\n"); }
 
   void finish() {
-    if (text_.size() > begin_) segments.push_back({begin_, text_.size(), nullptr});
+    if (text_.size() > begin_) segments.push_back({begin_, text_.size(), {}});
   }
 
   struct Piece {
     std::size_t textBegin, textEnd;
-    const std::vector<std::uint8_t>* jpeg;
+    std::span<const std::uint8_t> jpeg;
   };
   std::vector<Piece> segments;
 
@@ -76,7 +79,7 @@ class Layout {
   std::size_t at_ = 0;
 };
 
-void check(const PageImage& page, std::size_t i) {
+void check(const PageView& page, std::size_t i) {
   const std::string which = "page " + integer(i + 1);
   if (page.w <= 0 || page.h <= 0) throw Error(which + " has no picture size");
   if (!std::isfinite(page.pageW) || !std::isfinite(page.pageH) || page.pageW <= 0 || page.pageH <= 0)
@@ -88,7 +91,7 @@ void check(const PageImage& page, std::size_t i) {
 
 }  // namespace
 
-PdfDocument pdfDocument(std::span<const PageImage> pages) {
+PdfDocument pdfDocument(std::span<const PageView> pages) {
   for (std::size_t i = 0; i < pages.size(); ++i) check(pages[i], i);
 
   PdfDocument doc;
@@ -97,6 +100,13 @@ PdfDocument pdfDocument(std::span<const PageImage> pages) {
   doc.text_.reserve(400 + 300 * n);
   doc.offsets_.reserve(count - 1);
   Layout out(doc.text_, doc.offsets_);
+  // Most pages share one paper size; its numbers are worked out once.
+  std::map<double, std::string> numbers;
+  const auto number = [&](double v) -> const std::string& {
+    auto it = numbers.find(v);
+    if (it == numbers.end()) it = numbers.emplace(v, pdfNumber(v)).first;
+    return it->second;
+  };
 
   out.put("%PDF-1.4\n");
   out.object(1, "<</Type/Catalog/Pages 2 0 R>>");
@@ -108,7 +118,7 @@ PdfDocument pdfDocument(std::span<const PageImage> pages) {
   out.object(2, "<</Type/Pages/Count " + integer(n) + "/Kids[" + kids + "]>>");
 
   for (std::size_t i = 0; i < n; ++i) {
-    const PageImage& page = pages[i];
+    const PageView& page = pages[i];
     const std::size_t image = 3 + 3 * i, content = 4 + 3 * i, pageObject = 5 + 3 * i;
     out.streamHead(image, "<</Type/XObject/Subtype/Image/Width " + integer(static_cast<std::size_t>(page.w)) +
                               "/Height " + integer(static_cast<std::size_t>(page.h)) +
@@ -117,7 +127,7 @@ PdfDocument pdfDocument(std::span<const PageImage> pages) {
     out.picture(page.jpeg);
     out.streamTail();
 
-    const std::string w = pdfNumber(page.pageW), h = pdfNumber(page.pageH);
+    const std::string w = number(page.pageW), h = number(page.pageH);
     const std::string draw = "q " + w + " 0 0 " + h + " 0 0 cm /I Do Q";
     out.streamHead(content, "<</Length " + integer(draw.size()) + ">>");
     out.put(draw);
@@ -143,6 +153,35 @@ PdfDocument pdfDocument(std::span<const PageImage> pages) {
   return doc;
 }
 
+PdfDocument pdfDocument(std::span<const PageImage> pages) {
+  std::vector<PageView> views;
+  views.reserve(pages.size());
+  for (const PageImage& p : pages) views.push_back({p.jpeg, p.w, p.h, p.pageW, p.pageH});
+  return pdfDocument(views);
+}
+
 std::vector<std::uint8_t> pdfBytes(std::span<const PageImage> pages) { return pdfDocument(pages).bytes(); }
+
+std::vector<std::uint8_t> pdfFromJoined(const std::string& pagesJson, std::span<const std::uint8_t> joined) {
+  const nlohmann::json meta = nlohmann::json::parse(pagesJson, nullptr, false);
+  if (!meta.is_object() || !meta.contains("pages") || !meta["pages"].is_array())
+    throw Error("the page list is not readable");
+  std::vector<PageView> views;
+  std::size_t at = 0;
+  for (const nlohmann::json& p : meta["pages"]) {
+    const auto num = [&](const char* key) {
+      if (!p.is_object() || !p.contains(key) || !p[key].is_number()) throw Error("a page has no " + std::string(key));
+      return p[key].get<double>();
+    };
+    const double n = num("n");
+    if (!(n >= 0) || n > static_cast<double>(joined.size() - at)) throw Error("the pictures are shorter than the page list says");
+    const auto size = static_cast<std::size_t>(n);
+    views.push_back({joined.subspan(at, size), static_cast<int>(num("w")), static_cast<int>(num("h")), num("pw"),
+                     num("ph")});
+    at += size;
+  }
+  if (at != joined.size()) throw Error("the pictures are longer than the page list says");
+  return pdfDocument(views).bytes();
+}
 
 }  // namespace qf::output

@@ -24,6 +24,14 @@ struct PageImage {
   double pageW = 0, pageH = 0;     // the page's size in points
 };
 
+// The same record over bytes held elsewhere (the page hands its JPEGs over
+// in one joined buffer).
+struct PageView {
+  std::span<const std::uint8_t> jpeg;
+  int w = 0, h = 0;
+  double pageW = 0, pageH = 0;
+};
+
 // Points for millimetres: mm × 72 / 25.4, in that order, so that the
 // numbers match to the last bit wherever the page size is computed.
 double mmToPt(double mm);
@@ -40,10 +48,10 @@ class PdfDocument {
   const std::vector<std::size_t>& offsets() const { return offsets_; }
 
  private:
-  friend PdfDocument pdfDocument(std::span<const PageImage> pages);
+  friend PdfDocument pdfDocument(std::span<const PageView> pages);
   struct Segment {
-    std::size_t textBegin = 0, textEnd = 0;       // a slice of text_
-    const std::vector<std::uint8_t>* jpeg = nullptr;  // then, optionally, one picture
+    std::size_t textBegin = 0, textEnd = 0;  // a slice of text_
+    std::span<const std::uint8_t> jpeg;      // then, optionally, one picture
   };
   std::string text_;
   std::vector<Segment> segments_;
@@ -53,8 +61,15 @@ class PdfDocument {
 
 // Lays out the document. Throws qf::Error when a record has no size, no
 // picture, or bytes that are not a JPEG.
+PdfDocument pdfDocument(std::span<const PageView> pages);
 PdfDocument pdfDocument(std::span<const PageImage> pages);
 // The same, joined into one buffer.
 std::vector<std::uint8_t> pdfBytes(std::span<const PageImage> pages);
+
+// The document from pages described in JSON, {"pages": [{"w", "h", "pw",
+// "ph", "n"}]} (pixel size, page size in points, JPEG byte count), whose
+// JPEGs follow one another in `joined`. Throws qf::Error when the counts do
+// not add up to the buffer.
+std::vector<std::uint8_t> pdfFromJoined(const std::string& pagesJson, std::span<const std::uint8_t> joined);
 
 }  // namespace qf::output

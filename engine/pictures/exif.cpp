@@ -40,7 +40,11 @@ class TiffParser {
     std::optional<std::uint32_t> exifIfd;
     auto next = directory(*ifd0, [&](size_t e, std::uint16_t tag, std::uint16_t type, std::uint32_t count) {
       if (tag == tagOrientation) {
-        auto v = type == typeShort ? b_.u16(e + 8, le_) : b_.u32(e + 8, le_);
+        std::optional<std::uint32_t> v = b_.u32(e + 8, le_);
+        if (type == typeShort) {
+          auto s = b_.u16(e + 8, le_);
+          v = s ? std::optional<std::uint32_t>(*s) : std::nullopt;
+        }
         if (v && *v >= 1 && *v <= 8) info.orientation = static_cast<int>(*v);
       } else if (tag == tagDateTime) {
         info.dateTime = text(e, count);

@@ -12,8 +12,9 @@ bool endsWithAny(std::string_view name, std::initializer_list<std::string_view> 
   return false;
 }
 
-constexpr std::initializer_list<std::string_view> ordinaryEndings = {".jpg", ".jpeg", ".png", ".webp",
-                                                                     ".gif", ".avif", ".bmp"};
+bool isOrdinaryName(std::string_view name) {
+  return endsWithAny(name, {".jpg", ".jpeg", ".png", ".webp", ".gif", ".avif", ".bmp"});
+}
 
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
@@ -43,7 +44,7 @@ bool endsWithNoCase(std::string_view name, std::string_view ending) {
 }
 
 bool isPictureName(std::string_view name) {
-  return endsWithAny(name, ordinaryEndings) || endsWithAny(name, {".heic", ".heif", ".tif", ".tiff"});
+  return isOrdinaryName(name) || endsWithAny(name, {".heic", ".heif", ".tif", ".tiff"});
 }
 
 FileKind kindOf(std::string_view name, std::string_view type) {
@@ -51,7 +52,7 @@ FileKind kindOf(std::string_view name, std::string_view type) {
   if (endsWithAny(name, {".heic", ".heif"})) return FileKind::heif;
   if (endsWithAny(name, {".tif", ".tiff"})) return FileKind::tiff;
   if (endsWithNoCase(name, ".pdf")) return FileKind::pdf;
-  if (endsWithAny(name, ordinaryEndings)) return FileKind::picture;
+  if (isOrdinaryName(name)) return FileKind::picture;
   if (contains(type, "heic") || contains(type, "heif")) return FileKind::heif;
   if (contains(type, "tiff")) return FileKind::tiff;
   if (type == "application/pdf") return FileKind::pdf;

@@ -17,6 +17,9 @@ enum class FileKind {
   other,
 };
 
+// What the file chooser offers (several files at a time).
+constexpr std::string_view chooserAccept = "image/*,.pdf,.tif,.tiff,.heic,.heif";
+
 // The kind adding goes by. The name decides first; the media type only when
 // the name says nothing (a HEIF's "image/heic" is not an ordinary picture).
 FileKind kindOf(std::string_view name, std::string_view type);

@@ -13,6 +13,17 @@ std::string count(size_t n) { return std::to_string(n); }
 
 }  // namespace
 
+bool hiddenPath(std::string_view path) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > start && path[start] == '.') return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 IntakeSort sortIntake(const std::vector<IntakeFile>& files, const std::vector<HeldPhoto>& held) {
   IntakeSort out;
   std::vector<size_t> left;

@@ -45,6 +45,10 @@ struct IntakeSort {
   bool onlyProjects = false;      // everything left is a project file
 };
 
+// True when a file found in a dropped folder is left out: some part of its
+// relative path (the file or a folder above it) begins with a dot.
+bool hiddenPath(std::string_view path);
+
 // Sorts what was dropped or chosen; `held` is the open zine's Pictures (empty
 // when no zine is open).
 IntakeSort sortIntake(const std::vector<IntakeFile>& files, const std::vector<HeldPhoto>& held);

@@ -46,8 +46,10 @@ async function dragTab(page, from, to, { cancel } = {}) {
   const b = await page.locator(".sheet-tab").nth(to).boundingBox();
   await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
   await page.mouse.down();
-  await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2, { steps: 8 });
-  if (from !== to) await page.waitForSelector(".tab-ghost");
+  // Over itself the pointer still travels well past the 5 points that start a drag.
+  const nudge = from === to ? Math.min(15, b.width / 2 - 2) : 0;
+  await page.mouse.move(b.x + b.width / 2 + nudge, b.y + b.height / 2, { steps: 8 });
+  await page.waitForSelector(".tab-ghost");
   if (cancel) await page.keyboard.press("Escape");
   await page.mouse.up();
   await page.waitForSelector(".tab-ghost", { state: "detached" });

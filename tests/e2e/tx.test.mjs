@@ -57,6 +57,7 @@ test("the French table keeps its own rules", () => {
     // French spacing: a blank before ; ? ! : and inside guillemets.
     if (/[^\s\d][;?!:]/.test(fr.replace(/https?:\/\//g, ""))) say("no blank before ; ? ! or :");
     if (/«\S|\S»/.test(fr)) say("guillemets without blanks");
+    if (/[A-Za-zÀ-ÿ]'[A-Za-zÀ-ÿ]/.test(fr)) say("a typewriter apostrophe (French takes ’)");
     // A whole quotation in the key becomes guillemets; an opening quote left
     // for the code to close stays as it is.
     if (/“[^”]*”/.test(en) && !/« [^»]* »/.test(fr)) say("the quotation is not in guillemets");

@@ -1,6 +1,6 @@
 // A name edited where it stands: Enter or leaving the field keeps a new,
 // non-empty name (trimmed); Escape puts the old one back.
-import { useEffect, useRef } from "preact/hooks";
+import { useLayoutEffect, useRef } from "preact/hooks";
 
 export function RenameField(props: {
   value: string;
@@ -10,7 +10,7 @@ export function RenameField(props: {
 }) {
   const ref = useRef<HTMLInputElement>(null);
   const finished = useRef(false);
-  useEffect(() => {
+  useLayoutEffect(() => {
     const input = ref.current;
     if (!input) return;
     input.focus();

@@ -2,14 +2,7 @@
 import { useEffect, useRef, useState } from "preact/hooks";
 import { Tx } from "../i18n/tx";
 import { focusTabLater, scrollSideways, Tab } from "./tab_row";
-import { renameRequest, run, tabsView } from "./zines";
-
-/** Brings a sheet of the editor into view once it has been redrawn. */
-export function scrollSheetIntoView(sheet: number): void {
-  requestAnimationFrame(() =>
-    document.querySelector(`.sheet[data-sheet="${sheet}"]`)?.scrollIntoView({ block: "nearest", inline: "nearest" }),
-  );
-}
+import { renameRequest, run, scrollSheetIntoView, tabsView } from "./zines";
 
 export function SheetTabs() {
   const t = tabsView();

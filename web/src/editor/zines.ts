@@ -98,12 +98,22 @@ export async function run<T extends object = Record<string, unknown>>(action: Ac
   return answer;
 }
 
+/** Brings a sheet of the editor into view once it has been redrawn. */
+export function scrollSheetIntoView(sheet: number): void {
+  requestAnimationFrame(() =>
+    document.querySelector(`.sheet[data-sheet="${sheet}"]`)?.scrollIntoView({ block: "nearest", inline: "nearest" }),
+  );
+}
+
 /** `land`: the start page over the open zines. */
 export function land(): void {
   void run({ a: "page.land", start: true });
 }
 
-/** `enter`: back to the editor of the current zine. */
+/** `enter`: the editor of the current zine, its current sheet in view. */
 export function enter(): void {
-  void run({ a: "page.land", start: false });
+  void run({ a: "page.land", start: false }).then(() => {
+    const sheet = tabsView().sheet;
+    if (sheet !== null) scrollSheetIntoView(sheet);
+  });
 }

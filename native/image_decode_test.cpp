@@ -1,0 +1,65 @@
+#include "native/image_decode.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/error.h"
+
+namespace qf::native {
+namespace {
+
+std::vector<uint8_t> fixture(const std::string& name) {
+  std::ifstream in(std::string(QF_FIXTURE_DIR) + "/zines/drawn/p/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The fixtures: a sunset 160 × 120 (a yellow sun at 110, 40), a tree 90 × 140,
+// and a teal square with a white disc, 120 × 120, as PNG and as WebP.
+TEST(ImageDecode, ReadsEachFormatAtItsSize) {
+  struct Case {
+    const char* file;
+    const char* type;
+    int w, h;
+    int x, y;
+    uint32_t rgb;  // the colour there, each channel within 12
+  };
+  const Case cases[] = {
+      {"sunset.jpg", "image/jpeg", 160, 120, 110, 40, 0xF2E14C},
+      {"tree.jpg", "image/jpeg", 90, 140, 45, 100, 0x7A1F5A},
+      {"dots.png", "image/png", 120, 120, 20, 60, 0x2F9E8F},
+      {"dots.webp", "image/webp", 120, 120, 60, 60, 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    const auto bytes = fixture(c.file);
+    EXPECT_EQ(sniffImageType(bytes), c.type);
+    Surface s = decodeImage(bytes);
+    EXPECT_EQ(cairo_image_surface_get_width(s.get()), c.w) << c.file;
+    EXPECT_EQ(cairo_image_surface_get_height(s.get()), c.h) << c.file;
+    const uint32_t p = pixelAt(s.get(), c.x, c.y);
+    EXPECT_EQ(p >> 24, 255u) << c.file;
+    for (int shift : {0, 8, 16})
+      EXPECT_NEAR(static_cast<int>((p >> shift) & 255), static_cast<int>((c.rgb >> shift) & 255), 12)
+          << c.file << " channel " << shift;
+  }
+}
+
+TEST(ImageDecode, ScaledJpegAndBrokenFiles) {
+  Surface half = decodeImage(fixture("sunset.jpg"), 80);
+  EXPECT_EQ(cairo_image_surface_get_width(half.get()), 80);
+  Surface copy = scaledCopy(half.get(), 40);
+  EXPECT_EQ(cairo_image_surface_get_width(copy.get()), 40);
+  EXPECT_EQ(cairo_image_surface_get_height(copy.get()), 30);
+
+  auto jpeg = fixture("sunset.jpg");
+  jpeg.resize(40);
+  EXPECT_THROW(decodeImage(jpeg), Error);
+  EXPECT_THROW(decodeImage(std::vector<uint8_t>{'G', 'I', 'F', '8'}), Error);
+  auto png = fixture("dots.png");
+  png.resize(60);
+  EXPECT_THROW(decodeImage(png), Error);
+}
+
+}  // namespace
+}  // namespace qf::native
