@@ -222,8 +222,14 @@ void CairoPainter::image(const draw::ImageRef& ref, double x, double y, double w
   cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
   cairo_new_path(cr_);
   cairo_rectangle(cr_, 0, 0, iw, ih);
-  cairo_clip(cr_);
-  cairo_paint_with_alpha(cr_, state_.alpha);
+  // Filling the picture's rectangle costs one pass; clipping to it and
+  // painting would build a mask first. Only a faint picture needs that.
+  if (state_.alpha >= 1) {
+    cairo_fill(cr_);
+  } else {
+    cairo_clip(cr_);
+    cairo_paint_with_alpha(cr_, state_.alpha);
+  }
   cairo_restore(cr_);
 }
 

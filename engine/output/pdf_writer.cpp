@@ -176,8 +176,12 @@ std::vector<std::uint8_t> pdfFromJoined(const std::string& pagesJson, std::span<
     const double n = num("n");
     if (!(n >= 0) || n > static_cast<double>(joined.size() - at)) throw Error("the pictures are shorter than the page list says");
     const auto size = static_cast<std::size_t>(n);
-    views.push_back({joined.subspan(at, size), static_cast<int>(num("w")), static_cast<int>(num("h")), num("pw"),
-                     num("ph")});
+    const auto pixels = [&](const char* key) {
+      const double v = num(key);
+      if (!(v >= 1 && v <= 1e6)) throw Error("a page has no picture size");
+      return static_cast<int>(v);
+    };
+    views.push_back({joined.subspan(at, size), pixels("w"), pixels("h"), num("pw"), num("ph")});
     at += size;
   }
   if (at != joined.size()) throw Error("the pictures are longer than the page list says");

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/error.h"
 #include "engine/output/pdf_number.h"
 
@@ -101,6 +103,26 @@ TEST(PdfWriter, RefusesRecordsItCannotShow) {
       {jpeg, 32, 24, 100, NAN}, {png, 32, 24, 100, 100},  {{}, 32, 24, 100, 100},
   };
   for (const PageImage& page : bad) EXPECT_THROW(pdfBytes(std::vector<PageImage>{page}), Error);
+}
+
+// The page hands its JPEGs over in one buffer with their lengths.
+TEST(PdfWriter, ReadsJoinedPictures) {
+  const std::vector<PageImage> pages = twoPages();
+  Bytes joined = pages[0].jpeg;
+  joined.insert(joined.end(), pages[1].jpeg.begin(), pages[1].jpeg.end());
+  nlohmann::json meta = {{"pages", nlohmann::json::array()}};
+  for (const PageImage& p : pages)
+    meta["pages"].push_back({{"w", p.w}, {"h", p.h}, {"pw", p.pageW}, {"ph", p.pageH}, {"n", p.jpeg.size()}});
+  EXPECT_EQ(text(pdfFromJoined(meta.dump(), joined)), text(readFile(fixturePath("two_pages.pdf"))));
+
+  meta["pages"][1]["n"] = pages[1].jpeg.size() + 1;
+  EXPECT_THROW(pdfFromJoined(meta.dump(), joined), Error);
+  meta["pages"][1]["n"] = pages[1].jpeg.size() - 1;
+  EXPECT_THROW(pdfFromJoined(meta.dump(), joined), Error);
+  meta["pages"][1]["n"] = pages[1].jpeg.size();
+  meta["pages"][1]["w"] = 1e300;
+  EXPECT_THROW(pdfFromJoined(meta.dump(), joined), Error);
+  EXPECT_THROW(pdfFromJoined("{", joined), Error);
 }
 
 TEST(PdfNumber, ShortestPlainDecimal) {
