@@ -1,5 +1,5 @@
 // Start-up in `serve` mode, as a user sees it: from starting the program to
-// the chooser's diagram drawn in a browser. Prints the median of RUNS runs.
+// the start page shown in a browser. Prints the median of RUNS runs.
 // Usage: node bench/startup_serve.mjs [path/to/quirefold] [runs]
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
@@ -27,7 +27,7 @@ for (let i = 0; i < runs; i++) {
   const context = await browser.newContext();
   const tab = await context.newPage();
   await tab.goto(url);
-  const drawnMs = await tab.waitForFunction(() => window.__QZ_CHOOSER_MS__).then((h) => h.jsonValue());
+  const drawnMs = await tab.waitForFunction(() => window.__QZ_SHOWN_MS__).then((h) => h.jsonValue());
   total.push(performance.now() - t0);
   page.push(drawnMs);
   await context.close();
@@ -35,5 +35,5 @@ for (let i = 0; i < runs; i++) {
   rmSync(store, { recursive: true, force: true });
 }
 await browser.close();
-console.log(`serve: program start to chooser drawn, median of ${runs}: ${median(total).toFixed(0)} ms`);
-console.log(`serve: page navigation to chooser drawn, median of ${runs}: ${median(page).toFixed(0)} ms`);
+console.log(`serve: program start to start page shown, median of ${runs}: ${median(total).toFixed(0)} ms`);
+console.log(`serve: page navigation to start page shown, median of ${runs}: ${median(page).toFixed(0)} ms`);

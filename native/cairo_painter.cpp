@@ -35,14 +35,15 @@ std::array<int, 3> gaussBoxes(double sigma) {
 void boxPass(uint8_t* data, int n, int lines, int step, int lineStep, int r, std::vector<uint8_t>& tmp) {
   if (r <= 0) return;
   tmp.resize(static_cast<size_t>(n));
-  const double inv = 1.0 / (2 * r + 1);
+  // sum / (2r + 1), rounded, as a multiply and a shift.
+  const uint32_t inv = static_cast<uint32_t>((1u << 24) / static_cast<uint32_t>(2 * r + 1));
   for (int l = 0; l < lines; ++l) {
     uint8_t* line = data + static_cast<ptrdiff_t>(l) * lineStep;
     for (int i = 0; i < n; ++i) tmp[static_cast<size_t>(i)] = line[static_cast<ptrdiff_t>(i) * step];
-    int sum = 0;
-    for (int i = -r; i <= r; ++i) sum += (i >= 0 && i < n) ? tmp[static_cast<size_t>(i)] : 0;
+    uint32_t sum = 0;
+    for (int i = 0; i <= r && i < n; ++i) sum += tmp[static_cast<size_t>(i)];
     for (int i = 0; i < n; ++i) {
-      line[static_cast<ptrdiff_t>(i) * step] = static_cast<uint8_t>(std::lround(sum * inv));
+      line[static_cast<ptrdiff_t>(i) * step] = static_cast<uint8_t>(std::min<uint32_t>(255, (sum * inv + (1u << 23)) >> 24));
       const int out = i - r, in = i + r + 1;
       if (out >= 0) sum -= tmp[static_cast<size_t>(out)];
       if (in < n) sum += tmp[static_cast<size_t>(in)];
@@ -134,14 +135,23 @@ Surface halve(cairo_surface_t* src) {
   const int is = cairo_image_surface_get_stride(src);
   uint8_t* o = cairo_image_surface_get_data(out.get());
   const int os = cairo_image_surface_get_stride(out.get());
+  // Two channels at a time in 16-bit lanes: four samples of 255 and the
+  // rounding stay below 2^16.
+  auto avg = [](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    constexpr uint32_t m = 0x00FF00FFu, round = 0x00020002u;
+    const uint32_t lo = (a & m) + (b & m) + (c & m) + (d & m) + round;
+    const uint32_t hi = ((a >> 8) & m) + ((b >> 8) & m) + ((c >> 8) & m) + ((d >> 8) & m) + round;
+    return ((lo >> 2) & m) | (((hi >> 2) & m) << 8);
+  };
   for (int y = 0; y < oh; ++y) {
-    const uint8_t* r0 = in + static_cast<ptrdiff_t>(std::min(2 * y, h - 1)) * is;
-    const uint8_t* r1 = in + static_cast<ptrdiff_t>(std::min(2 * y + 1, h - 1)) * is;
-    uint8_t* d = o + static_cast<ptrdiff_t>(y) * os;
-    for (int x = 0; x < ow; ++x) {
-      const int x0 = std::min(2 * x, w - 1) * 4, x1 = std::min(2 * x + 1, w - 1) * 4;
-      for (int c = 0; c < 4; ++c)
-        d[x * 4 + c] = static_cast<uint8_t>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) >> 2);
+    const auto* r0 = reinterpret_cast<const uint32_t*>(in + static_cast<ptrdiff_t>(std::min(2 * y, h - 1)) * is);
+    const auto* r1 = reinterpret_cast<const uint32_t*>(in + static_cast<ptrdiff_t>(std::min(2 * y + 1, h - 1)) * is);
+    auto* d = reinterpret_cast<uint32_t*>(o + static_cast<ptrdiff_t>(y) * os);
+    const int whole = w >= 2 ? std::min(ow, w / 2) : 0;
+    for (int x = 0; x < whole; ++x) d[x] = avg(r0[2 * x], r0[2 * x + 1], r1[2 * x], r1[2 * x + 1]);
+    for (int x = whole; x < ow; ++x) {
+      const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+      d[x] = avg(r0[x0], r0[x1], r1[x0], r1[x1]);
     }
   }
   cairo_surface_mark_dirty(out.get());

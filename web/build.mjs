@@ -74,16 +74,17 @@ function fontSource(family) {
 // asset table alone unless something really changed.
 let changedAny = false;
 
+// Compares contents, not times: two builds of the engine can share a size
+// and a time, and a stale .wasm beside a new .mjs breaks the page.
 function copyIfChanged(from, to) {
-  const a = fs.statSync(from);
+  const bytes = fs.readFileSync(from);
   try {
-    const b = fs.statSync(to);
-    if (b.size === a.size && b.mtimeMs >= a.mtimeMs) return false;
+    if (fs.statSync(to).size === bytes.length && fs.readFileSync(to).equals(bytes)) return false;
   } catch {
     /* not there yet */
   }
   fs.mkdirSync(path.dirname(to), { recursive: true });
-  fs.copyFileSync(from, to);
+  fs.writeFileSync(to, bytes);
   changedAny = true;
   return true;
 }

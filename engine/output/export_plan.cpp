@@ -19,6 +19,20 @@ void name(ExportPlan& plan, const std::string& given, const std::string& sheetNa
 
 }  // namespace
 
+Destination destinationNamed(std::string_view name) {
+  if (name == "print") return Destination::Print;
+  if (name == "share") return Destination::Share;
+  return Destination::Save;
+}
+
+nlohmann::json planJson(const ExportPlan& plan) {
+  nlohmann::json pages = nlohmann::json::array();
+  for (const PlannedPage& p : plan.pages)
+    pages.push_back({{"sheet", p.sheet}, {"side", p.side}, {"pre", p.pre}, {"w", p.w}, {"h", p.h}, {"pw", p.pageW},
+                     {"ph", p.pageH}, {"q", p.quality}, {"busy", p.busy}});
+  return {{"pages", pages}, {"duplex", plan.duplex}, {"stem", plan.stem}, {"file", plan.fileName}};
+}
+
 ExportPlan exportPlan(const model::Zine& zine, const std::vector<int>& sheets, Destination destination, double dpi,
                       const std::string& given) {
   ExportPlan plan;

@@ -6,13 +6,18 @@
 // page at a time from this list (the engine encodes no JPEG) and hands the
 // records to the PDF writer.
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/model/zine.h"
 
 namespace qf::output {
 
 enum class Destination { Save, Print, Share };
+// "save", "print" or "share"; anything else saves.
+Destination destinationNamed(std::string_view name);
 
 struct PlannedPage {
   int sheet = -1, side = -1;   // the side to draw; both -1 for a blank back or a pre-drawn page
@@ -35,6 +40,11 @@ struct ExportPlan {
 // index that is not a sheet of the zine.
 ExportPlan exportPlan(const model::Zine& zine, const std::vector<int>& sheets, Destination destination, double dpi,
                       const std::string& name);
+
+// The plan as the page reads it: {"pages": [{"sheet", "side", "pre", "w",
+// "h", "pw", "ph", "q", "busy"}], "duplex", "stem", "file"}, page sizes in
+// points (the same numbers go back into the PDF with the pictures).
+nlohmann::json planJson(const ExportPlan& plan);
 
 // A page already drawn (the printer test page): its raster and paper size.
 struct PreDrawn {

@@ -39,14 +39,15 @@ std::string integer(std::size_t v) { return std::to_string(v); }
 // Appends text and borrowed pictures while counting the offset of every byte.
 class Layout {
  public:
-  explicit Layout(std::string& text, std::vector<std::size_t>& offsets) : text_(text), offsets_(offsets) {}
+  Layout(std::string& text, std::vector<PdfDocument::Segment>& segments, std::vector<std::size_t>& offsets)
+      : text_(text), segments_(segments), offsets_(offsets) {}
 
   void put(const std::string& s) {
     text_ += s;
     at_ += s.size();
   }
   void picture(std::span<const std::uint8_t> jpeg) {
-    segments.push_back({begin_, text_.size(), jpeg});
+    segments_.push_back({begin_, text_.size(), jpeg});
     begin_ = text_.size();
     at_ += jpeg.size();
   }
@@ -63,17 +64,12 @@ class Layout {
   void streamTail() { put("\nendstream\nendobj\n"); }
 
   void finish() {
-    if (text_.size() > begin_) segments.push_back({begin_, text_.size(), {}});
+    if (text_.size() > begin_) segments_.push_back({begin_, text_.size(), {}});
   }
-
-  struct Piece {
-    std::size_t textBegin, textEnd;
-    std::span<const std::uint8_t> jpeg;
-  };
-  std::vector<Piece> segments;
 
  private:
   std::string& text_;
+  std::vector<PdfDocument::Segment>& segments_;
   std::vector<std::size_t>& offsets_;
   std::size_t begin_ = 0;
   std::size_t at_ = 0;
@@ -99,7 +95,7 @@ PdfDocument pdfDocument(std::span<const PageView> pages) {
   const std::size_t count = 3 + 3 * n;
   doc.text_.reserve(400 + 300 * n);
   doc.offsets_.reserve(count - 1);
-  Layout out(doc.text_, doc.offsets_);
+  Layout out(doc.text_, doc.segments_, doc.offsets_);
   // Most pages share one paper size; its numbers are worked out once.
   std::map<double, std::string> numbers;
   const auto number = [&](double v) -> const std::string& {
@@ -148,7 +144,6 @@ PdfDocument pdfDocument(std::span<const PageView> pages) {
   out.put("trailer\n<</Size " + integer(count) + "/Root 1 0 R>>\nstartxref\n" + integer(xref) + "\n%%EOF");
   out.finish();
 
-  for (const auto& s : out.segments) doc.segments_.push_back({s.textBegin, s.textEnd, s.jpeg});
   doc.size_ = out.at();
   return doc;
 }

@@ -38,6 +38,12 @@ double mmToPt(double mm);
 
 class PdfDocument {
  public:
+  // A slice of the document's own text, then optionally one borrowed picture.
+  struct Segment {
+    std::size_t textBegin = 0, textEnd = 0;
+    std::span<const std::uint8_t> jpeg;
+  };
+
   std::size_t size() const { return size_; }
   // The chunks in file order; borrowed JPEG bytes stay valid while the
   // records handed to pdfDocument() do.
@@ -49,10 +55,6 @@ class PdfDocument {
 
  private:
   friend PdfDocument pdfDocument(std::span<const PageView> pages);
-  struct Segment {
-    std::size_t textBegin = 0, textEnd = 0;  // a slice of text_
-    std::span<const std::uint8_t> jpeg;      // then, optionally, one picture
-  };
   std::string text_;
   std::vector<Segment> segments_;
   std::vector<std::size_t> offsets_;
