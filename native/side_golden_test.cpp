@@ -104,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
     Zines, SideGolden,
     ::testing::Values(GoldenCase{"mini", "drawn", "", 72, true, "side-drawn.png"},
                       GoldenCase{"spine", "spine", "", 72, false, "side-spine.png"},
-                      GoldenCase{"upsideDownPage", "drawn", "5", 120, false, "page-drawn-5.png"}),
+                      GoldenCase{"upsideDownPage", "drawn", "5", 120, false, "page-drawn-5.png"},
+                      // Photos drawn at a third of their size and less, from halved copies.
+                      GoldenCase{"small", "drawn", "", 24, false, "side-drawn-small.png"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A blurred shadow spreads past the shape and fades; a sharp one stops at

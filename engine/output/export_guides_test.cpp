@@ -21,7 +21,8 @@ std::vector<std::string> strokes(const draw::DrawList& list) {
     std::string s = op.stroke.color.hex() + " " + draw::formatNumber(op.stroke.width);
     for (double d : op.stroke.dash) s += " d" + draw::formatNumber(d);
     const auto& pts = op.path.points();
-    for (size_t i = 0; i + 1 < pts.size(); i += 2) s += " " + draw::formatNumber(pts[i]) + "," + draw::formatNumber(pts[i + 1]);
+    for (size_t i = 0; i + 1 < pts.size(); i += 2)
+      s += " " + draw::formatNumber(pts[i]) + "," + draw::formatNumber(pts[i + 1]);
     out.push_back(s);
   }
   return out;

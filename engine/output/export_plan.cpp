@@ -33,8 +33,9 @@ nlohmann::json planJson(const ExportPlan& plan) {
   return {{"pages", pages}, {"duplex", plan.duplex}, {"stem", plan.stem}, {"file", plan.fileName}};
 }
 
-ExportPlan exportPlan(const model::Zine& zine, const std::vector<int>& sheets, Destination destination, double dpi,
+ExportPlan exportPlan(const model::Zine& zine, const std::vector<int>& listed, Destination destination, double dpi,
                       const std::string& given) {
+  const std::vector<int> sheets = listed.empty() ? std::vector<int>{zine.sa} : listed;
   ExportPlan plan;
   size_t total = 0;
   for (int i : sheets) {

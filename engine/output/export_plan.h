@@ -36,8 +36,8 @@ struct ExportPlan {
   std::string fileName;  // stem + ".pdf" when saving or sharing
 };
 
-// `sheets`: indices into the zine, in zine order. Throws qf::Error for an
-// index that is not a sheet of the zine.
+// `sheets`: indices into the zine, in zine order; empty for the sheet being
+// edited. Throws qf::Error for an index that is not a sheet of the zine.
 ExportPlan exportPlan(const model::Zine& zine, const std::vector<int>& sheets, Destination destination, double dpi,
                       const std::string& name);
 

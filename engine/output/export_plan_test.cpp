@@ -74,6 +74,12 @@ TEST(ExportPlan, PagesCarryTheirSheetsSizesAndTheRunningCount) {
   ASSERT_EQ(single.pages.size(), 1u);
   EXPECT_EQ(single.pages[0].busy, "");  // one side: no count
   EXPECT_THROW(exportPlan(z, {2}, Destination::Save, 200, ""), Error);
+
+  z.sa = 1;  // no list: the sheet being edited
+  const ExportPlan current = exportPlan(z, {}, Destination::Print, 200, "");
+  ASSERT_EQ(current.pages.size(), 2u);
+  EXPECT_EQ(current.pages[0].sheet, 1);
+  EXPECT_EQ(current.stem, "Tall");
 }
 
 TEST(ExportPlan, NamesTheFile) {

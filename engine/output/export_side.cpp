@@ -23,7 +23,9 @@ void drawExportSide(draw::Painter& p, const model::Zine& zine, int sheet, int si
   const draw::SideSurface size = draw::renderSize(s, dpi);
   const double W = size.w, H = size.h;
   const double k = W / s.pw;
-  const auto drawn = [&](draw::Painter& q) { draw::renderPage(q, zine, sheet, side, dpi, previews, false, images, base); };
+  const auto drawn = [&](draw::Painter& q) {
+    draw::renderPage(q, zine, sheet, side, dpi, previews, false, images, base);
+  };
 
   model::Rect area{0, 0, W, H};
   if (auto box = exportTrim(settings, s)) {

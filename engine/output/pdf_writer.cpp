@@ -169,7 +169,8 @@ std::vector<std::uint8_t> pdfFromJoined(const std::string& pagesJson, std::span<
       return p[key].get<double>();
     };
     const double n = num("n");
-    if (!(n >= 0) || n > static_cast<double>(joined.size() - at)) throw Error("the pictures are shorter than the page list says");
+    if (!(n >= 0) || n > static_cast<double>(joined.size() - at))
+      throw Error("the pictures are shorter than the page list says");
     const auto size = static_cast<std::size_t>(n);
     const auto pixels = [&](const char* key) {
       const double v = num(key);

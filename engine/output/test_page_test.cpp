@@ -29,7 +29,8 @@ bool hasLine(const Drawn& d, double x1, double y1, double x2, double y2, double 
   for (const auto* op : d.lines) {
     const auto& p = op->path.points();
     if (p.size() == 4 && std::abs(p[0] - x1 * k) < 1e-6 && std::abs(p[1] - y1 * k) < 1e-6 &&
-        std::abs(p[2] - x2 * k) < 1e-6 && std::abs(p[3] - y2 * k) < 1e-6 && std::abs(op->stroke.width - width * k) < 1e-9)
+        std::abs(p[2] - x2 * k) < 1e-6 && std::abs(p[3] - y2 * k) < 1e-6 &&
+        std::abs(op->stroke.width - width * k) < 1e-9)
       return true;
   }
   return false;

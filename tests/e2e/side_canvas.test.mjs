@@ -98,6 +98,7 @@ const CASES = [
   ["drawn", ["--dpi", "72", "--placeholders"], "side-drawn.png"],
   ["spine", ["--dpi", "72"], "side-spine.png"],
   ["drawn", ["--page", "5", "--dpi", "120"], "page-drawn-5.png"],
+  ["drawn", ["--dpi", "24"], "side-drawn-small.png"],
 ];
 
 test("sides and pages drawn on the page's canvas match the export's pictures", async () => {

@@ -142,7 +142,11 @@ export function paint(ctx: Context2D, list: unknown[], images: ImageMap = new Ma
       case "image": {
         const [, id, source, look, x, y, w, h] = op;
         const img = images.get(imageKey(String(id), String(source) as ImageSourceCode, String(look ?? "")));
-        if (img) ctx.drawImage(img, Number(x), Number(y), Number(w), Number(h));
+        if (img) {
+          // Halved copies when drawn much smaller, as the native painter does.
+          ctx.imageSmoothingQuality = "medium";
+          ctx.drawImage(img, Number(x), Number(y), Number(w), Number(h));
+        }
         break;
       }
       case "alpha":
