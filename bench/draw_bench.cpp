@@ -121,13 +121,14 @@ void BM_RedrawSide2000(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawSide2000)->Unit(benchmark::kMillisecond);
 
-native::Surface drawA4(const Scene& s, native::FontLibrary& fonts) {
+native::Surface drawA4(const Scene& s, native::FontLibrary& fonts, std::shared_ptr<native::MipCache> mips = {}) {
   const draw::SideSurface size = draw::renderSize(s.zine.sheets[0], 300);
   native::Surface surface = native::makeSurface(size.w, size.h);
   cairo_t* cr = cairo_create(surface.get());
   {
     native::CairoPainter p(cr, &fonts);
     p.setImages(sourceOf(s));
+    if (mips) p.setMipCache(mips);
     draw::renderPage(p, s.zine, 0, 0, 300, 0, false, s.images);
   }
   cairo_destroy(cr);
@@ -142,6 +143,17 @@ void BM_A4Side300Dpi(benchmark::State& state) {
   state.counters["px"] = 3508.0 * 2480;
 }
 BENCHMARK(BM_A4Side300Dpi)->Unit(benchmark::kMillisecond);
+
+// The same with the photos' halved copies already made (an export keeps
+// them from one side to the next): the drawing alone.
+void BM_A4Side300DpiKeptHalves(benchmark::State& state) {
+  const Scene s = scene(6000, 4000, false);
+  native::FontLibrary fonts(QF_FONT_DIR);
+  auto mips = std::make_shared<native::MipCache>();
+  drawA4(s, fonts, mips);
+  for (auto _ : state) benchmark::DoNotOptimize(drawA4(s, fonts, mips));
+}
+BENCHMARK(BM_A4Side300DpiKeptHalves)->Unit(benchmark::kMillisecond);
 
 // The reference: libjpeg-turbo encoding the drawn A4 raster at quality 0.92.
 void BM_A4JpegEncodeReference(benchmark::State& state) {

@@ -31,23 +31,45 @@ std::array<int, 3> gaussBoxes(double sigma) {
   return out;
 }
 
-// One pass of a box blur of radius r along rows (step 1) or columns (step stride).
-void boxPass(uint8_t* data, int n, int lines, int step, int lineStep, int r, std::vector<uint8_t>& tmp) {
+// One pass of a box blur of radius r along each row.
+void boxRows(uint8_t* data, int w, int h, int stride, int r, std::vector<uint8_t>& tmp) {
   if (r <= 0) return;
-  tmp.resize(static_cast<size_t>(n));
+  tmp.resize(static_cast<size_t>(w));
   // sum / (2r + 1), rounded, as a multiply and a shift.
   const uint32_t inv = static_cast<uint32_t>((1u << 24) / static_cast<uint32_t>(2 * r + 1));
-  for (int l = 0; l < lines; ++l) {
-    uint8_t* line = data + static_cast<ptrdiff_t>(l) * lineStep;
-    for (int i = 0; i < n; ++i) tmp[static_cast<size_t>(i)] = line[static_cast<ptrdiff_t>(i) * step];
+  for (int y = 0; y < h; ++y) {
+    uint8_t* line = data + static_cast<ptrdiff_t>(y) * stride;
+    std::copy(line, line + w, tmp.begin());
     uint32_t sum = 0;
-    for (int i = 0; i <= r && i < n; ++i) sum += tmp[static_cast<size_t>(i)];
-    for (int i = 0; i < n; ++i) {
-      line[static_cast<ptrdiff_t>(i) * step] = static_cast<uint8_t>(std::min<uint32_t>(255, (sum * inv + (1u << 23)) >> 24));
+    for (int i = 0; i <= r && i < w; ++i) sum += tmp[static_cast<size_t>(i)];
+    for (int i = 0; i < w; ++i) {
+      line[i] = static_cast<uint8_t>(std::min<uint32_t>(255, (sum * inv + (1u << 23)) >> 24));
       const int out = i - r, in = i + r + 1;
       if (out >= 0) sum -= tmp[static_cast<size_t>(out)];
-      if (in < n) sum += tmp[static_cast<size_t>(in)];
+      if (in < w) sum += tmp[static_cast<size_t>(in)];
     }
+  }
+}
+
+// The same down each column, swept a row at a time so memory is read in order.
+void boxColumns(uint8_t* data, int w, int h, int stride, int r, std::vector<uint8_t>& copy,
+                std::vector<uint32_t>& sums) {
+  if (r <= 0) return;
+  copy.assign(data, data + static_cast<ptrdiff_t>(h) * stride);
+  sums.assign(static_cast<size_t>(w), 0);
+  const uint32_t inv = static_cast<uint32_t>((1u << 24) / static_cast<uint32_t>(2 * r + 1));
+  auto row = [&](int y) { return copy.data() + static_cast<ptrdiff_t>(y) * stride; };
+  for (int y = 0; y <= r && y < h; ++y)
+    for (int x = 0; x < w; ++x) sums[static_cast<size_t>(x)] += row(y)[x];
+  for (int y = 0; y < h; ++y) {
+    uint8_t* line = data + static_cast<ptrdiff_t>(y) * stride;
+    for (int x = 0; x < w; ++x)
+      line[x] = static_cast<uint8_t>(std::min<uint32_t>(255, (sums[static_cast<size_t>(x)] * inv + (1u << 23)) >> 24));
+    const int out = y - r, in = y + r + 1;
+    if (out >= 0)
+      for (int x = 0; x < w; ++x) sums[static_cast<size_t>(x)] -= row(out)[x];
+    if (in < h)
+      for (int x = 0; x < w; ++x) sums[static_cast<size_t>(x)] += row(in)[x];
   }
 }
 
@@ -58,11 +80,9 @@ void blurA8(cairo_surface_t* s, double sigma) {
   const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
   const int stride = cairo_image_surface_get_stride(s);
   std::vector<uint8_t> tmp;
-  for (int b : gaussBoxes(sigma)) {
-    const int r = (b - 1) / 2;
-    boxPass(data, w, h, 1, stride, r, tmp);
-    boxPass(data, h, w, stride, 1, r, tmp);
-  }
+  std::vector<uint32_t> sums;
+  for (int b : gaussBoxes(sigma)) boxRows(data, w, h, stride, (b - 1) / 2, tmp);
+  for (int b : gaussBoxes(sigma)) boxColumns(data, w, h, stride, (b - 1) / 2, tmp, sums);
   cairo_surface_mark_dirty(s);
 }
 
@@ -309,7 +329,9 @@ void CairoPainter::shadowOfCurrent(double alpha) {
 
 void CairoPainter::fillCurrent(draw::Color color) {
   const double alpha = color.a / 255.0 * state_.alpha;
-  if (state_.shadow.on() && alpha > 0) shadowOfCurrent(alpha);
+  const draw::Shadow& sh = state_.shadow;
+  // Canvas leaves out a shadow that would lie exactly under its shape.
+  if (sh.on() && alpha > 0 && (sh.blur > 0 || sh.dx != 0 || sh.dy != 0)) shadowOfCurrent(alpha);
   setColor(cr_, color, state_.alpha);
   cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
   cairo_fill(cr_);

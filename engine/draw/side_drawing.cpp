@@ -275,9 +275,11 @@ class SideDrawer {
   void splitLine(const model::Sheet& sheet, int panel) {
     const model::Line l = model::frDivLine(sheet, side_, panel, W_, H_, st_.divLine.path);
     const double k = st_.k;
-    p_.line(l.x1, l.y1, l.x2, l.y2,
-            {st_.divDragging && st_.divSnapped ? kPink : kRed, std::max(2.0, 2 * k), {}});
-    if (!st_.divDragging && st_.photoDragged) return;
+    // The line shows while it is dragged; a line under the pointer only gets its tab.
+    if (st_.divDragging)
+      p_.line(l.x1, l.y1, l.x2, l.y2, {st_.divSnapped ? kPink : kRed, std::max(2.0, 2 * k), {}});
+    else if (st_.photoDragged)
+      return;
     // The grab tab: a pill 20 points along the line, 5 across.
     const double mx = (l.x1 + l.x2) / 2, my = (l.y1 + l.y2) / 2;
     const double along = 20 * k, across = 5 * k;

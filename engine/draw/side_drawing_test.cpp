@@ -440,6 +440,17 @@ TEST(DrawState, SplitLineAndSnapLines) {
   DrawList e;
   drawSide(e, z, 0, 0, W, H, true, {}, st, kImages);
   EXPECT_EQ(countStrokes(e, red, 4), 1u);
+
+  // A line under the pointer gets only its tab, and nothing while a photo is carried.
+  st.divDragging = false;
+  DrawList hover;
+  drawSide(hover, z, 0, 0, W, H, true, {}, st, kImages);
+  EXPECT_EQ(countStrokes(hover, red, 4), 0u);
+  EXPECT_EQ(countStrokes(hover, ink, 3), 1u);
+  st.photoDragged = true;
+  DrawList carrying;
+  drawSide(carrying, z, 0, 0, W, H, true, {}, st, kImages);
+  EXPECT_EQ(countStrokes(carrying, ink, 3), 0u);
 }
 
 TEST(PageCanvas, AnUpsideDownPageComesOutUpright) {
