@@ -43,6 +43,7 @@ bench: build
 	$(NATIVE)/bench/engine_bench
 	node bench/startup_serve.mjs $(NATIVE)/host/quirefold
 	sh bench/startup_window.sh $(NATIVE)/host/quirefold
+	node bench/redraw_page.mjs $(NATIVE)/host/quirefold
 
 clean:
 	rm -rf build

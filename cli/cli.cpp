@@ -1,10 +1,11 @@
 #include "cli/cli.h"
-#include "cli/render.h"
 
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/export.h"
+#include "cli/render.h"
 #include "cli/zine_commands.h"
 #include "engine/api/engine.h"
 #include "engine/model/folds.h"
@@ -68,7 +69,25 @@ void printPapers(std::ostream& out) {
 }  // namespace
 
 bool isCliCommand(std::string_view sub) {
-  return sub == "folds" || sub == "papers" || sub == "new" || sub == "info" || sub == "render";
+  return sub == "folds" || sub == "papers" || sub == "new" || sub == "info" || sub == "render" || sub == "export";
+}
+
+std::string cliUsage() {
+  return "  quirefold folds [--json]\n"
+         "      List the folds of the catalogue.\n"
+         "  quirefold papers [--json]\n"
+         "      List the paper sizes.\n"
+         "  quirefold new --fold ID --paper NAME [--orientation p|l] [--name TEXT] [-o DIR]\n"
+         "      Make a new zine folder (zine.json and p/) with one sheet of that fold.\n"
+         "  quirefold info ZINE [--json]\n"
+         "      Describe a zine: its sheets, its pages in reading order and its photos.\n"
+         "  quirefold render ZINE [--sheet S] (--side N | --page LABEL) [--dpi D] [--placeholders]\n"
+         "                  (-o OUT.png | --list OUT.json)\n"
+         "      Draw one printed side, or one upright page, as the export draws it.\n"
+         "  quirefold export ZINE -o OUT.pdf [--dpi D] [--sheet N]... [--fit] [--bleed MM]\n"
+         "      Write the export PDF: every side of the sheets (all unless given) at D dpi\n"
+         "      (200 unless given); --fit fits each side inside the printable area.\n"
+         "  ZINE is a zine folder or its zine.json; sheets, sides and pages count from 1.\n";
 }
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -80,6 +99,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (sub == "new") return runNew(args, out, err);
   if (sub == "info") return runInfo(args, out, err);
   if (sub == "render") return runRender(args, out, err);
+  if (sub == "export") return runExport(args, out, err);
   bool asJson = false;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--json") {

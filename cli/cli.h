@@ -1,7 +1,7 @@
 #pragma once
-// The `quirefold` subcommands that run on the engine alone: the read-only
-// catalogues (folds, papers), and making and describing zine folders (new,
-// info; see zine_commands.h).
+// The `quirefold` subcommands that need no window: the read-only catalogues
+// (folds, papers), making and describing zine folders (new, info; see
+// zine_commands.h), and drawing them natively (render, export).
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -9,8 +9,13 @@
 
 namespace qf::cli {
 
-// True for the subcommands runCli answers ("folds", "papers", "new", "info").
+// True for the subcommands runCli answers ("folds", "papers", "new", "info",
+// "render", "export").
 bool isCliCommand(std::string_view sub);
+
+// Their lines of the program's usage text, each command indented two blanks
+// and its description six.
+std::string cliUsage();
 
 // args without the program name; args[0] is the subcommand. Answers the exit
 // status: 0 done, 1 for a file that cannot be read or written, 2 for a usage

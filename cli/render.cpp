@@ -96,11 +96,6 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Request& 
   return std::nullopt;
 }
 
-std::string fontDirectory() {
-  if (const char* env = std::getenv("QF_FONT_DIR"); env && *env) return env;
-  return QF_FONT_DIR_DEFAULT;
-}
-
 int render(const Request& r, std::ostream& out) {
   const native::ZineFolder folder = native::readZineFolder(r.zine.string());
   // A photo that cannot be read draws as a missing one, as in the export.
@@ -190,6 +185,11 @@ int render(const Request& r, std::ostream& out) {
 }
 
 }  // namespace
+
+std::string fontDirectory() {
+  if (const char* env = std::getenv("QF_FONT_DIR"); env && *env) return env;
+  return QF_FONT_DIR_DEFAULT;
+}
 
 int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Request r;

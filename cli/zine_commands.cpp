@@ -215,9 +215,14 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                       {"sides", s["sides"]}});
   json photos = json::array();
   for (const json& p : manifest["bank"]) photos.push_back({{"id", p["id"]}, {"name", p["name"]}, {"type", p["type"]}});
+  json pages = json::array();
+  for (const json& p : json::parse(engine.view("pages", "{}")))
+    pages.push_back({{"number", p["number"]}, {"label", p["label"]}, {"sheet", p["sheet"].get<int>() + 1},
+                     {"side", p["side"].get<int>() + 1}, {"panel", p["panel"].get<int>() + 1}});
   const json& first = sheets[0];
-  json info = {{"name", editor["name"]}, {"fold", first["fold"]}, {"paper", first["paper"]},
-               {"orientation", first["orientation"]}, {"sheets", sheets}, {"photos", photos}};
+  json info = {{"name", editor["name"]}, {"fold", first["fold"]},     {"paper", first["paper"]},
+               {"orientation", first["orientation"]}, {"sheets", sheets}, {"pages", pages},
+               {"photos", photos}};
   if (asJson) {
     out << info.dump(2) << "\n";
     return 0;
@@ -235,6 +240,12 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         << s["paper"].get<std::string>() << " " << orientationWord(s["orientation"]) << ", "
         << (sides == 1 ? tx("one side") : tx("{0} sides", {std::to_string(sides)})) << "\n";
   }
+  // Sheets, sides and panels count from 1 here, as render and export take them.
+  out << tx("Pages") << ": " << pages.size() << "\n";
+  for (const json& p : pages)
+    out << "  " << p["number"].get<int>() << ". " << tx(p["label"].get<std::string>()) << " \xE2\x80\x94 "
+        << tx("sheet") << " " << p["sheet"].get<int>() << ", " << tx("side") << " " << p["side"].get<int>() << ", "
+        << tx("panel") << " " << p["panel"].get<int>() << "\n";
   out << tx("Photos") << ": " << photos.size() << "\n";
   for (const json& p : photos)
     out << "  " << p["id"].get<std::string>() << "  " << p["name"].get<std::string>() << "  "

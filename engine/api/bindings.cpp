@@ -1,13 +1,56 @@
 // The engine as the page sees it. The page replays draw lists on its own
-// canvases, so no painter crosses this boundary.
+// canvases, so no painter crosses this boundary; texts are measured by the
+// page's canvas through the function it hands to drawList.
 #include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/api/engine.h"
+#include "engine/draw/painter.h"
+
+namespace {
+
+using emscripten::val;
+
+std::string drawListMeasured(qf::Engine& engine, const std::string& requestJson, val fn) {
+  if (fn.isUndefined() || fn.isNull()) return engine.drawList(requestJson);
+  return engine.drawList(requestJson, [fn](std::string_view t, const qf::draw::TextStyle& s) {
+    return fn(std::string(t), s.font.family, s.font.weight, s.font.italic, s.font.size, s.letterSpacing)
+        .as<double>();
+  });
+}
+
+// Bytes in as a Uint8Array, out as a fresh Uint8Array the page owns; a
+// refusal becomes a thrown Error carrying the reason.
+val pdf(qf::Engine& engine, const std::string& pagesJson, val jpegs) {
+  std::vector<std::uint8_t> in = emscripten::convertJSArrayToNumberVector<std::uint8_t>(jpegs);
+  std::vector<std::uint8_t> out;
+  std::string answer = engine.pdf(pagesJson, in, out);
+  if (answer != "null") {
+    nlohmann::json refusal = nlohmann::json::parse(answer, nullptr, false);
+    std::string reason = refusal.is_object() && refusal.contains("error") && refusal["error"].is_string()
+                             ? refusal["error"].get<std::string>()
+                             : answer;
+    val::global("Error").new_(reason).throw_();
+  }
+  val bytes = val::global("Uint8Array").new_(static_cast<unsigned>(out.size()));
+  bytes.call<void>("set", val(emscripten::typed_memory_view(out.size(), out.data())));
+  return bytes;
+}
+
+}  // namespace
 
 EMSCRIPTEN_BINDINGS(quirefold_engine) {
   emscripten::class_<qf::Engine>("Engine")
       .constructor<>()
       .function("dispatch", &qf::Engine::dispatch)
       .function("view", &qf::Engine::view)
-      .function("drawList", &qf::Engine::drawList);
+      .function("pointer", &qf::Engine::pointer)
+      .function("drawList", &drawListMeasured)
+      .function("pdf", &pdf);
 }

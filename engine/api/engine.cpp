@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/api/args.h"
+#include "engine/api/draw_request.h"
 #include "engine/api/engine_state.h"
 #include "engine/draw/draw_list.h"
-#include "engine/draw/fold_diagram.h"
 #include "engine/editor/lists.h"
 #include "engine/editor/paper_menu.h"
 #include "engine/error.h"
@@ -18,6 +18,7 @@
 #include "engine/model/instructions.h"
 #include "engine/model/papers.h"
 #include "engine/model/zine.h"
+#include "engine/output/pdf_writer.h"
 
 namespace qf {
 
@@ -199,6 +200,8 @@ const Tables& tables() {
     Tables out;
     registerSettingsActions(out.actions, out.views);
     registerEditorActions(out.actions, out.views);
+    registerEditingActions(out.actions, out.views);
+    registerOutputViews(out.actions, out.views);
     return out;
   }();
   return t;
@@ -227,45 +230,6 @@ json parseObject(const std::string& text) {
   if (j.is_null()) j = json::object();
   if (!j.is_object()) throw Error(tx("A request must be a JSON object."));
   return j;
-}
-
-// What a draw request asks for: a side of a fold variant at a ratio and width.
-struct DiagramRequest {
-  const model::Variant* variant = nullptr;
-  int side = 0;
-  double ratio = 0, width = 0;
-};
-
-DiagramRequest diagramRequest(const json& req, const Engine::State& st) {
-  DiagramRequest r;
-  std::string what = stringArg(req, "what");
-  if (what == "diagram") {
-    std::string id = stringArg(req, "fold");
-    const model::Fold* f = model::findFold(id);
-    if (!f) throw Error(tx("Unknown fold: {0}", {id}));
-    long vi = req.contains("vi") ? indexArg(req, "vi") : 0;
-    if (vi < 0 || vi >= static_cast<long>(f->v.size())) throw Error(tx("No such variant."));
-    r.variant = &f->v[static_cast<size_t>(vi)];
-    r.ratio = numberArg(req, "ratio");
-  } else if (what == "sheet") {
-    // Until sheets draw their photos, a sheet shows its labelled panels.
-    const model::Zine* z = st.editor.currentZine();
-    if (!z) throw Error(tx("No zine is open."));
-    long si = indexArg(req, "sheet");
-    if (si < 0 || si >= static_cast<long>(z->sheets.size())) throw Error(tx("No such sheet."));
-    const model::Sheet& sheet = z->sheets[static_cast<size_t>(si)];
-    r.variant = &model::sheetVariant(sheet);
-    r.ratio = sheet.ph / sheet.pw;
-  } else {
-    throw Error(tx("Nothing to draw."));
-  }
-  long s = req.contains("side") ? indexArg(req, "side") : 0;
-  if (s < 0 || s >= static_cast<long>(r.variant->s.size())) throw Error(tx("No such side."));
-  r.side = static_cast<int>(s);
-  r.width = numberArg(req, "width");
-  if (r.ratio <= 0 || r.width <= 0 || r.ratio > 100 || r.width > 100000)
-    throw Error(tx("The drawing size is out of range."));
-  return r;
 }
 
 }  // namespace
@@ -308,20 +272,33 @@ std::string Engine::view(const std::string& name, const std::string& argsJson) {
   });
 }
 
+// Pointer events come at display rate, so they change the state in place
+// rather than through dispatch's copy; the sheet tool checks before it changes.
+std::string Engine::pointer(const std::string& eventJson) {
+  return api::guarded([&]() -> std::string { return api::pointerEvent(*state_, api::parseObject(eventJson)).dump(); });
+}
+
 std::string Engine::draw(draw::Painter& painter, const std::string& requestJson) {
   return api::guarded([&]() -> std::string {
-    api::DiagramRequest r = api::diagramRequest(api::parseObject(requestJson), *state_);
-    draw::foldDiagramSide(painter, *r.variant, r.side, r.ratio, r.width);
+    api::drawRequest(painter, api::parseObject(requestJson), *state_);
     return "null";
   });
 }
 
-std::string Engine::drawList(const std::string& requestJson) {
+std::string Engine::drawList(const std::string& requestJson, const TextMeasure& measure) {
   return api::guarded([&]() -> std::string {
-    api::DiagramRequest r = api::diagramRequest(api::parseObject(requestJson), *state_);
-    draw::DrawList list;
-    draw::foldDiagramSide(list, *r.variant, r.side, r.ratio, r.width);
+    draw::DrawList list(measure);
+    api::drawRequest(list, api::parseObject(requestJson), *state_);
     return list.json();
+  });
+}
+
+std::string Engine::pdf(const std::string& pagesJson, std::span<const std::uint8_t> jpegs,
+                        std::vector<std::uint8_t>& out) {
+  out.clear();
+  return api::guarded([&]() -> std::string {
+    out = output::pdfFromJoined(pagesJson, jpegs);
+    return "null";
   });
 }
 

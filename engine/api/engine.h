@@ -62,14 +62,45 @@
 //   sig             {zine?}: {sig, dirty}
 //   summary         {zine?}: {sheets, pages, folds, paper, pics}
 //
-// Drawing (draw): {"what": "diagram", fold, vi, side, ratio, width} draws one side of
-// a fold diagram, width points wide and width × ratio high; {"what": "sheet", sheet,
-// side, width} the current zine's sheet side as its fold diagram at the sheet's ratio.
+// Views (view), for output:
+//   pages           {zine?}: [{sheet, side, panel, label, rank, number}], every page of the
+//                   zine in reading order (number from 1)
+//   exportPlan      {sheets?: [index], destination: "save"|"print"|"share", name?}: the
+//                   export's pages {pages: [{sheet, side, pre, w, h, pw, ph, q, busy}],
+//                   duplex, stem, file} at the settings' resolution; sheets default to the
+//                   sheet being edited
+//   testPage        the printer test page for the sheet being edited (or the default
+//                   paper): {paper, pw, ph, w, h, name, plan}, plan as exportPlan's with
+//                   the page as its one pre-drawn page
+//
+// Drawing (draw, drawList), each request an object with "what":
+//   diagram         {fold, vi?, side?, ratio, width}: one side of a fold diagram, width
+//                   points wide and width × ratio high
+//   sheet           {sheet, side?, width, editing?, images?}: a side of the current zine's
+//                   sheet, width pixels wide and width × ph / pw high
+//   page            {sheet, side?, panel, px, editing?, images?}: one upright page, px
+//                   pixels on its long side
+//   exportSide      {sheet, side?, dpi?, previews?: 0|1|2, images?}: a side as it goes into
+//                   the export, at dpi (default: the settings') on a surface of renderSize
+//   testPage        the printer test page at 300 dpi
+// Sheet and page take {previews, screen, fast, placeholders} (default true, true, false,
+// false) to choose which pictures stand in for photos. images: {id: {full: {w, h},
+// preview?: {w, h}, thumbnail?: {w, h}, previewPending?}}, the pictures the caller holds;
+// a photo without an entry draws as a missing one.
+//
+// Bytes: pdf(pagesJson, jpegs) lays out the export PDF from {"pages": [{w, h, pw, ph, n}]}
+// and the pages' JPEGs joined in that order.
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace qf::draw {
 class Painter;
+struct TextStyle;
 }
 
 namespace qf {
@@ -83,10 +114,18 @@ class Engine {
 
   std::string dispatch(const std::string& actionJson);
   std::string view(const std::string& name, const std::string& argsJson);
+  // A pointer, wheel or key event on the current sheet; answers the effects
+  // (redraw, cursor, menu, toast, selection, …) or {"error": …}.
+  std::string pointer(const std::string& eventJson);
   // Draws onto any painter; answers "null" or {"error": …}.
   std::string draw(draw::Painter& painter, const std::string& requestJson);
+  // How a draw list measures text: the width of one line as the backend that
+  // replays the list would set it. Empty: a rough estimate.
+  using TextMeasure = std::function<double(std::string_view utf8, const draw::TextStyle& style)>;
   // The same drawing as a draw list (JSON array of operations) for the page to replay.
-  std::string drawList(const std::string& requestJson);
+  std::string drawList(const std::string& requestJson, const TextMeasure& measure = {});
+  // The export PDF into `out`; answers "null", or {"error": …} with `out` empty.
+  std::string pdf(const std::string& pagesJson, std::span<const std::uint8_t> jpegs, std::vector<std::uint8_t>& out);
 
   struct State;  // engine/api/engine_state.h
 

@@ -45,6 +45,12 @@ using Views = std::map<std::string, ViewFn, std::less<>>;
 void registerSettingsActions(Actions& actions, Views& views);
 // Open zines, sheets, tabs and editor (editor_actions.cpp).
 void registerEditorActions(Actions& actions, Views& views);
+// Reading order, export plan and printer test page (output_views.cpp).
+void registerOutputViews(Actions& actions, Views& views);
+// Undo, selection, frame operations and the sheet tool (editing_actions.cpp).
+void registerEditingActions(Actions& actions, Views& views);
+// One sheet event through the sheet tool; answers its effects.
+nlohmann::json pointerEvent(Engine::State& st, const nlohmann::json& event);
 
 }  // namespace api
 }  // namespace qf

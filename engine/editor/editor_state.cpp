@@ -89,13 +89,16 @@ bool EditorState::start(const StartChoice& c, const NewSheetDefaults& d, model::
     startPage_ = false;
     return false;
   }
+  checkpoint();
   Zine z;
   z.name = name;
   z.sheets.push_back(std::move(sheet));
   z.sa = 0;
   z.savedSig = model::sig(z);
   zines_.push_back(std::move(z));
+  histories_.emplace_back(zines_.back());
   current_ = static_cast<int>(zines_.size() - 1);
+  work.reset();
   startPage_ = false;
   return unnamed;
 }
@@ -105,8 +108,11 @@ void EditorState::open(Zine zine) {
   for (Sheet& s : zine.sheets) s.shownSide = 0;
   if (!validIndex(zine.sa, zine.sheets.size())) zine.sa = 0;
   zine.savedSig = model::sig(zine);
+  checkpoint();
   zines_.push_back(std::move(zine));
+  histories_.emplace_back(zines_.back());
   current_ = static_cast<int>(zines_.size() - 1);
+  work.reset();
   startPage_ = false;
 }
 
@@ -159,6 +165,10 @@ void EditorState::renameSheet(int sheet, const std::string& name) {
 
 void EditorState::activate(int sheet) {
   sheetAt(sheet);
+  if (cur().sa != sheet) {
+    checkpoint();
+    work.reset();
+  }
   cur().sa = sheet;
   startPage_ = false;
 }
@@ -166,6 +176,10 @@ void EditorState::activate(int sheet) {
 void EditorState::showSide(int sheet, int side) {
   Sheet& s = sheetAt(sheet);
   if (!validIndex(side, s.sides.size())) throw Error(tx("No such side."));
+  if (cur().sa != sheet || s.shownSide != side) {
+    checkpoint();
+    work.reset();
+  }
   s.shownSide = side;
   cur().sa = sheet;
 }
@@ -185,6 +199,10 @@ size_t EditorState::setPaper(const std::string& paper) {
 
 void EditorState::switchZine(int zine) {
   if (!validIndex(zine, zines_.size())) throw Error(tx("No such zine."));
+  if (zine != current_) {
+    checkpoint();
+    work.reset();
+  }
   current_ = zine;
   startPage_ = false;
 }
@@ -192,6 +210,8 @@ void EditorState::switchZine(int zine) {
 void EditorState::closeZine(int zine) {
   if (!validIndex(zine, zines_.size())) throw Error(tx("No such zine."));
   zines_.erase(zines_.begin() + zine);
+  histories_.erase(histories_.begin() + zine);
+  if (zine == current_) work.reset();
   if (zine == current_)
     current_ = zines_.empty() ? -1 : 0;
   else if (zine < current_)
@@ -203,6 +223,9 @@ void EditorState::moveZine(int from, int to) {
   Zine moving = std::move(zines_[static_cast<size_t>(from)]);
   zines_.erase(zines_.begin() + from);
   zines_.insert(zines_.begin() + to, std::move(moving));
+  UndoHistory history = std::move(histories_[static_cast<size_t>(from)]);
+  histories_.erase(histories_.begin() + from);
+  histories_.insert(histories_.begin() + to, std::move(history));
   if (current_ == from)
     current_ = to;
   else if (from < current_ && to >= current_)
@@ -217,7 +240,43 @@ void EditorState::renameZine(const std::string& name) {
   if (!n.empty() && n != z.name) z.name = n;
 }
 
-void EditorState::land(bool startPage) { startPage_ = startPage; }
+void EditorState::land(bool startPage) {
+  if (startPage) checkpoint();
+  startPage_ = startPage;
+}
+
+UndoHistory::Recorded EditorState::checkpoint(const std::string& label) {
+  Zine* z = currentZine();
+  if (!z || z->sheets.empty()) return {};
+  return histories_[static_cast<size_t>(current_)].checkpoint(*z, label);
+}
+
+namespace {
+
+template <typename Step>
+std::optional<UndoHistory::Restored> restoreWith(EditorState& ed, Zine* z, Step step) {
+  if (!z || z->sheets.empty()) return std::nullopt;
+  std::optional<UndoHistory::Restored> r = step(*z);
+  if (r) ed.work.reset();
+  return r;
+}
+
+}  // namespace
+
+std::optional<UndoHistory::Restored> EditorState::undo() {
+  Zine* z = currentZine();
+  return restoreWith(*this, z, [&](Zine& zine) { return histories_[static_cast<size_t>(current_)].undo(zine); });
+}
+
+std::optional<UndoHistory::Restored> EditorState::redo() {
+  Zine* z = currentZine();
+  return restoreWith(*this, z, [&](Zine& zine) { return histories_[static_cast<size_t>(current_)].redo(zine); });
+}
+
+const UndoHistory* EditorState::history(int zine) const {
+  int i = zine < 0 ? current_ : zine;
+  return validIndex(i, histories_.size()) ? &histories_[static_cast<size_t>(i)] : nullptr;
+}
 
 void EditorState::markSaved(int zine, const std::string& sig) {
   if (!validIndex(zine, zines_.size())) throw Error(tx("No such zine."));

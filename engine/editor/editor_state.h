@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/editor/gestures/sheet_work.h"
+#include "engine/editor/undo.h"
 #include "engine/model/uid.h"
 #include "engine/model/zine.h"
 
@@ -70,6 +72,18 @@ class EditorState {
   void land(bool startPage);
   void markSaved(int zine, const std::string& sig);
 
+  // Undo. Each open zine has its own history, made when it opens and dropped
+  // when its tab closes. A checkpoint without a current zine does nothing.
+  UndoHistory::Recorded checkpoint(const std::string& label = {});
+  // Take a checkpoint, then restore; the restored sheet and side become
+  // current and the editing marks are cleared. Nothing when there is no step.
+  std::optional<UndoHistory::Restored> undo();
+  std::optional<UndoHistory::Restored> redo();
+  const UndoHistory* history(int zine = -1) const;
+
+  // What the pointer and keys are doing on the current sheet.
+  gestures::SheetWork work;
+
   // A sheet added with "+ New sheet" and not changed since.
   static bool untouched(const model::Sheet& sheet);
   // The text a sheet is compared by for `untouched`.
@@ -77,6 +91,7 @@ class EditorState {
 
  private:
   std::vector<model::Zine> zines_;
+  std::vector<UndoHistory> histories_;  // one per zine, in step with zines_
   int current_ = -1;
   bool startPage_ = false;
 

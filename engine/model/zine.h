@@ -188,6 +188,8 @@ struct Sheet {
   // untouched needs no question.
   int shownSide = 0;
   std::optional<std::string> addedAs;
+  // Runtime only: the key the undo history knows this sheet by.
+  std::string undoKey;
 
   bool operator==(const Sheet&) const = default;
 };

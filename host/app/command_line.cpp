@@ -38,18 +38,16 @@ CommandLine parseCommandLine(int argc, char** argv) {
 }
 
 std::string usage() {
-  return "Usage:\n"
+  return std::string(
+         "Usage:\n"
          "  quirefold [FILE.zine…]\n"
          "      Open the Quirefold window; the files are opened as zines. A second launch hands\n"
          "      its files to the window already open.\n"
          "  quirefold serve [--port N] [--store DIR] [--open] [--quiet]\n"
          "      Serve the editor to a web browser on 127.0.0.1 (port 47231 unless given; 0 picks\n"
          "      a free one). --store sets the zine store folder, --open starts the browser,\n"
-         "      --quiet logs no requests.\n"
-         "  quirefold folds [--json]\n"
-         "      List the folds of the catalogue.\n"
-         "  quirefold papers [--json]\n"
-         "      List the paper sizes.\n"
+         "      --quiet logs no requests.\n") +
+         cli::cliUsage() +
          "  quirefold --help\n"
          "      Show this text.\n"
          "  quirefold --version\n"

@@ -2,6 +2,7 @@
 // in JSON so that the rest of the page deals in values.
 import type createQuirefoldEngine from "./quirefold_engine";
 import type { EngineInstance } from "./quirefold_engine";
+import { measureText } from "../draw/canvas_painter";
 
 // Beside the bundle; a variable keeps the bundler from following it.
 const ENGINE_URL = "./engine/quirefold-engine.mjs";
@@ -45,6 +46,12 @@ export function view<T = unknown>(name: string, args: object = {}): T {
   return parse<T>(ready().view(name, JSON.stringify(args)));
 }
 
+/** A drawing as a draw list; texts are measured by the canvas that will replay it. */
 export function drawList(req: object): unknown[] {
-  return parse<unknown[]>(ready().drawList(JSON.stringify(req)));
+  return parse<unknown[]>(ready().drawList(JSON.stringify(req), measureText));
+}
+
+/** The export PDF from the planned pages' sizes and their JPEGs joined in order. */
+export function pdf(pages: { w: number; h: number; pw: number; ph: number; n: number }[], jpegs: Uint8Array): Uint8Array {
+  return ready().pdf(JSON.stringify({ pages }), jpegs);
 }

@@ -1,8 +1,21 @@
 // The WebAssembly engine, loaded at run time from engine/ beside the bundle.
+
+/** Width of one line of text as the canvas sets it, letter spacing included. */
+export type MeasureText = (
+  text: string,
+  family: string,
+  weight: number,
+  italic: boolean,
+  size: number,
+  letterSpacing: number,
+) => number;
+
 export interface EngineInstance {
   dispatch(actionJson: string): string;
   view(name: string, argsJson: string): string;
-  drawList(requestJson: string): string;
+  drawList(requestJson: string, measure: MeasureText | null): string;
+  /** The export PDF from {"pages": [{w, h, pw, ph, n}]} and the JPEGs joined; throws the reason when refused. */
+  pdf(pagesJson: string, jpegs: Uint8Array): Uint8Array;
   delete(): void;
 }
 

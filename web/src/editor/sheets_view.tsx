@@ -1,80 +1,59 @@
 // The editor's sheets: each with its heading and its drawing. Pointer down
 // anywhere on a sheet makes it current.
-import { useEffect, useRef, useState } from "preact/hooks";
-import { drawList } from "../api/engine";
-import { paint } from "../draw/canvas_painter";
+import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import { Tx } from "../i18n/tx";
-import { revision } from "./settings_store";
+import { exportSheet } from "../output/export_sheet";
+import { attachSurface, detachSurface, fitSurface } from "./redraw";
 import { editorView, run, type SheetView } from "./zines";
 
-const MAX_WIDTH = 1100;
-const MAX_HEIGHT_SHARE = 0.78;
-
-// Panel labels are set in Fraunces: drawing before it has loaded would keep
-// the fallback face on the canvas until the next redraw.
-let face: Promise<unknown> | null = null;
-function faceReady(): Promise<unknown> {
-  if (!face) {
-    face = Promise.race([
-      document.fonts.load('600 16px "Fraunces"'),
-      new Promise((r) => setTimeout(r, 1500)),
-    ]).catch(() => undefined);
-  }
-  return face;
+interface Area {
+  w: number;
+  h: number;
 }
 
-/** The on-screen width of a sheet: the room there is, and not taller than most of the window. */
-export function sheetWidth(room: number, pw: number, ph: number, windowHeight: number): number {
-  const byHeight = (windowHeight * MAX_HEIGHT_SHARE * pw) / ph;
-  return Math.max(120, Math.floor(Math.min(room, MAX_WIDTH, byHeight)));
-}
+// The sheets' area less its side padding, which the fitting leaves room for.
+const SIDE_PADDING = 24;
 
-function SheetCanvas(props: { sheet: number; s: SheetView; width: number }) {
-  const ref = useRef<HTMLCanvasElement>(null);
-  const { sheet, s, width } = props;
-  const height = Math.round((width * s.ph) / s.pw);
-  const rev = revision.value;
+/** The screen's pixel ratio, followed when the window moves to another screen or the page is zoomed. */
+function usePixelRatio(): number {
+  const [ratio, setRatio] = useState(window.devicePixelRatio || 1);
   useEffect(() => {
-    let live = true;
-    void faceReady().then(() => {
-      const canvas = ref.current;
-      if (!live || !canvas) return;
-      const dpr = window.devicePixelRatio || 1;
-      const w = Math.round(width * dpr);
-      const h = Math.round(height * dpr);
-      if (canvas.width !== w) canvas.width = w;
-      if (canvas.height !== h) canvas.height = h;
-      const ctx = canvas.getContext("2d");
-      if (!ctx) return;
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.clearRect(0, 0, w, h);
-      ctx.scale(dpr, dpr);
-      try {
-        paint(ctx, drawList({ what: "sheet", sheet, side: s.side, width }));
-      } catch (e) {
-        // A sheet that cannot be drawn stays blank; the banner says why.
-        queueMicrotask(() => {
-          throw e;
-        });
-      }
-    });
+    const q = window.matchMedia(`(resolution: ${ratio}dppx)`);
+    const changed = () => setRatio(window.devicePixelRatio || 1);
+    q.addEventListener("change", changed);
+    return () => q.removeEventListener("change", changed);
+  }, [ratio]);
+  return ratio;
+}
+
+function SheetCanvas(props: { sheet: number; s: SheetView; current: boolean; area: Area; ratio: number }) {
+  const ref = useRef<HTMLCanvasElement>(null);
+  const { sheet, s, current, area, ratio } = props;
+  const size = fitSurface(s.pw, s.ph, area.w, area.h, 1, ratio, current);
+  // Before paint, so that a new size never shows the old picture stretched
+  // for longer than one frame.
+  useLayoutEffect(() => {
+    const canvas = ref.current;
+    if (canvas) attachSurface(sheet, canvas, s.side, size);
+  });
+  useEffect(() => {
+    const canvas = ref.current;
     return () => {
-      live = false;
+      if (canvas) detachSurface(sheet, canvas);
     };
-  }, [sheet, s.side, s.pw, s.ph, width, height, rev]);
+  }, [sheet]);
   return (
     <canvas
       ref={ref}
       class="sheet-canvas"
-      style={{ width: `${width}px`, height: `${height}px` }}
+      style={{ width: `${size.shownW}px`, height: `${size.shownH}px` }}
       aria-label={Tx("Side {0}", s.side + 1)}
     />
   );
 }
 
-function SheetBlock(props: { index: number; s: SheetView; current: boolean; room: number }) {
-  const { index, s, current, room } = props;
-  const width = sheetWidth(room, s.pw, s.ph, window.innerHeight);
+function SheetBlock(props: { index: number; s: SheetView; current: boolean; area: Area; ratio: number }) {
+  const { index, s, current, area, ratio } = props;
   return (
     <section
       class={current ? "sheet current" : "sheet"}
@@ -100,8 +79,16 @@ function SheetBlock(props: { index: number; s: SheetView; current: boolean; room
             ))}
           </div>
         )}
+        <button
+          type="button"
+          class="sheet-export"
+          title={Tx("Export PDF")}
+          onClick={() => void exportSheet(index)}
+        >
+          {Tx("Export PDF")}
+        </button>
       </header>
-      <SheetCanvas sheet={index} s={s} width={width} />
+      <SheetCanvas sheet={index} s={s} current={current} area={area} ratio={ratio} />
     </section>
   );
 }
@@ -109,24 +96,27 @@ function SheetBlock(props: { index: number; s: SheetView; current: boolean; room
 export function SheetsView() {
   const ed = editorView();
   const box = useRef<HTMLDivElement>(null);
-  const [room, setRoom] = useState(800);
-  useEffect(() => {
+  const [area, setArea] = useState<Area>({ w: 800, h: 600 });
+  const ratio = usePixelRatio();
+  // A new area size refits every surface; the ones whose pixels change are
+  // marked for drawing when they are given their new size.
+  useLayoutEffect(() => {
     const el = box.current;
     if (!el) return;
-    const measure = () => setRoom(Math.max(120, el.clientWidth - 48));
+    const measure = () => {
+      const w = Math.max(120, el.clientWidth - SIDE_PADDING);
+      const h = Math.max(120, el.clientHeight);
+      setArea((a) => (a.w === w && a.h === h ? a : { w, h }));
+    };
     measure();
     const ro = new ResizeObserver(measure);
     ro.observe(el);
-    window.addEventListener("resize", measure);
-    return () => {
-      ro.disconnect();
-      window.removeEventListener("resize", measure);
-    };
+    return () => ro.disconnect();
   }, []);
   return (
     <div class="sheets" ref={box}>
       {ed.sheets.map((s, i) => (
-        <SheetBlock key={i} index={i} s={s} current={i === ed.sheet} room={room} />
+        <SheetBlock key={i} index={i} s={s} current={i === ed.sheet} area={area} ratio={ratio} />
       ))}
     </div>
   );

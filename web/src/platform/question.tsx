@@ -23,6 +23,8 @@ export interface QuestionOptions<T> {
 interface Open {
   options: QuestionOptions<unknown>;
   answer: (v: unknown) => void;
+  /** A question with a text field starts with this text in it. */
+  field?: string;
 }
 
 const open = signal<Open | null>(null);
@@ -32,11 +34,11 @@ function next(): void {
   open.value = waiting.shift() ?? null;
 }
 
-/** Shows a question; answers the chosen button's value (Escape: `cancel`). */
-export function askQuestion<T>(options: QuestionOptions<T>): Promise<T> {
+function enqueue<T>(options: QuestionOptions<T>, field?: string): Promise<T> {
   return new Promise<T>((resolve) => {
     const q: Open = {
       options: options as QuestionOptions<unknown>,
+      field,
       answer: (v) => {
         next();
         resolve(v as T);
@@ -45,6 +47,50 @@ export function askQuestion<T>(options: QuestionOptions<T>): Promise<T> {
     // One question at a time: a second waits for the first to be answered.
     if (open.value) waiting.push(q);
     else open.value = q;
+  });
+}
+
+/** Shows a question; answers the chosen button's value (Escape: `cancel`). */
+export function askQuestion<T>(options: QuestionOptions<T>): Promise<T> {
+  return enqueue(options);
+}
+
+// The text field's answer travels as the value of the OK button; Cancel and
+// Escape answer this mark instead.
+const NO_TEXT = Symbol("no text");
+
+/** Asks for a text: the trimmed text, or null when cancelled. */
+export async function prompt(o: { title?: string; msg?: string; value?: string; ok?: string }): Promise<string | null> {
+  const got = await enqueue<unknown>(
+    {
+      title: o.title,
+      msg: o.msg,
+      cancel: NO_TEXT,
+      buttons: [
+        { label: Tx("Cancel"), value: NO_TEXT },
+        { label: o.ok ?? Tx("OK"), value: "", kind: "p" },
+      ],
+    },
+    o.value ?? "",
+  );
+  return typeof got === "string" ? got.trim() : null;
+}
+
+/**
+ * A yes-or-no question in one text: up to its first question mark (within
+ * the first 160 characters) is the heading, the rest the message.
+ */
+export function confirm(m: string, ok = "OK", danger = false): Promise<boolean> {
+  const q = m.indexOf("?");
+  const split = q >= 0 && q < 160;
+  return askQuestion({
+    title: split ? m.slice(0, q + 1) : Tx("Quirefold"),
+    msg: split ? m.slice(q + 1).trim() || undefined : m,
+    cancel: false,
+    buttons: [
+      { label: Tx("Cancel"), value: false },
+      { label: ok === "OK" ? Tx("OK") : ok, value: true, kind: danger ? "p dgp" : "p" },
+    ],
   });
 }
 
@@ -76,6 +122,23 @@ const preferred = (b: QuestionButton<unknown>) => (b.kind ?? "").split(/\s+/).in
 export function QuestionHost() {
   const q = open.value;
   const box = useRef<HTMLDivElement>(null);
+  const input = useRef<HTMLInputElement>(null);
+  const hasField = q?.field !== undefined;
+  // With a text field, the preferred button answers the field's text.
+  const press = (i: number) => {
+    if (!q) return;
+    const b = q.options.buttons[i];
+    if (hasField && preferred(b)) {
+      const text = input.current?.value.trim() ?? "";
+      if (text === "") {
+        input.current?.focus();
+        return;
+      }
+      q.answer(text);
+    } else {
+      q.answer(b.value);
+    }
+  };
   // Installed as the box is put in place, so that no key slips past before it.
   useLayoutEffect(() => {
     if (!q) return;
@@ -83,7 +146,12 @@ export function QuestionHost() {
     const buttons = () => Array.from(box.current?.querySelectorAll<HTMLButtonElement>(".zqr button") ?? []);
     const first = buttons();
     const pi = q.options.buttons.findIndex(preferred);
-    (pi >= 0 ? first[pi] : first[first.length - 1])?.focus();
+    if (input.current) {
+      input.current.focus();
+      input.current.select();
+    } else {
+      (pi >= 0 ? first[pi] : first[first.length - 1])?.focus();
+    }
     const onKey = (e: KeyboardEvent) => {
       e.stopPropagation();
       if (e.key === "Escape") {
@@ -95,8 +163,8 @@ export function QuestionHost() {
         const all = buttons();
         const focused = all.indexOf(document.activeElement as HTMLButtonElement);
         const i = focused >= 0 ? focused : pi;
-        if (i >= 0) q.answer(q.options.buttons[i].value);
-      } else if (e.key === " " || e.code === "Space") {
+        if (i >= 0) press(i);
+      } else if ((e.key === " " || e.code === "Space") && e.target !== input.current) {
         // Space may still be held from moving the sheet, and must never press
         // a Delete button before the question has been read.
         e.preventDefault();
@@ -130,10 +198,21 @@ export function QuestionHost() {
     >
       <div class="zqb" role="alertdialog" aria-modal="true" aria-label={title ?? msg} ref={box}>
         {title && <h2>{title}</h2>}
-        {msg && <p>{msg}</p>}
+        {msg && <p style={{ whiteSpace: "pre-line" }}>{msg}</p>}
+        {hasField && (
+          <input
+            ref={input}
+            class="zqi"
+            type="text"
+            value={q.field}
+            autocapitalize="sentences"
+            spellcheck={false}
+            autocomplete="off"
+          />
+        )}
         <div class="zqr">
           {buttons.map((b, i) => (
-            <button type="button" key={i} class={b.kind ?? ""} onClick={() => q.answer(b.value)}>
+            <button type="button" key={i} class={b.kind ?? ""} onClick={() => press(i)}>
               {b.label}
             </button>
           ))}

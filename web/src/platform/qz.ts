@@ -3,10 +3,14 @@
 // `quirefold serve`); the host talks back only through DOM events.
 
 import { Tx } from "../i18n/tx";
+import { installGlobal } from "./qz_global";
+import { menuPick } from "./menu";
+import { saveFirst } from "./leaving";
+import { watchUpdates } from "./updates";
 
 type Json = unknown;
 
-const isHttp = () => window.__QZ_TRANSPORT__ === "http";
+export const isHttp = () => window.__QZ_TRANSPORT__ === "http";
 
 function headersFor(extra: Record<string, string>, type: string): Headers {
   const h = new Headers(extra);
@@ -99,8 +103,8 @@ export interface HostHooks {
   open(path: string): void;
   /** The window is about to close. */
   close(): void;
-  /** A menu item was chosen, or the system asked to quit ("quit"). */
-  menu(id: string): void;
+  /** A menu item the menu table does not know was chosen. */
+  menu?(id: string): void;
 }
 
 function pendingPaths(answer: unknown): string[] {
@@ -121,8 +125,16 @@ export function startPlatform(hooks: HostHooks): void {
       (e: unknown) => console.warn("qz_pending:", e),
     );
   onHostEvent("qz-open", pull);
-  onHostEvent("qz-close", () => hooks.close());
-  onHostEvent<unknown>("qz-menu", (id) => hooks.menu(String(id)));
+  // Closing the window is leaving too: the open zines are saved first, and
+  // a save that failed and was not waved through keeps the window open.
+  onHostEvent("qz-close", () => {
+    void saveFirst(null, "Quit").then((go) => go && hooks.close());
+  });
+  onHostEvent<unknown>("qz-menu", (id) => {
+    if (!menuPick(String(id))) hooks.menu?.(String(id));
+  });
+  installGlobal();
+  watchUpdates();
   void pull();
 }
 
@@ -166,6 +178,7 @@ export function buildText(b: BuildRecord | null, long = false): string {
 
 /** Restarts the program; in a browser, where the host cannot, the page is loaded again. */
 export async function relaunch(): Promise<void> {
+  if (!(await saveFirst(null, "Restart"))) return;
   if (isHttp()) {
     location.reload();
     return;

@@ -1,0 +1,194 @@
+#include "cli/export.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/render.h"
+#include "engine/draw/side_drawing.h"
+#include "engine/editor/settings.h"
+#include "engine/error.h"
+#include "engine/output/export_plan.h"
+#include "engine/output/export_settings.h"
+#include "engine/output/export_side.h"
+#include "engine/output/pdf_writer.h"
+#include "native/cairo_painter.h"
+#include "native/font_library.h"
+#include "native/jpeg_encode.h"
+#include "native/png.h"
+#include "native/zine_folder.h"
+
+namespace qf::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: quirefold export ZINE -o OUT.pdf [--dpi D] [--sheet N]... [--fit] [--bleed MM]\n"
+    "  ZINE: a zine folder (with zine.json and p/) or its zine.json; sheets count from 1, all by default\n"
+    "  --fit: fit each side inside the printable area (margins as the settings' defaults), with --bleed MM\n";
+
+struct Request {
+  fs::path zine;
+  fs::path out;
+  std::optional<double> dpi;
+  std::vector<int> sheets;  // from 1
+  bool fit = false;
+  std::optional<double> bleed;
+};
+
+std::optional<double> numberIn(const std::optional<std::string>& v, double lo, double hi) {
+  if (!v || v->empty()) return std::nullopt;
+  char* end = nullptr;
+  double d = std::strtod(v->c_str(), &end);
+  if (end == v->c_str() || *end || !(d >= lo && d <= hi)) return std::nullopt;
+  return d;
+}
+
+std::optional<std::string> parse(const std::vector<std::string>& args, Request& r) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    if (a == "--sheet") {
+      auto n = numberIn(value(), 1, 100000);
+      if (!n || *n != std::floor(*n)) return "--sheet needs a number from 1";
+      r.sheets.push_back(static_cast<int>(*n));
+    } else if (a == "--dpi") {
+      r.dpi = numberIn(value(), 10, 1200);
+      if (!r.dpi) return "--dpi needs a number from 10 to 1200";
+    } else if (a == "--bleed") {
+      r.bleed = numberIn(value(), 0, 20);
+      if (!r.bleed) return "--bleed needs millimetres from 0 to 20";
+    } else if (a == "--fit") {
+      r.fit = true;
+    } else if (a == "-o" || a == "--output") {
+      auto v = value();
+      if (!v || v->empty()) return a + " needs a file name";
+      r.out = *v;
+    } else if (!a.empty() && a[0] == '-') {
+      return "unknown option " + a;
+    } else if (r.zine.empty()) {
+      r.zine = a;
+    } else {
+      return "only one zine at a time";
+    }
+  }
+  if (r.zine.empty()) return "no zine given";
+  if (r.out.empty()) return "no output given: -o OUT.pdf";
+  return std::nullopt;
+}
+
+// One planned page drawn, encoded and its surface freed, so that only the
+// JPEGs stay in memory however many pages there are.
+output::PageImage drawPage(const output::PlannedPage& page, const model::Zine& zine, double dpi,
+                           const output::ExportSettings& es, const native::ZineFolder& folder,
+                           native::FontLibrary& fonts) {
+  native::Surface surface = native::makeSurface(page.w, page.h);
+  cairo_t* cr = cairo_create(surface.get());
+  try {
+    if (page.blank()) {
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      cairo_paint(cr);
+    } else {
+      native::CairoPainter p(cr, &fonts);
+      p.setImages(folder.source());
+      output::drawExportSide(p, zine, page.sheet, page.side, dpi, es, folder.images, 0);
+    }
+  } catch (...) {
+    cairo_destroy(cr);
+    throw;
+  }
+  cairo_destroy(cr);
+  output::PageImage image;
+  image.jpeg = native::encodeJpeg(surface.get(), static_cast<int>(std::lround(page.quality * 100)));
+  image.w = page.w;
+  image.h = page.h;
+  image.pageW = page.pageW;
+  image.pageH = page.pageH;
+  return image;
+}
+
+int exportPdf(const Request& r, std::ostream& out) {
+  const native::ZineFolder folder = native::readZineFolder(r.zine.string());
+  for (const auto& problem : folder.problems) out << "quirefold export: " << problem << "\n";
+  const model::Zine& zine = folder.zine;
+
+  nlohmann::json settings = editor::withDefaults(nlohmann::json::object(), "");
+  if (r.dpi) settings["dpi"] = *r.dpi;
+  settings["mgOn"] = r.fit;
+  if (r.bleed) settings["bl"] = *r.bleed;
+  const output::ExportSettings es = output::exportSettings(settings);
+
+  std::vector<int> sheets;
+  for (int n : r.sheets) {
+    if (n > static_cast<int>(zine.sheets.size()))
+      throw Error("the zine has " + std::to_string(zine.sheets.size()) + " sheet(s)");
+    sheets.push_back(n - 1);
+  }
+  if (sheets.empty())
+    for (size_t i = 0; i < zine.sheets.size(); ++i) sheets.push_back(static_cast<int>(i));
+
+  const output::ExportPlan plan = output::exportPlan(zine, sheets, output::Destination::Save, es.dpi, "");
+  for (const auto& page : plan.pages)
+    if (page.w < 1 || page.h < 1 || static_cast<double>(page.w) * page.h > 400e6)
+      throw Error("a page would be too large at this resolution");
+
+  native::FontLibrary fonts(fontDirectory());
+  std::vector<output::PageImage> pages;
+  pages.reserve(plan.pages.size());
+  for (const auto& page : plan.pages) pages.push_back(drawPage(page, zine, es.dpi, es, folder, fonts));
+
+  // Written beside the target and moved over it once complete, so a failed
+  // export never leaves half a file under the name asked for.
+  const output::PdfDocument doc = output::pdfDocument(std::span<const output::PageImage>(pages));
+  fs::path partial = r.out;
+  partial += ".part";
+  {
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+    doc.forEachChunk([&](std::span<const std::uint8_t> chunk) {
+      file.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+    });
+    file.close();
+    if (!file) {
+      std::error_code ignored;
+      fs::remove(partial, ignored);
+      throw Error("cannot write " + r.out.string());
+    }
+  }
+  std::error_code ec;
+  fs::rename(partial, r.out, ec);
+  if (ec) {
+    fs::remove(partial, ec);
+    throw Error("cannot write " + r.out.string());
+  }
+  out << r.out.string() << ": " << pages.size() << (pages.size() == 1 ? " page, " : " pages, ") << doc.size()
+      << " bytes\n";
+  return 0;
+}
+
+}  // namespace
+
+int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Request r;
+  if (auto mistake = parse(args, r)) {
+    err << "quirefold export: " << *mistake << "\n" << kUsage;
+    return 2;
+  }
+  try {
+    return exportPdf(r, out);
+  } catch (const std::exception& e) {
+    err << "quirefold export: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace qf::cli

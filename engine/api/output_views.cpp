@@ -1,0 +1,76 @@
+// The read-only views behind the export, print and share flow and the page
+// lists: what pages the zine has in reading order, what an export will draw,
+// and the printer test page.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/api/args.h"
+#include "engine/api/engine_state.h"
+#include "engine/error.h"
+#include "engine/i18n/tx.h"
+#include "engine/model/reading_order.h"
+#include "engine/output/export_plan.h"
+#include "engine/output/export_settings.h"
+#include "engine/output/test_page.h"
+
+namespace qf::api {
+
+using nlohmann::json;
+
+namespace {
+
+json pagesView(const json& args, const Engine::State& st) {
+  long zi = indexArgOr(args, "zine", -1);
+  if (zi < -1 || zi > 1000000) throw Error(tx("No such zine."));
+  json out = json::array();
+  for (const model::Page& p : model::zinePages(st.editor.zineAt(static_cast<int>(zi))))
+    out.push_back({{"sheet", p.z}, {"side", p.si}, {"panel", p.i}, {"label", p.l}, {"rank", p.r}, {"number", p.n}});
+  return out;
+}
+
+std::vector<int> sheetList(const json& args) {
+  std::vector<int> sheets;
+  const json& v = member(args, "sheets");
+  if (v.is_null()) return sheets;
+  if (!v.is_array()) throw Error(tx("Argument {0} must be a list.", {"sheets"}));
+  for (const json& s : v) {
+    if (!s.is_number_integer() && !(s.is_number() && s.get<double>() == static_cast<double>(s.get<long long>())))
+      throw Error(tx("Argument {0} must be a whole number.", {"sheets"}));
+    long long i = s.get<long long>();
+    if (i < 0 || i > 1000000) throw Error(tx("No such sheet."));
+    sheets.push_back(static_cast<int>(i));
+  }
+  return sheets;
+}
+
+json exportPlanView(const json& args, const Engine::State& st) {
+  const model::Zine* z = st.editor.currentZine();
+  if (!z) throw Error(tx("No zine is open."));
+  std::string destination = stringArg(args, "destination");
+  std::string name = member(args, "name").is_string() ? args["name"].get<std::string>() : std::string();
+  return output::planJson(output::exportPlan(*z, sheetList(args), output::destinationNamed(destination),
+                                             output::exportSettings(st.settings).dpi, name));
+}
+
+json testPageView(const json&, const Engine::State& st) {
+  const model::Zine* z = st.editor.currentZine();
+  const model::Sheet* open = nullptr;
+  if (z && z->sa >= 0 && z->sa < static_cast<int>(z->sheets.size())) open = &z->sheets[static_cast<size_t>(z->sa)];
+  output::TestPage t = output::testPage(open, st.settings, st.lang);
+  // The page goes out as a pre-drawn page of its own plan.
+  output::ExportPlan plan = output::preDrawnPlan({{t.w, t.h, t.pw, t.ph}}, t.name);
+  return {{"paper", t.paper}, {"pw", t.pw}, {"ph", t.ph}, {"w", t.w},
+          {"h", t.h},         {"name", t.name}, {"plan", output::planJson(plan)}};
+}
+
+}  // namespace
+
+void registerOutputViews(Actions&, Views& views) {
+  views["pages"] = pagesView;
+  views["exportPlan"] = exportPlanView;
+  views["testPage"] = testPageView;
+}
+
+}  // namespace qf::api

@@ -1,0 +1,114 @@
+#include "engine/editor/gestures/frame_ops.h"
+
+#include "engine/i18n/tx.h"
+#include "engine/model/split_frames.h"
+
+namespace qf::editor::gestures {
+
+using nlohmann::json;
+
+namespace {
+
+struct Target {
+  model::Zine* zine = nullptr;
+  model::Frame* frame = nullptr;  // the panel's whole frame
+  model::Frame* part = nullptr;   // the selected leaf
+};
+
+Target selected(EditorState& ed) {
+  Target t;
+  const Selection& sel = ed.work.sel;
+  t.zine = ed.currentZine();
+  if (!t.zine || !sel.isPart() || t.zine->sa < 0 || t.zine->sa >= static_cast<int>(t.zine->sheets.size())) return t;
+  model::Sheet& s = t.zine->sheets[static_cast<size_t>(t.zine->sa)];
+  if (s.shownSide < 0 || s.shownSide >= static_cast<int>(s.sides.size())) return t;
+  auto& frames = s.sides[static_cast<size_t>(s.shownSide)].frames;
+  if (sel.panel >= static_cast<int>(frames.size())) return t;
+  t.frame = &frames[static_cast<size_t>(sel.panel)];
+  t.part = model::frAt(*t.frame, sel.path);
+  if (t.part && t.part->split()) t.part = nullptr;
+  return t;
+}
+
+bool canPaste(EditorState& ed, const Target& t) {
+  const auto& clip = ed.work.clipboard;
+  return t.part && clip && model::findPhoto(*t.zine, clip->id) >= 0;
+}
+
+}  // namespace
+
+bool copyPhoto(EditorState& ed) {
+  Target t = selected(ed);
+  if (!t.part || t.part->id.empty()) return false;
+  ed.work.clipboard = PhotoClip{t.part->id, t.part->x, t.part->y, t.part->z, t.part->r};
+  return true;
+}
+
+bool pastePhoto(EditorState& ed) {
+  Target t = selected(ed);
+  if (!canPaste(ed, t)) return false;
+  const PhotoClip& c = *ed.work.clipboard;
+  t.part->id = c.id;
+  t.part->x = c.x;
+  t.part->y = c.y;
+  t.part->z = c.z;
+  t.part->r = c.r;
+  t.part->mo.reset();
+  return true;
+}
+
+bool removePhoto(EditorState& ed) {
+  Target t = selected(ed);
+  if (!t.part || t.part->id.empty()) return false;
+  model::frClear(*t.part);
+  return true;
+}
+
+bool clearPart(EditorState& ed) {
+  Target t = selected(ed);
+  if (!t.part || t.part->id.empty()) return false;
+  t.part->id.clear();
+  return true;
+}
+
+bool splitPart(EditorState& ed, char dir) {
+  Target t = selected(ed);
+  if (!t.part || (dir != 'x' && dir != 'y')) return false;
+  ed.work.sel.path = model::frSplit(*t.frame, ed.work.sel.path, dir == 'x' ? 'r' : 'b', "");
+  return true;
+}
+
+bool joinPart(EditorState& ed) {
+  Target t = selected(ed);
+  if (!t.frame || ed.work.sel.path.empty()) return false;
+  std::string parent = model::frJoin(*t.frame, ed.work.sel.path);
+  ed.work.sel.path = model::frFirstLeaf(*t.frame, parent);
+  return true;
+}
+
+json frameMenu(EditorState& ed) {
+  Target t = selected(ed);
+  json items = json::array();
+  if (!t.part) return items;
+  bool photo = !t.part->id.empty();
+  if (photo) items.push_back({{"id", "copy"}, {"label", tx("Copy photo")}});
+  if (canPaste(ed, t)) items.push_back({{"id", "paste"}, {"label", tx("Paste photo")}});
+  if (photo) items.push_back({{"id", "remove"}, {"label", tx("Remove photo")}, {"destructive", true}});
+  if (!items.empty()) items.push_back({{"separator", true}});
+  items.push_back({{"id", "splitX"}, {"label", tx("Split side by side")}});
+  items.push_back({{"id", "splitY"}, {"label", tx("Split stacked")}});
+  if (!ed.work.sel.path.empty()) items.push_back({{"id", "join"}, {"label", tx("Join halves")}});
+  return items;
+}
+
+bool runMenuItem(EditorState& ed, const std::string& id) {
+  if (id == "copy") return copyPhoto(ed);
+  if (id == "paste") return pastePhoto(ed);
+  if (id == "remove") return removePhoto(ed);
+  if (id == "splitX") return splitPart(ed, 'x');
+  if (id == "splitY") return splitPart(ed, 'y');
+  if (id == "join") return joinPart(ed);
+  return false;
+}
+
+}  // namespace qf::editor::gestures

@@ -1,0 +1,128 @@
+// The sheet's keys. The page sends them only when no dialog is open and the
+// focus is not in a text field.
+#include <algorithm>
+
+#include "engine/editor/gestures/frame_ops.h"
+#include "engine/editor/gestures/tool_states.h"
+
+namespace qf::editor::gestures {
+
+namespace {
+
+bool noModifier(const SheetEvent& ev) { return !ev.shift && !ev.alt && !ev.ctrl && !ev.meta; }
+
+// A new text centred on the selected part's panel.
+void addText(EditorState& ed, const Place& p, const ToolContext& cx, Effects& fx) {
+  int panel = ed.work.sel.panel;
+  model::Rect cell = model::panelRect(*p.sheet, panel, 1, 1);
+  model::Text t;
+  t.x = cell.x + cell.w / 2;
+  t.y = cell.y + cell.h / 2;
+  t.rot = model::panelTurn(*p.sheet, p.side, panel);
+  if (t.rot > 180) t.rot -= 360;
+  if (!cx.fonts.empty()) t.font = cx.fonts.front();
+  auto& texts = p.sideRef().texts;
+  texts.push_back(t);
+  ed.work.sel = {};
+  ed.work.sel.text = static_cast<int>(texts.size() - 1);
+  fx.editText = ed.work.sel.text;
+  fx.changed = fx.redraw = fx.panel = true;
+}
+
+void nudge(EditorState& ed, const Place& p, double dx, double dy, Effects& fx) {
+  Moving m;
+  m.photo = ed.work.sel.isPart();
+  if (m.photo) {
+    const model::Frame* part = selectedPart(p, ed.work.sel);
+    if (!part || part->id.empty()) return;
+    m.rawX = part->x;
+    m.rawY = part->y;
+  } else {
+    const model::Text& t = p.sideRef().texts[static_cast<size_t>(ed.work.sel.text)];
+    m.rawX = t.x;
+    m.rawY = t.y;
+  }
+  moveBy(ed, p, m, dx * p.k, dy * p.k, true);
+  ed.work.snapV = ed.work.snapH = false;
+  fx.changed = fx.redraw = fx.panel = true;
+}
+
+}  // namespace
+
+void key(EditorState& ed, const SheetEvent& ev, const ToolContext& cx, Effects& fx) {
+  SheetWork& w = ed.work;
+  const std::string& k = ev.key;
+  if (k == " ") {
+    bool down = ev.type == "key";
+    if (down != w.spaceHeld) fx.pan = down ? "start" : "stop";
+    w.spaceHeld = down;
+    return;
+  }
+  if (ev.type != "key") return;
+  Place p = currentPlace(ed, ev);
+  if ((ev.meta || ev.ctrl) && (k == "z" || k == "Z" || k == "y" || k == "Y")) {
+    bool redo = k == "y" || k == "Y" || ev.shift;
+    auto r = redo ? ed.redo() : ed.undo();
+    if (r) {
+      fx.toast = r->message;
+      fx.redraw = fx.panel = true;
+    }
+    return;
+  }
+  if (ev.meta || ev.ctrl) return;
+  if (k == "Escape") {
+    if (auto* c = std::get_if<Carrying>(&w.state)) {
+      Carrying copy = *c;
+      w.state = Idle{};
+      carryCancel(ed, copy, fx);
+    }
+    return;
+  }
+  if (k == "f" || k == "F") {
+    if (noModifier(ev)) fx.turnView = true;
+    return;
+  }
+  if (!p.sheet) return;
+  if (k == "Delete" || k == "Backspace") {
+    if (w.sel.isText() && w.sel.text < static_cast<int>(p.sideRef().texts.size())) {
+      auto& texts = p.sideRef().texts;
+      texts.erase(texts.begin() + w.sel.text);
+      w.sel = {};
+      fx.changed = fx.redraw = fx.panel = true;
+    } else if (clearPart(ed)) {
+      fx.changed = fx.redraw = fx.panel = true;
+    }
+    return;
+  }
+  if ((k == "t" || k == "T") && noModifier(ev)) {
+    const model::Frame* part = selectedPart(p, w.sel);
+    if (part && !part->id.empty()) addText(ed, p, cx, fx);
+    return;
+  }
+  double dx = k == "ArrowLeft" ? -1 : k == "ArrowRight" ? 1 : 0;
+  double dy = k == "ArrowUp" ? -1 : k == "ArrowDown" ? 1 : 0;
+  if (dx == 0 && dy == 0) return;
+  if (w.sel.empty()) {
+    double step = ev.shift ? 400 : 40;
+    fx.scrollX = dx * step;
+    fx.scrollY = dy * step;
+    return;
+  }
+  if (w.sel.isText() && dy != 0 && !ev.shift && !cx.fonts.empty()) {
+    // ↑ and ↓ on a text step through the type faces.
+    model::Text& t = p.sideRef().texts[static_cast<size_t>(w.sel.text)];
+    auto at = std::find(cx.fonts.begin(), cx.fonts.end(), t.font);
+    long i = at == cx.fonts.end() ? 0 : (at - cx.fonts.begin()) + (dy > 0 ? 1 : -1);
+    long n = static_cast<long>(cx.fonts.size());
+    t.font = cx.fonts[static_cast<size_t>(((i % n) + n) % n)];
+    fx.changed = fx.redraw = fx.panel = true;
+    return;
+  }
+  if (!p.valid()) return;
+  double step = ev.shift ? 10 : 1;
+  // Screen directions: on a view turned 180° the sheet runs the other way.
+  double sign = ev.turned ? -1 : 1;
+  nudge(ed, p, dx * step * sign, dy * step * sign, fx);
+}
+
+}  // namespace qf::editor::gestures

@@ -1,0 +1,120 @@
+// The page's decoded pictures of the photos in Pictures: per photo its
+// full-size picture, preview and thumbnail (and filtered copies under a
+// look's key), as ImageBitmaps the sheets are painted with. The engine never
+// sees pixels: it is told the sizes and says which picture goes where.
+import { imageKey, type ImageSourceCode } from "../draw/canvas_painter";
+
+interface Size {
+  w: number;
+  h: number;
+}
+
+interface PhotoEntry {
+  pictures: Map<string, ImageBitmap>; // by imageKey
+  full?: Size; // the photo's natural size, when known without its full picture
+  pending: boolean; // its preview is being made
+}
+
+/** The sizes of one photo's pictures, as the engine's drawing expects them. */
+export interface PhotoSizes {
+  full: Size;
+  preview?: Size;
+  thumbnail?: Size;
+  previewPending?: boolean;
+}
+
+const photos = new Map<string, PhotoEntry>();
+const pictures = new Map<string, CanvasImageSource>();
+const listeners = new Set<(id: string) => void>();
+let sizes: Record<string, PhotoSizes> | null = null;
+
+function entry(id: string): PhotoEntry {
+  let e = photos.get(id);
+  if (!e) {
+    e = { pictures: new Map(), pending: false };
+    photos.set(id, e);
+  }
+  return e;
+}
+
+function changed(id: string): void {
+  sizes = null;
+  for (const fn of listeners) fn(id);
+}
+
+const sizeOf = (b: ImageBitmap | undefined): Size | undefined => (b ? { w: b.width, h: b.height } : undefined);
+
+/**
+ * Gives the table one decoded picture of a photo: `f` full size, `p` preview,
+ * `t` thumbnail; `look` names a filtered copy (empty: the plain picture). A
+ * picture given again replaces the old one, which is closed.
+ */
+export function setPhotoImage(id: string, source: ImageSourceCode, bitmap: ImageBitmap, look = ""): void {
+  const e = entry(id);
+  const key = imageKey(id, source, look);
+  const old = e.pictures.get(key);
+  if (old && old !== bitmap) old.close();
+  e.pictures.set(key, bitmap);
+  pictures.set(key, bitmap);
+  if (source === "p" && !look) e.pending = false;
+  changed(id);
+}
+
+/** The natural size of a photo whose full-size picture is not decoded (yet). */
+export function setPhotoSize(id: string, w: number, h: number): void {
+  entry(id).full = { w, h };
+  changed(id);
+}
+
+/** Whether a photo's preview is being made: meanwhile the screen may show its thumbnail. */
+export function setPhotoPending(id: string, pending: boolean): void {
+  entry(id).pending = pending;
+  changed(id);
+}
+
+/** Forgets a photo and closes its pictures. */
+export function dropPhoto(id: string): void {
+  const e = photos.get(id);
+  if (!e) return;
+  for (const [key, b] of e.pictures) {
+    b.close();
+    pictures.delete(key);
+  }
+  photos.delete(id);
+  changed(id);
+}
+
+/** Called with the photo's id whenever one of its pictures or sizes changes. */
+export function onPhotoChange(fn: (id: string) => void): () => void {
+  listeners.add(fn);
+  return () => listeners.delete(fn);
+}
+
+/** The pictures to paint with, by imageKey. */
+export function photoPictures(): ReadonlyMap<string, CanvasImageSource> {
+  return pictures;
+}
+
+/**
+ * The sizes of every photo that can be drawn, for the draw request. A photo
+ * with no known natural size takes that of its biggest picture; one with no
+ * picture at all is left out, so it draws as missing.
+ */
+export function photoSizes(): Record<string, PhotoSizes> {
+  if (sizes) return sizes;
+  const out: Record<string, PhotoSizes> = {};
+  for (const [id, e] of photos) {
+    const full = sizeOf(e.pictures.get(imageKey(id, "f")));
+    const preview = sizeOf(e.pictures.get(imageKey(id, "p")));
+    const thumbnail = sizeOf(e.pictures.get(imageKey(id, "t")));
+    const natural = full ?? e.full ?? preview ?? thumbnail;
+    if (!natural || (!full && !preview && !thumbnail)) continue;
+    const s: PhotoSizes = { full: natural };
+    if (preview) s.preview = preview;
+    if (thumbnail) s.thumbnail = thumbnail;
+    if (e.pending && !preview) s.previewPending = true;
+    out[id] = s;
+  }
+  sizes = out;
+  return out;
+}

@@ -1,0 +1,245 @@
+// The sheets' drawing surfaces and their redraw. Drawing happens on demand,
+// at most once per display frame: a change marks the sheets it touched, and
+// at the next frame only the marked sheets are drawn again. What a sheet's
+// picture depends on (its part of the zine, the side shown, the surface's
+// size, the pictures and faces at hand) is watched here, so that callers
+// need not know which sheets a change reaches.
+import { effect } from "@preact/signals";
+import { drawList, view } from "../api/engine";
+import { paint } from "../draw/canvas_painter";
+import { onPhotoChange, photoPictures, photoSizes, setPhotoImage, setPhotoPending, setPhotoSize } from "./photo_images";
+import { revision } from "./settings_store";
+import { askForFaces, facesOf } from "./text_fonts";
+import { run } from "./zines";
+
+/** A surface's size: shown in screen points, and its pixels. */
+export interface SurfaceSize {
+  shownW: number;
+  shownH: number;
+  pxW: number;
+  pxH: number;
+  density: number;
+}
+
+const MARGIN = 24;
+const HEADING = 34;
+const CURRENT_BUDGET = 8_000_000;
+const OTHER_BUDGET = 3_000_000;
+const LONGEST = 6000;
+
+/**
+ * The Sheet view's surface for a sheet of pw × ph in an area of areaW ×
+ * areaH points: as big as fits, times the view's zoom; the sheet being edited
+ * at the screen's pixel ratio, the others at one pixel per point, each within
+ * its pixel budget and never longer than 6000 pixels.
+ */
+export function fitSurface(
+  pw: number,
+  ph: number,
+  areaW: number,
+  areaH: number,
+  zoom: number,
+  pixelRatio: number,
+  current: boolean,
+): SurfaceSize {
+  const a = pw / ph;
+  const base = Math.max(1, Math.min(areaW - MARGIN, (areaH - MARGIN - HEADING) * a));
+  const shownW = base * Math.min(6, Math.max(0.25, zoom));
+  const shownH = shownW / a;
+  const budget = current ? CURRENT_BUDGET : OTHER_BUDGET;
+  const density = Math.min(
+    current ? pixelRatio || 1 : 1,
+    Math.sqrt(budget / (shownW * shownH)),
+    LONGEST / Math.max(shownW, shownH),
+  );
+  return {
+    shownW,
+    shownH,
+    pxW: Math.max(1, Math.round(shownW * density)),
+    pxH: Math.max(1, Math.round(shownH * density)),
+    density,
+  };
+}
+
+interface Surface {
+  canvas: HTMLCanvasElement;
+  side: number;
+  size: SurfaceSize;
+}
+
+const surfaces = new Map<number, Surface>();
+const marked = new Set<number>();
+let frame: number | null = null;
+let current = -1;
+// Draws per sheet since the page started, for the tests and benchmarks.
+const draws: number[] = [];
+
+function schedule(): void {
+  if (frame === null && marked.size > 0) frame = requestAnimationFrame(drawMarked);
+}
+
+/** Marks one sheet for drawing at the next display frame. */
+export function markSheet(sheet: number): void {
+  if (!surfaces.has(sheet)) return;
+  marked.add(sheet);
+  schedule();
+}
+
+/** Marks every sheet (a resize, a face that arrived). */
+export function markAll(): void {
+  for (const sheet of surfaces.keys()) marked.add(sheet);
+  schedule();
+}
+
+/** The editor's redraw: the current sheet, at the next display frame. */
+export function render(): void {
+  markSheet(current);
+}
+
+/** Every sheet but the current one: they show their remembered side, nothing selected. */
+export function paintOthers(): void {
+  for (const sheet of surfaces.keys()) if (sheet !== current) marked.add(sheet);
+  schedule();
+}
+
+const sameSize = (a: SurfaceSize, b: SurfaceSize) => a.pxW === b.pxW && a.pxH === b.pxH;
+
+/**
+ * Gives a sheet its surface, side and size; anything new about them marks
+ * the sheet. The shown size is applied at once; the pixels at the drawing.
+ */
+export function attachSurface(sheet: number, canvas: HTMLCanvasElement, side: number, size: SurfaceSize): void {
+  watchZine();
+  const old = surfaces.get(sheet);
+  surfaces.set(sheet, { canvas, side, size });
+  canvas.style.width = `${size.shownW}px`;
+  canvas.style.height = `${size.shownH}px`;
+  if (!old || old.canvas !== canvas || old.side !== side || !sameSize(old.size, size)) markSheet(sheet);
+}
+
+/** A sheet's surface and its size, to turn pointer positions into surface pixels. */
+export function surfaceOf(sheet: number): { canvas: HTMLCanvasElement; size: SurfaceSize } | null {
+  const s = surfaces.get(sheet);
+  return s ? { canvas: s.canvas, size: s.size } : null;
+}
+
+/** Takes a surface away when its sheet leaves the view. */
+export function detachSurface(sheet: number, canvas: HTMLCanvasElement): void {
+  if (surfaces.get(sheet)?.canvas !== canvas) return;
+  surfaces.delete(sheet);
+  marked.delete(sheet);
+}
+
+function drawSheet(sheet: number, s: Surface): void {
+  const { canvas, size } = s;
+  // Setting a canvas's size clears it even when unchanged: only when it differs.
+  if (canvas.width !== size.pxW) canvas.width = size.pxW;
+  if (canvas.height !== size.pxH) canvas.height = size.pxH;
+  const ctx = canvas.getContext("2d");
+  if (!ctx) return;
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.clearRect(0, 0, size.pxW, size.pxH);
+  draws[sheet] = (draws[sheet] ?? 0) + 1;
+  const list = drawList({
+    what: "sheet",
+    sheet,
+    side: s.side,
+    width: size.pxW,
+    editing: true,
+    // Surface pixels per screen point: lines and handles meant in points.
+    k: size.density,
+    images: photoSizes(),
+  });
+  paint(ctx, list, photoPictures());
+}
+
+function drawMarked(): void {
+  frame = null;
+  const todo = [...marked];
+  marked.clear();
+  let failure: unknown = null;
+  for (const sheet of todo) {
+    const s = surfaces.get(sheet);
+    if (!s) continue;
+    try {
+      drawSheet(sheet, s);
+    } catch (e) {
+      // A sheet that cannot be drawn stays blank; the others still draw and
+      // the error banner says why.
+      failure ??= e;
+    }
+  }
+  if (failure !== null) {
+    const e = failure;
+    queueMicrotask(() => {
+      throw e;
+    });
+  }
+}
+
+/** Draws the marked sheets now instead of at the next frame (benchmarks). */
+export function drawNow(): void {
+  if (frame !== null) cancelAnimationFrame(frame);
+  drawMarked();
+}
+
+// What each sheet was last drawn from: its part of the manifest, without the
+// parts no drawing shows (its name).
+let drawnFrom: string[] = [];
+let bankFrom = "";
+let watching = false;
+
+interface ManifestLike {
+  bank?: { id?: unknown }[];
+  docs?: Record<string, unknown>[];
+}
+
+function noteZine(): void {
+  let m: ManifestLike;
+  let cur: number | null;
+  try {
+    const ed = view<{ zine: number | null; sheet: number }>("editor");
+    if (ed.zine === null) {
+      drawnFrom = [];
+      bankFrom = "";
+      return;
+    }
+    cur = ed.sheet;
+    m = view<ManifestLike>("manifest", { now: Date.now() });
+  } catch {
+    return; // no engine or no zine yet: nothing is shown either
+  }
+  current = cur ?? -1;
+  const docs = m.docs ?? [];
+  const bank = JSON.stringify((m.bank ?? []).map((p) => p.id));
+  const next = docs.map((d) => JSON.stringify({ ...d, name: undefined }));
+  if (bank !== bankFrom) markAll();
+  else next.forEach((key, i) => key !== drawnFrom[i] && markSheet(i));
+  bankFrom = bank;
+  drawnFrom = next;
+  void askForFaces(facesOf(docs), markAll);
+}
+
+function watchZine(): void {
+  if (watching) return;
+  watching = true;
+  effect(() => {
+    void revision.value;
+    noteZine();
+  });
+  // A photo's new picture shows on the sheets that hold that photo.
+  onPhotoChange((id) => {
+    const needle = JSON.stringify(id);
+    drawnFrom.forEach((key, i) => key.includes(needle) && markSheet(i));
+  });
+  window.addEventListener("resize", markAll);
+}
+
+// Testing builds let the end-to-end tests and benchmarks count draws, hand
+// pictures to the table and open zines, which they cannot reach otherwise.
+if (window.__QZ_TESTING__ === true) {
+  Object.assign(window, {
+    __QZ_SHEET_DRAWS__: draws,
+    __QZ_SHEETS__: { setPhotoImage, setPhotoSize, setPhotoPending, run, markSheet, drawNow },
+  });
+}
