@@ -62,10 +62,13 @@ TEST(Cli, UsageMistakesAreStatusTwoWithOneLine) {
   }
 }
 
-TEST(Cli, KnowsItsCommands) {
-  EXPECT_TRUE(isCliCommand("folds"));
-  EXPECT_TRUE(isCliCommand("papers"));
-  EXPECT_FALSE(isCliCommand("export"));
+TEST(Cli, KnowsItsCommandsAndTheUsageListsEach) {
+  const std::string usage = cliUsage();
+  for (const char* sub : {"folds", "papers", "new", "info", "render", "export"}) {
+    EXPECT_TRUE(isCliCommand(sub)) << sub;
+    EXPECT_NE(usage.find(std::string("  quirefold ") + sub + " "), std::string::npos) << sub;
+  }
+  for (const char* other : {"serve", "", "--help", "exports"}) EXPECT_FALSE(isCliCommand(other)) << other;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -134,6 +135,9 @@ int exportPdf(const Request& r, std::ostream& out) {
       throw Error("the zine has " + std::to_string(zine.sheets.size()) + " sheet(s)");
     sheets.push_back(n - 1);
   }
+  // Sheets print in the zine's order however they were listed.
+  std::sort(sheets.begin(), sheets.end());
+  sheets.erase(std::unique(sheets.begin(), sheets.end()), sheets.end());
   if (sheets.empty())
     for (size_t i = 0; i < zine.sheets.size(); ++i) sheets.push_back(static_cast<int>(i));
 

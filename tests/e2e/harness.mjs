@@ -39,17 +39,18 @@ function waitForUrl(child, ms) {
 }
 
 /**
- * Starts the program and a browser. Answers {url, origin, store, browser,
+ * Starts the program (with `env` added to its environment) and a browser. Answers {url, origin, store, browser,
  * errors (the pages' uncaught errors), exited (the program's end), newPage(),
  * close()}; newPage() opens the program's page in a new context
  * and waits until the loading screen has gone.
  */
-export async function start() {
+export async function start({ env } = {}) {
   const bin = findBinary();
   if (!fs.existsSync(bin)) throw new Error(`${bin} is missing: run make build first`);
   const store = fs.mkdtempSync(path.join(os.tmpdir(), "quirefold-e2e-"));
   const child = spawn(bin, ["serve", "--port", "0", "--store", store], {
     stdio: ["ignore", "pipe", "pipe"],
+    env: env ? { ...process.env, ...env } : process.env,
   });
   const exited = new Promise((r) => child.once("exit", (code, signal) => r(code ?? signal)));
   let browser;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/editor/gestures/protect_crop.h"
 #include "engine/editor/gestures/tool_states.h"
 #include "engine/model/split_frames.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/editor/gestures/tool_states.h"
+#include "engine/model/split_frames.h"
 
 namespace qf::editor::gestures {
 
