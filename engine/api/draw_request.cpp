@@ -6,6 +6,7 @@
 
 #include "engine/api/args.h"
 #include "engine/draw/fold_diagram.h"
+#include "engine/editor/gestures/sheet_tool.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
 #include "engine/model/folds.h"
@@ -83,7 +84,15 @@ void drawDiagram(draw::Painter& p, const json& req) {
   draw::foldDiagramSide(p, v, static_cast<int>(side), ratio, width);
 }
 
-void drawSheet(draw::Painter& p, const json& req, const Engine::State& st) {
+// The selection, drop highlight, snap and split lines of the sheet being
+// edited; k is surface pixels per screen point.
+draw::DrawState editingMarks(const json& req, const Engine::State& st, int sheet, int side) {
+  double k = req.contains("k") && !req["k"].is_null() ? numberArg(req, "k") : 1;
+  if (!(k > 0) || k > 100) throw Error(tx("The drawing size is out of range."));
+  return editor::gestures::drawState(st.editor, sheet, side, k);
+}
+
+SideLearnt drawSheet(draw::Painter& p, const json& req, const Engine::State& st) {
   const model::Zine& z = currentZine(st);
   int sheet = sheetOf(req, z);
   const model::Sheet& s = z.sheets[static_cast<size_t>(sheet)];
@@ -93,7 +102,9 @@ void drawSheet(draw::Painter& p, const json& req, const Engine::State& st) {
   checkSurface(W, H);
   draw::ImageTable images = imageTableArg(req, "images");
   bool editing = flagArgOr(req, "editing", false);
-  draw::drawSide(p, z, sheet, side, W, H, editing, screenOptions(req), draw::DrawState{}, images);
+  draw::DrawState marks = editing ? editingMarks(req, st, sheet, side) : draw::DrawState{};
+  draw::SideDrawn drawn = draw::drawSide(p, z, sheet, side, W, H, editing, screenOptions(req), marks, images);
+  return {sheet, side, W / s.pw, std::move(drawn.textBoxes)};
 }
 
 void drawPage(draw::Painter& p, const json& req, const Engine::State& st) {
@@ -108,8 +119,10 @@ void drawPage(draw::Painter& p, const json& req, const Engine::State& st) {
   checkSurface(px, px);
   draw::ImageTable images = imageTableArg(req, "images");
   bool editing = flagArgOr(req, "editing", false);
-  draw::pageCanvas(p, z, sheet, side, static_cast<int>(panel), px, editing, false, screenOptions(req),
-                   draw::DrawState{}, images);
+  // Live: the side being edited as the page views show it, marks and all.
+  bool live = editing && flagArgOr(req, "live", false);
+  draw::DrawState marks = live ? editingMarks(req, st, sheet, side) : draw::DrawState{};
+  draw::pageCanvas(p, z, sheet, side, static_cast<int>(panel), px, editing, live, screenOptions(req), marks, images);
 }
 
 void drawExport(draw::Painter& p, const json& req, const Engine::State& st) {
@@ -155,12 +168,13 @@ draw::ImageTable imageTableArg(const json& a, const char* key) {
   return table;
 }
 
-void drawRequest(draw::Painter& p, const json& req, const Engine::State& st) {
+std::optional<SideLearnt> drawRequest(draw::Painter& p, const json& req, const Engine::State& st) {
   std::string what = stringArg(req, "what");
   if (what == "diagram") {
     drawDiagram(p, req);
   } else if (what == "sheet") {
-    drawSheet(p, req, st);
+    SideLearnt learnt = drawSheet(p, req, st);
+    if (flagArgOr(req, "editing", false)) return learnt;
   } else if (what == "page") {
     drawPage(p, req, st);
   } else if (what == "exportSide") {
@@ -170,6 +184,7 @@ void drawRequest(draw::Painter& p, const json& req, const Engine::State& st) {
   } else {
     throw Error(tx("Nothing to draw."));
   }
+  return std::nullopt;
 }
 
 }  // namespace qf::api

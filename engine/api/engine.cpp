@@ -9,6 +9,7 @@
 #include "engine/api/draw_request.h"
 #include "engine/api/engine_state.h"
 #include "engine/draw/draw_list.h"
+#include "engine/editor/gestures/sheet_tool.h"
 #include "engine/editor/lists.h"
 #include "engine/editor/paper_menu.h"
 #include "engine/error.h"
@@ -207,6 +208,12 @@ const Tables& tables() {
   return t;
 }
 
+// Text boxes measured while drawing the side being edited are what the
+// sheet tool hits against; drawing is the only place they are known.
+void remember(Engine::State& st, const std::optional<SideLearnt>& learnt) {
+  if (learnt) editor::gestures::noteTextBoxes(st.editor, learnt->sheet, learnt->side, learnt->u, learnt->textBoxes);
+}
+
 json errorJson(const std::string& reason) { return json{{"error", reason}}; }
 
 // The one boundary filter: whatever goes wrong inside becomes {"error": …}.
@@ -280,7 +287,7 @@ std::string Engine::pointer(const std::string& eventJson) {
 
 std::string Engine::draw(draw::Painter& painter, const std::string& requestJson) {
   return api::guarded([&]() -> std::string {
-    api::drawRequest(painter, api::parseObject(requestJson), *state_);
+    api::remember(*state_, api::drawRequest(painter, api::parseObject(requestJson), *state_));
     return "null";
   });
 }
@@ -288,7 +295,7 @@ std::string Engine::draw(draw::Painter& painter, const std::string& requestJson)
 std::string Engine::drawList(const std::string& requestJson, const TextMeasure& measure) {
   return api::guarded([&]() -> std::string {
     draw::DrawList list(measure);
-    api::drawRequest(list, api::parseObject(requestJson), *state_);
+    api::remember(*state_, api::drawRequest(list, api::parseObject(requestJson), *state_));
     return list.json();
   });
 }

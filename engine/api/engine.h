@@ -76,10 +76,13 @@
 // Drawing (draw, drawList), each request an object with "what":
 //   diagram         {fold, vi?, side?, ratio, width}: one side of a fold diagram, width
 //                   points wide and width × ratio high
-//   sheet           {sheet, side?, width, editing?, images?}: a side of the current zine's
-//                   sheet, width pixels wide and width × ph / pw high
-//   page            {sheet, side?, panel, px, editing?, images?}: one upright page, px
-//                   pixels on its long side
+//   sheet           {sheet, side?, width, editing?, k?, images?}: a side of the current
+//                   zine's sheet, width pixels wide and width × ph / pw high; editing, the
+//                   editor's marks on the side being edited (k: surface pixels per screen
+//                   point, default 1), and its text boxes are kept for hit tests
+//   page            {sheet, side?, panel, px, editing?, live?, k?, images?}: one upright
+//                   page, px pixels on its long side; live (with editing): the side being
+//                   edited as the page views show it, with the editor's marks
 //   exportSide      {sheet, side?, dpi?, previews?: 0|1|2, images?}: a side as it goes into
 //                   the export, at dpi (default: the settings') on a surface of renderSize
 //   testPage        the printer test page at 300 dpi

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/editor/gestures/frame_ops.h"
 #include "engine/editor/gestures/protect_crop.h"
 #include "engine/model/split_frames.h"
 
@@ -270,6 +272,34 @@ TEST(SheetTool, APointerDownInTheMarginClearsTheSelection) {
   ASSERT_TRUE(ed.work.sel.isPart());
   drive(ed, {at("down", 10, 420), at("up", 10, 420)});
   EXPECT_TRUE(ed.work.sel.empty());
+}
+
+TEST(SheetTool, CornerHandlesTurnInFifteenDegreeStepsWithShift) {
+  EditorState ed = gatefold();
+  drive(ed, {at("down", 150, 420), at("up", 150, 420)});
+  // The photo is drawn 1260 × 840 round the panel's centre: its top-right
+  // corner is at (780, 0); grab it from just outside.
+  Path path = drive(ed, {at("down", 790, -5)});
+  EXPECT_EQ(path, (Path{"sheet.turning"}));
+  // A quarter turn about the centre (150, 420), a little short of it.
+  double a = std::atan2(-420, 630) + 3.141592653589793 / 2 - 0.05;
+  SheetEvent move = shifted(at("move", 150 + 757 * std::cos(a), 420 + 757 * std::sin(a)));
+  drive(ed, {move, at("up", move.x, move.y)});
+  EXPECT_NEAR(frame(ed, 0).r, 90, 1e-9);
+  EXPECT_EQ(activePath(ed.work), "sheet.idle");
+}
+
+TEST(SheetTool, PasteIsNotOfferedOnceTheCopiedPhotoLeftPictures) {
+  EditorState ed = gatefold();
+  SheetEvent right = at("down", 150, 420);
+  right.button = 2;
+  Effects fx = handle(ed, right);
+  ASSERT_EQ(fx.menu["items"][0]["id"], "copy");
+  ASSERT_TRUE(runMenuItem(ed, "copy"));
+  right.x = 450;
+  EXPECT_EQ(handle(ed, right).menu["items"][0]["id"], "paste");
+  ed.currentZine()->bank.erase(ed.currentZine()->bank.begin());
+  EXPECT_EQ(handle(ed, right).menu["items"][0]["id"], "splitX");
 }
 
 // Crop protection keeps a grip of the frame covered whatever the crop.
