@@ -89,6 +89,17 @@ void registerEditingActions(Actions& actions, Views& views) {
   actions["frame.paste"] = [](Act& c) { frameOp(c, editor::gestures::pastePhoto(c.st.editor)); };
   actions["frame.menu"] = [](Act& c) { frameOp(c, editor::gestures::runMenuItem(c.st.editor, stringArg(c.a, "id"))); };
 
+  // {op: reset|fill|fit|flip, w?, h?}: w × h is the part's drawn size, for "fit".
+  actions["frame.crop"] = [](Act& c) {
+    double w = c.a.contains("w") ? numberArg(c.a, "w") : 0, h = c.a.contains("h") ? numberArg(c.a, "h") : 0;
+    frameOp(c, editor::gestures::cropButton(c.st.editor, stringArg(c.a, "op"), w, h));
+  };
+  actions["text.add"] = [](Act& c) {
+    auto fonts = toolContext(c.st).fonts;
+    bool done = editor::gestures::addText(c.st.editor, fonts.empty() ? std::string() : fonts.front());
+    frameOp(c, done);
+    if (done) c.answer["editText"] = c.st.editor.work.sel.text;
+  };
   actions["text.move"] = [](Act& c) {
     long t = indexArg(c.a, "text");
     auto& texts = currentSide(c.st).texts;

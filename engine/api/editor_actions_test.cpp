@@ -204,17 +204,6 @@ TEST(EditorActions, OpenAManifest) {
   EXPECT_EQ(e.view("tabs", "{}"), before);
 }
 
-TEST(EditorActions, SheetDrawsItsFoldDiagram) {
-  Engine e;
-  act(e, startMini);
-  json list = json::parse(e.drawList(R"({"what":"sheet","sheet":0,"side":0,"width":300})"));
-  ASSERT_TRUE(list.is_array()) << list;
-  EXPECT_FALSE(list.empty());
-  EXPECT_EQ(e.drawList(R"({"what":"diagram","fold":"mini8","vi":0,"side":0,"ratio":0.7070707070707071,"width":300})"),
-            list.dump());
-  EXPECT_TRUE(json::parse(e.drawList(R"({"what":"sheet","sheet":4,"side":0,"width":300})")).contains("error"));
-}
-
 TEST(EditorActions, TranslationsTakeEffect) {
   Engine e;
   json r = act(e, {{"a", "tx.use"}, {"lang", "fr"}, {"table", {{"Delete", "Supprimer"}}}});

@@ -1,5 +1,8 @@
 #include "engine/editor/gestures/frame_ops.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/i18n/tx.h"
 #include "engine/model/split_frames.h"
 
@@ -68,6 +71,47 @@ bool clearPart(EditorState& ed) {
   Target t = selected(ed);
   if (!t.part || t.part->id.empty()) return false;
   t.part->id.clear();
+  return true;
+}
+
+bool cropButton(EditorState& ed, const std::string& op, double w, double h) {
+  Target t = selected(ed);
+  if (!t.part || t.part->id.empty()) return false;
+  model::Frame& f = *t.part;
+  if (op == "reset" || op == "fill") {
+    f.x = f.y = 0;
+    f.z = 1;
+    if (op == "reset") f.r = 0;
+  } else if (op == "fit") {
+    auto it = ed.work.photoSizes.find(f.id);
+    if (it == ed.work.photoSizes.end() || w <= 0 || h <= 0) return false;
+    double sx = w / it->second.w, sy = h / it->second.h;
+    f.z = std::min(sx, sy) / std::max(sx, sy);
+    f.x = f.y = 0;
+  } else if (op == "flip") {
+    f.r = std::fmod(f.r + 180, 360);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool addText(EditorState& ed, const std::string& font) {
+  Target t = selected(ed);
+  if (!t.frame) return false;
+  model::Sheet& s = t.zine->sheets[static_cast<size_t>(t.zine->sa)];
+  int panel = ed.work.sel.panel;
+  model::Rect cell = model::panelRect(s, panel, 1, 1);
+  model::Text text;
+  text.x = cell.x + cell.w / 2;
+  text.y = cell.y + cell.h / 2;
+  text.rot = model::panelTurn(s, s.shownSide, panel);
+  if (text.rot > 180) text.rot -= 360;
+  text.font = font;
+  auto& texts = s.sides[static_cast<size_t>(s.shownSide)].texts;
+  texts.push_back(text);
+  ed.work.sel = {};
+  ed.work.sel.text = static_cast<int>(texts.size() - 1);
   return true;
 }
 

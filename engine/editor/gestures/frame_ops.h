@@ -18,6 +18,13 @@ bool splitPart(EditorState& ed, char dir);
 bool joinPart(EditorState& ed);
 // Empties the selected part (Delete): its photo id only.
 bool clearPart(EditorState& ed);
+// The crop buttons: "reset" (x, y 0, z 1, r 0), "fill" (x, y 0, z 1, turn
+// kept), "fit" (the whole photo visible in a w × h part, which needs the
+// photo's natural size), "flip" (turned 180°).
+bool cropButton(EditorState& ed, const std::string& op, double w, double h);
+// A new text centred on the selected part's panel, upright on the finished
+// page, in `font`; it becomes the selection.
+bool addText(EditorState& ed, const std::string& font);
 
 // The menu for the selected part: [{id, label, destructive?} | {separator: true}].
 nlohmann::json frameMenu(EditorState& ed);

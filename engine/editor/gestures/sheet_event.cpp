@@ -42,6 +42,8 @@ SheetEvent readEvent(const json& e) {
   if (ev.W < 0 || ev.H < 0 || ev.W > 100000 || ev.H > 100000) throw Error(tx("The drawing size is out of range."));
   ev.x = number(e, "x", 0);
   ev.y = number(e, "y", 0);
+  ev.x2 = number(e, "x2", 0);
+  ev.y2 = number(e, "y2", 0);
   ev.time = number(e, "time", 0);
   ev.button = static_cast<int>(number(e, "button", 0));
   ev.clicks = static_cast<int>(number(e, "clicks", 1));

@@ -13,12 +13,13 @@
 namespace qf::editor::gestures {
 
 struct SheetEvent {
-  // down, move, up, cancel, hover, wheel, pinch, key, keyup, frame, carry
+  // down, move, up, cancel, hover, wheel, pinch, touch, key, keyup, frame, carry
   std::string type;
   int sheet = -1;             // the sheet under the pointer (-1: none, or the current one)
   double W = 0, H = 0;        // the sheet's surface in pixels
   double k = 1;               // surface pixels per screen point
   double x = 0, y = 0;        // pointer, surface pixels
+  double x2 = 0, y2 = 0;      // touch: the second finger
   double time = 0;            // ms, any steady clock
   int button = 0;             // 0 primary, 2 secondary
   int clicks = 1;             // 2 for a double click
@@ -26,7 +27,7 @@ struct SheetEvent {
   std::string over = "sheet";  // where the pointer is: sheet, pictures, join, none
   double dx = 0, dy = 0;       // wheel movement in screen points
   double scale = 1;            // pinch: scale since the pinch began
-  std::string phase;           // pinch: begin, change, end
+  std::string phase;           // pinch and touch: begin, change, end
   std::string key;             // key: the DOM key name ("Delete", "ArrowUp", "z", " ", …)
   bool turned = false;         // the view is turned 180°
   std::string photo;           // carry: the Pictures photo taken up

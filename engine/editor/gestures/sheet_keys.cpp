@@ -11,24 +11,6 @@ namespace {
 
 bool noModifier(const SheetEvent& ev) { return !ev.shift && !ev.alt && !ev.ctrl && !ev.meta; }
 
-// A new text centred on the selected part's panel.
-void addText(EditorState& ed, const Place& p, const ToolContext& cx, Effects& fx) {
-  int panel = ed.work.sel.panel;
-  model::Rect cell = model::panelRect(*p.sheet, panel, 1, 1);
-  model::Text t;
-  t.x = cell.x + cell.w / 2;
-  t.y = cell.y + cell.h / 2;
-  t.rot = model::panelTurn(*p.sheet, p.side, panel);
-  if (t.rot > 180) t.rot -= 360;
-  if (!cx.fonts.empty()) t.font = cx.fonts.front();
-  auto& texts = p.sideRef().texts;
-  texts.push_back(t);
-  ed.work.sel = {};
-  ed.work.sel.text = static_cast<int>(texts.size() - 1);
-  fx.editText = ed.work.sel.text;
-  fx.changed = fx.redraw = fx.panel = true;
-}
-
 void nudge(EditorState& ed, const Place& p, double dx, double dy, Effects& fx) {
   Moving m;
   m.photo = ed.work.sel.isPart();
@@ -96,7 +78,10 @@ void key(EditorState& ed, const SheetEvent& ev, const ToolContext& cx, Effects& 
   }
   if ((k == "t" || k == "T") && noModifier(ev)) {
     const model::Frame* part = selectedPart(p, w.sel);
-    if (part && !part->id.empty()) addText(ed, p, cx, fx);
+    if (part && !part->id.empty() && addText(ed, cx.fonts.empty() ? std::string() : cx.fonts.front())) {
+      fx.editText = w.sel.text;
+      fx.changed = fx.redraw = fx.panel = true;
+    }
     return;
   }
   double dx = k == "ArrowLeft" ? -1 : k == "ArrowRight" ? 1 : 0;

@@ -306,6 +306,8 @@ Effects handle(EditorState& ed, const SheetEvent& ev, const ToolContext& cx) {
     wheel(ed, ev, fx);
   } else if (t == "pinch") {
     pinch(ed, ev, fx);
+  } else if (t == "touch") {
+    touch(ed, ev, fx);
   } else if (t == "key" || t == "keyup") {
     key(ed, ev, cx, fx);
   } else if (t == "frame") {

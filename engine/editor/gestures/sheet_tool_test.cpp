@@ -251,6 +251,25 @@ TEST(SheetTool, WheelZoomsTheSelectedPhotoOrTheView) {
   EXPECT_EQ(fx.scrollY, 16);
 }
 
+TEST(SheetTool, TwoFingersZoomThePhotoAboutTheirMidpoint) {
+  EditorState ed = gatefold();
+  drive(ed, {at("down", 150, 420), at("up", 150, 420)});
+  SheetEvent fingers = at("touch", 100, 400);
+  fingers.x2 = 140;
+  fingers.y2 = 400;
+  fingers.phase = "begin";
+  handle(ed, fingers);
+  fingers.phase = "change";
+  fingers.x = 80;
+  fingers.x2 = 160;  // twice as far apart, same midpoint (120, 400)
+  handle(ed, fingers);
+  const Frame& f = frame(ed, 0);
+  EXPECT_NEAR(f.z, 2, 1e-9);
+  // The spot under the midpoint, 30 px left of the centre, stays there.
+  double m = -30 / 297.0;
+  EXPECT_NEAR(f.x, m - m * 2, 1e-9);
+}
+
 TEST(SheetTool, KeysDeleteAndNudge) {
   EditorState ed = gatefold();
   drive(ed, {at("down", 150, 420), at("up", 150, 420)});

@@ -95,6 +95,15 @@ struct Panning {
   double vx = 0, vy = 0;
 };
 
+// Two fingers on a touch screen.
+struct TouchPinch {
+  bool onPhoto = false;
+  double startDistance = 1;
+  double m0x = 0, m0y = 0;  // the fingers' midpoint at the start, in the part's own units
+  Crop start;
+  double lastFactor = 1;
+};
+
 struct Idle {};
 
 using ToolState = std::variant<Idle, Pointing, Moving, Turning, DividerDrag, Carrying, Drifting, Panning>;
@@ -108,6 +117,7 @@ struct SheetWork {
   bool spaceHeld = false;
   bool pinching = false, pinchOnPhoto = false;
   double pinchScale = 1;
+  std::optional<TouchPinch> touch;
 
   // Kept while the program runs, whatever else is cleared.
   std::optional<PhotoClip> clipboard;
@@ -122,6 +132,7 @@ struct SheetWork {
     snapV = snapH = active = false;
     hoverLine.reset();
     pinching = false;
+    touch.reset();
   }
 };
 

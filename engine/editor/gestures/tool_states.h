@@ -20,6 +20,7 @@ void carryCancel(EditorState& ed, const Carrying& c, Effects& fx);
 // Wheel, pinch and photo zoom (zoom.cpp).
 void wheel(EditorState& ed, const SheetEvent& ev, Effects& fx);
 void pinch(EditorState& ed, const SheetEvent& ev, Effects& fx);
+void touch(EditorState& ed, const SheetEvent& ev, Effects& fx);
 // Zooms the selected photo by a factor, clamped, and protects its crop.
 bool photoZoom(EditorState& ed, const Place& p, double factor);
 
