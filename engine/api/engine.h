@@ -46,6 +46,24 @@
 //   side.show       {sheet, side}  show that side of that sheet (which becomes current)
 //   page.land       {start: bool}  the start page over the open zines, or the editor
 //
+// Actions (dispatch), editing the current side:
+//   checkpoint      {label?}       record an undo step when the zine changed since the last
+//                   one; answers {step, pictures?} (pictures: rebuild the Pictures list)
+//   undo, redo      answers {toast: "Undone: …"|"Redone: …", sheet, side?, redraw} or
+//                   nothing more when there is no step
+//   frame.select    {panel, path?} | {text} | {}   the selection; answers {done, selection}
+//   frame.split {dir: "x"|"y"}  frame.join  frame.clear  frame.copy  frame.paste
+//   frame.menu {id}  frame.crop {op: reset|fill|fit|flip, w?, h?}  text.add  text.move {text, x, y}
+//                   act on the selection; each answers {done, selection, redraw}
+//   photo.sizes     {sizes: {id: {w, h}}}   natural photo sizes for crops and handles
+//
+// Pointer (pointer): one event {t: down|move|up|cancel|hover|wheel|pinch|touch|key|keyup|
+// frame|carry, sheet, W, H, k, x, y, x2?, y2?, time, button, clicks, shift, alt, ctrl, meta,
+// over: sheet|pictures|join|none, dx, dy, scale, phase, key, turned, photo}, positions in
+// sheet surface pixels; answers {state, selection, sheet, redraw?, changed?, panel?,
+// cursor?, menu?: {x, y, items}, toast?, editText?, scroll?: {x, y}, zoomView?, turnView?,
+// drift?, pan?: start|stop, pictures?}.
+//
 // Views (view):
 //   catalogue       {folds, papers, fonts}: the read-only catalogues in full
 //   settings        the settings object as stored; {full: true}: with every default filled in
@@ -61,6 +79,9 @@
 //   manifest        {zine?, now}: the zine's manifest object (default: the current zine)
 //   sig             {zine?}: {sig, dirty}
 //   summary         {zine?}: {sheets, pages, folds, paper, pics}
+//   drawState       {sheet, side, k?}: the editing marks a drawing of that side shows
+//   selection       {selection, state}: the selection and the sheet tool's active state
+//   undo            {undo, redo}: the current zine's step counts
 //
 // Views (view), for output:
 //   pages           {zine?}: [{sheet, side, panel, label, rank, number}], every page of the

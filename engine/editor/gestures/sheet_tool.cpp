@@ -15,6 +15,7 @@ namespace {
 constexpr double handleReach = 26;    // screen points around a corner handle
 constexpr double lineReach = 6;       // screen points around a dividing line
 constexpr double carryOutside = 14;   // screen points outside the part before a photo is carried out
+constexpr double carryToJoin = 8;     // screen points moved in all before a photo over a page join is carried
 
 double degreesAt(double cx, double cy, double x, double y) { return std::atan2(y - cy, x - cx) * 180 / 3.141592653589793; }
 
@@ -137,8 +138,8 @@ void pointerMove(EditorState& ed, const SheetEvent& ev, Effects& fx) {
     Moving m;
     m.photo = w.sel.isPart();
     m.start = pt->start;
-    m.lastX = pt->x;
-    m.lastY = pt->y;
+    m.downX = m.lastX = pt->x;
+    m.downY = m.lastY = pt->y;
     m.lastTime = ev.time;
     if (m.photo) {
       const model::Frame* part = selectedPart(p, w.sel);
@@ -168,7 +169,8 @@ void pointerMove(EditorState& ed, const SheetEvent& ev, Effects& fx) {
     if (m->photo) {
       model::Rect r = model::frP(*p.sheet, p.side, w.sel.panel, p.W, p.H, w.sel.path);
       double out = std::max({0.0, r.x - ev.x, ev.x - r.right(), r.y - ev.y, ev.y - r.bottom()});
-      if (out > carryOutside * p.k) {
+      bool toJoin = ev.over == "join" && std::hypot(ev.x - m->downX, ev.y - m->downY) > carryToJoin * p.k;
+      if (out > carryOutside * p.k || toJoin) {
         model::Frame* part = selectedPart(p, w.sel);
         part->x = m->start.x;
         part->y = m->start.y;

@@ -265,8 +265,8 @@ TEST(SheetTool, TwoFingersZoomThePhotoAboutTheirMidpoint) {
   handle(ed, fingers);
   const Frame& f = frame(ed, 0);
   EXPECT_NEAR(f.z, 2, 1e-9);
-  // The spot under the midpoint, 30 px left of the centre, stays there.
-  double m = -30 / 297.0;
+  // The spot under the midpoint, left of the part's centre (148.5), stays there.
+  double m = (120 - 148.5) / 297.0;
   EXPECT_NEAR(f.x, m - m * 2, 1e-9);
 }
 

@@ -50,6 +50,7 @@ struct Moving {
   bool photo = false;
   double rawX = 0, rawY = 0;  // text: sheet fractions; photo: crop offset
   Crop start;                 // a photo's crop at pointer down
+  double downX = 0, downY = 0;  // the pointer at pointer down, sheet pixels
   double lastX = 0, lastY = 0, lastTime = 0;
   double vx = 0, vy = 0;  // smoothed, screen points per millisecond
 };
