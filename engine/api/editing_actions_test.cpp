@@ -1,8 +1,8 @@
 // Undo and the sheet tool through the engine's front door.
-#include <string>
-
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/api/engine.h"
 
@@ -56,7 +56,8 @@ TEST(EditingActions, PointerAnswersEffectsAndRefusesBadEvents) {
   EXPECT_EQ(down["state"], "sheet.pointing");
   EXPECT_EQ(down["selection"], (json{{"panel", 1}, {"path", ""}}));
   EXPECT_EQ(down["redraw"], true);
-  json right = pointer(e, {{"t", "down"}, {"sheet", 0}, {"W", 1188}, {"H", 840}, {"x", 450}, {"y", 420}, {"button", 2}});
+  json right =
+      pointer(e, {{"t", "down"}, {"sheet", 0}, {"W", 1188}, {"H", 840}, {"x", 450}, {"y", 420}, {"button", 2}});
   ASSERT_TRUE(right.contains("menu"));
   EXPECT_EQ(right["menu"]["items"].size(), 2u);  // split side by side, split stacked
   for (const char* bad : {"[]", "{\"t\": 3}", "{\"t\": \"down\", \"x\": \"left\"}", "not json"})

@@ -58,11 +58,11 @@
 //   photo.sizes     {sizes: {id: {w, h}}}   natural photo sizes for crops and handles
 //
 // Pointer (pointer): one event {t: down|move|up|cancel|hover|wheel|pinch|touch|key|keyup|
-// frame|carry, sheet, W, H, k, x, y, x2?, y2?, time, button, clicks, shift, alt, ctrl, meta,
+// frame|carry|settle, sheet, W, H, k, x, y, x2?, y2?, time, button, clicks, shift, alt, ctrl, meta,
 // over: sheet|pictures|join|none, dx, dy, scale, phase, key, turned, photo}, positions in
 // sheet surface pixels; answers {state, selection, sheet, redraw?, changed?, panel?,
 // cursor?, menu?: {x, y, items}, toast?, editText?, scroll?: {x, y}, zoomView?, turnView?,
-// drift?, pan?: start|stop, pictures?}.
+// drift?, pan?: start|stop, pictures?, active?}.
 //
 // Views (view):
 //   catalogue       {folds, papers, fonts}: the read-only catalogues in full

@@ -193,13 +193,11 @@ UndoHistory::Restored UndoHistory::restore(Zine& zine, const std::string& toText
 
   Restored r;
   int shown = -1;
-  std::string shownKey;
   for (const json& entry : to.at("d")) {
     std::string key = entry.at(0).get<std::string>();
     if (sheetFor(from, key) == entry.at(1)) continue;
     for (size_t i = 0; i < zine.sheets.size(); ++i)
       if (zine.sheets[i].undoKey == key) shown = static_cast<int>(i);
-    shownKey = key;
     break;
   }
   if (shown < 0)
@@ -225,7 +223,6 @@ UndoHistory::Restored UndoHistory::restore(Zine& zine, const std::string& toText
       }
     }
   }
-  (void)shownKey;
 
   // Undo names the step being taken back (the one left); Redo the one arrived at.
   const std::string* named = labelOf(undoing ? fromText : toText);

@@ -35,7 +35,10 @@ EditorState tripEditor() {
 }
 
 model::Frame& frame(EditorState& ed, int sheet, int side, int panel) {
-  return ed.currentZine()->sheets[static_cast<size_t>(sheet)].sides[static_cast<size_t>(side)].frames[static_cast<size_t>(panel)];
+  return ed.currentZine()
+      ->sheets[static_cast<size_t>(sheet)]
+      .sides[static_cast<size_t>(side)]
+      .frames[static_cast<size_t>(panel)];
 }
 
 struct Case {
@@ -182,12 +185,18 @@ TEST(UndoHistory, DescribesTheChange) {
   };
   const std::vector<Named> cases = {
       {"add sheet", [](Zine& z) { z.sheets.push_back(z.sheets[0]); }},
-      {"add photos", [](Zine& z) { model::Photo p;
-                        p.id = "p3";
-                        z.bank.push_back(p); }},
+      {"add photos",
+       [](Zine& z) {
+         model::Photo p;
+         p.id = "p3";
+         z.bank.push_back(p);
+       }},
       {"remove photos", [](Zine& z) { z.bank.pop_back(); }},
       {"rename zine", [](Zine& z) { z.name = "Holiday"; }},
-      {"filters", [](Zine& z) { z.fx = {{"on", true}}; }},
+      {"filters",
+       [](Zine& z) {
+         z.fx = {{"on", true}};
+       }},
       {"paper size", [](Zine& z) { z.sheets[0].p = "A5"; }},
       {"filters on “Trip”", [](Zine& z) { z.sheets[0].fxs = "off"; }},
       {"text on “Trip”", [](Zine& z) { z.sheets[0].sides[0].texts.push_back({}); }},

@@ -21,8 +21,9 @@ bool protectCrop(model::Frame& part, double w, double h, double nw, double nh) {
   double X = w / 2 - g, Y = h / 2 - g;
   double x = part.x * w, y = part.y * h;
   // Separating axes of the two rectangles: the frame's two and the photo's two.
-  double k = std::max({1.0, std::fabs(x) / (X + C * u + D * v), std::fabs(y) / (Y + D * u + C * v),
-                       std::fabs(x * c + y * sn) / (u + C * X + D * Y), std::fabs(y * c - x * sn) / (v + D * X + C * Y)});
+  double k =
+      std::max({1.0, std::fabs(x) / (X + C * u + D * v), std::fabs(y) / (Y + D * u + C * v),
+                std::fabs(x * c + y * sn) / (u + C * X + D * Y), std::fabs(y * c - x * sn) / (v + D * X + C * Y)});
   if (k <= 1) return false;
   part.x = x / k / w;
   part.y = y / k / h;

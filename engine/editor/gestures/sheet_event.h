@@ -13,7 +13,7 @@
 namespace qf::editor::gestures {
 
 struct SheetEvent {
-  // down, move, up, cancel, hover, wheel, pinch, touch, key, keyup, frame, carry
+  // down, move, up, cancel, hover, wheel, pinch, touch, key, keyup, frame, carry, settle
   std::string type;
   int sheet = -1;             // the sheet under the pointer (-1: none, or the current one)
   double W = 0, H = 0;        // the sheet's surface in pixels

@@ -76,7 +76,8 @@ Size textBox(const EditorState& ed, const Place& p, int text) {
     }
   }
   double pad = t.bg.value_or(false) ? t.bgp.value_or(2) * u : 0;
-  return {static_cast<double>(longest) * 0.55 * t.fs * u + 2 * pad, static_cast<double>(lines) * 1.15 * t.fs * u + 2 * pad};
+  return {static_cast<double>(longest) * 0.55 * t.fs * u + 2 * pad,
+          static_cast<double>(lines) * 1.15 * t.fs * u + 2 * pad};
 }
 
 std::optional<Box> selectionBox(const EditorState& ed, const Place& p, const Selection& sel) {

@@ -1,6 +1,7 @@
 #include "engine/editor/gestures/sheet_tool.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/editor/gestures/protect_crop.h"
 #include "engine/editor/gestures/tool_states.h"
@@ -12,12 +13,14 @@ using nlohmann::json;
 
 namespace {
 
-constexpr double handleReach = 26;    // screen points around a corner handle
-constexpr double lineReach = 6;       // screen points around a dividing line
-constexpr double carryOutside = 14;   // screen points outside the part before a photo is carried out
-constexpr double carryToJoin = 8;     // screen points moved in all before a photo over a page join is carried
+constexpr double handleReach = 26;   // screen points around a corner handle
+constexpr double lineReach = 6;      // screen points around a dividing line
+constexpr double carryOutside = 14;  // screen points outside the part before a photo is carried out
+constexpr double carryToJoin = 8;    // screen points moved in all before a photo over a page join is carried
 
-double degreesAt(double cx, double cy, double x, double y) { return std::atan2(y - cy, x - cx) * 180 / 3.141592653589793; }
+double degreesAt(double cx, double cy, double x, double y) {
+  return std::atan2(y - cy, x - cx) * 180 / std::numbers::pi;
+}
 
 double normalised(double a) {
   a = std::fmod(a, 360);
@@ -208,7 +211,8 @@ void pointerMove(EditorState& ed, const SheetEvent& ev, Effects& fx) {
                                    protectCrop(part, pw, ph, n.w, n.h);
                                  });
     fx.redraw = fx.changed = true;
-    fx.cursor = model::frDivLine(*p.sheet, p.side, d->panel, p.W, p.H, d->path).vertical() ? "col-resize" : "row-resize";
+    fx.cursor =
+        model::frDivLine(*p.sheet, p.side, d->panel, p.W, p.H, d->path).vertical() ? "col-resize" : "row-resize";
     return;
   }
   hover(ed, ev, fx);
@@ -273,9 +277,25 @@ void pointerUp(EditorState& ed, const SheetEvent& ev, Effects& fx) {
   w.snapV = w.snapH = false;
 }
 
+// Actions between events may have removed what the selection names (a text
+// deleted from the side panel, a frame joined): such a selection is dropped.
+void dropStaleSelection(EditorState& ed) {
+  SheetWork& w = ed.work;
+  if (w.sel.empty()) return;
+  SheetEvent none;
+  Place p = currentPlace(ed, none);
+  bool ok = p.sheet && (w.sel.isText() ? w.sel.text < static_cast<int>(p.sideRef().texts.size())
+                                       : selectedPart(p, w.sel) != nullptr);
+  if (!ok) {
+    w.sel = {};
+    if (!std::holds_alternative<Carrying>(w.state)) w.state = Idle{};
+  }
+}
+
 Effects handle(EditorState& ed, const SheetEvent& ev, const ToolContext& cx) {
   Effects fx;
   SheetWork& w = ed.work;
+  dropStaleSelection(ed);
   const std::string& t = ev.type;
   if (t == "down") {
     pointerDown(ed, ev, fx);
@@ -314,12 +334,17 @@ Effects handle(EditorState& ed, const SheetEvent& ev, const ToolContext& cx) {
     key(ed, ev, cx, fx);
   } else if (t == "frame") {
     driftFrame(ed, ev, fx);
+  } else if (t == "settle") {
+    // The page's 600 ms after the last crop change: the overflow hides again.
+    if (w.active) fx.redraw = true;
+    w.active = false;
   }
   return fx;
 }
 
 std::string activePath(const SheetWork& w) {
-  static const char* names[] = {"sheet.idle", "sheet.pointing", "", "sheet.turning", "sheet.divider", "sheet.carrying",
+  static const char* names[] = {"sheet.idle",     "sheet.pointing", "",
+                                "sheet.turning",  "sheet.divider",  "sheet.carrying",
                                 "sheet.drifting", "sheet.panning"};
   if (auto* m = std::get_if<Moving>(&w.state)) return m->photo ? "sheet.moving.photo" : "sheet.moving.text";
   return names[w.state.index()];
@@ -329,10 +354,13 @@ draw::DrawState drawState(const EditorState& ed, int sheet, int side, double k) 
   draw::DrawState d;
   d.k = k;
   const model::Zine* z = ed.currentZine();
+  const SheetWork& w = ed.work;
+  // The old place of a carried photo shows on its own sheet, current or not.
+  if (auto* c = std::get_if<Carrying>(&w.state); c && c->from && c->from->sheet == sheet && c->from->side == side)
+    d.carried = {c->from->panel, c->from->path};
   if (!z || sheet != z->sa || sheet < 0 || sheet >= static_cast<int>(z->sheets.size())) return d;
   const model::Sheet& s = z->sheets[static_cast<size_t>(sheet)];
   if (side != s.shownSide) return d;
-  const SheetWork& w = ed.work;
   if (w.sel.isPart()) d.selPart = {w.sel.panel, w.sel.path};
   d.selText = w.sel.text;
   d.snapV = w.snapV;
@@ -340,7 +368,6 @@ draw::DrawState drawState(const EditorState& ed, int sheet, int side, double k) 
   d.active = w.active;
   if (auto* c = std::get_if<Carrying>(&w.state)) {
     d.dragging = d.photoDragged = true;
-    if (c->from && c->from->sheet == sheet && c->from->side == side) d.carried = {c->from->panel, c->from->path};
     if (c->panel >= 0 && c->panel < static_cast<int>(s.sides[static_cast<size_t>(side)].frames.size())) {
       d.drop = {c->panel, c->path};
       if (c->edge) {
@@ -384,6 +411,7 @@ json effectsJson(const Effects& fx, const EditorState& ed) {
   if (fx.drift) out["drift"] = true;
   if (!fx.pan.empty()) out["pan"] = fx.pan;
   if (fx.pictures) out["pictures"] = true;
+  if (ed.work.active) out["active"] = true;
   if (const model::Zine* z = ed.currentZine()) out["sheet"] = z->sa;
   return out;
 }

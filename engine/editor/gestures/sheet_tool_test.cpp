@@ -36,7 +36,9 @@ EditorState gatefold() {
   return ed;
 }
 
-Frame& frame(EditorState& ed, int panel) { return ed.currentZine()->sheets[0].sides[0].frames[static_cast<size_t>(panel)]; }
+Frame& frame(EditorState& ed, int panel) {
+  return ed.currentZine()->sheets[0].sides[0].frames[static_cast<size_t>(panel)];
+}
 
 SheetEvent at(const char* type, double x, double y, double time = 0) {
   SheetEvent e;
@@ -102,6 +104,25 @@ TEST(SheetTool, CarriesAPhotoOutOfItsFrame) {
     // The crop went back to where it was at pointer down before it travelled.
     EXPECT_EQ(model::frAt(f1, c.selected)->x, 0);
   }
+}
+
+TEST(SheetTool, CarriesAPhotoToAnotherSheet) {
+  EditorState ed = gatefold();
+  model::Random rnd("xyz");
+  ed.addSheet({}, rnd);
+  ed.activate(0);
+  drive(ed, {at("down", 150, 420), at("move", 400, 420)});
+  SheetEvent over = at("move", 750, 420);
+  over.sheet = 1;
+  EXPECT_EQ(drive(ed, {over}), (Path{"sheet.carrying"}));
+  EXPECT_EQ(drawState(ed, 0, 0, 1).carried, (draw::PartRef{0, ""}));  // its old place, on the other sheet
+  over.type = "up";
+  handle(ed, over);
+  const model::Zine& z = *ed.currentZine();
+  EXPECT_EQ(z.sa, 1);
+  EXPECT_EQ(z.sheets[1].sides[0].frames[2].id, "p1");
+  EXPECT_EQ(z.sheets[0].sides[0].frames[0].id, "");
+  EXPECT_EQ(ed.work.sel, (Selection{2, "", -1}));
 }
 
 TEST(SheetTool, ReleasedOutsideAnyFrameNothingChanges) {
@@ -230,6 +251,18 @@ TEST(SheetTool, ClicksOnATextSelectThenEdit) {
   EXPECT_EQ(handle(ed, at("up", 594, 420)).editText, -1);
   handle(ed, at("down", 594, 420));
   EXPECT_EQ(handle(ed, at("up", 594, 420)).editText, 0);
+}
+
+TEST(SheetTool, ASelectionRemovedBetweenEventsIsDropped) {
+  EditorState ed = gatefold();
+  ed.currentZine()->sheets[0].sides[0].texts.push_back({});
+  noteTextBoxes(ed, 0, 0, 4, {{80, 30}});
+  handle(ed, at("down", 594, 420));
+  ASSERT_EQ(ed.work.sel.text, 0);
+  ed.currentZine()->sheets[0].sides[0].texts.clear();  // deleted from the side panel
+  handle(ed, at("move", 620, 420));
+  EXPECT_TRUE(ed.work.sel.empty());
+  EXPECT_EQ(activePath(ed.work), "sheet.idle");
 }
 
 TEST(SheetTool, WheelZoomsTheSelectedPhotoOrTheView) {
