@@ -8,7 +8,7 @@ import { LANGS, Tx } from "../i18n/tx";
 import { paperUI } from "../model/paper_menu";
 import { build, buildText, qz, relaunch } from "../platform/qz";
 import { act, revision, type Settings } from "./settings_store";
-import { SliderRow, type SliderSpec } from "./slider_row";
+import { SliderRow, type SliderRange } from "./slider_row";
 import { toast } from "./toast";
 
 function full(): Settings {
@@ -150,10 +150,10 @@ export function GeneralSection() {
   );
 }
 
-const MM_20: SliderSpec = { min: 0, max: 20, step: 0.5, unit: "mm" };
-const MM_15: SliderSpec = { min: 0, max: 15, step: 0.5, unit: "mm" };
-const MM_3: SliderSpec = { min: 0, max: 3, step: 0.5, unit: "mm" };
-const SHARE: SliderSpec = { min: 0.1, max: 1, step: 0.05, mult: 100, unit: "%" };
+const MM_20: SliderRange = { min: 0, max: 20, step: 0.5, unit: "mm" };
+const MM_15: SliderRange = { min: 0, max: 15, step: 0.5, unit: "mm" };
+const MM_3: SliderRange = { min: 0, max: 3, step: 0.5, unit: "mm" };
+const SHARE: SliderRange = { min: 0.1, max: 1, step: 0.05, mult: 100, unit: "%" };
 
 const num = (v: unknown, d: number) => (typeof v === "number" && Number.isFinite(v) ? v : d);
 
@@ -177,8 +177,8 @@ export function NewZinesSection() {
           onChange={(v) => set("o", v)}
         />
       </Row>
-      <SliderRow id="set-pd" label={Tx("Photo spacing")} value={num(s.pd, 0)} spec={MM_20} onChange={(v) => set("pd", v)} />
-      <SliderRow id="set-rc" label={Tx("Corner radius")} value={num(s.rc, 0)} spec={MM_20} onChange={(v) => set("rc", v)} />
+      <SliderRow id="set-pd" label={Tx("Photo spacing")} value={num(s.pd, 0)} range={MM_20} onChange={(v) => set("pd", v)} />
+      <SliderRow id="set-rc" label={Tx("Corner radius")} value={num(s.rc, 0)} range={MM_20} onChange={(v) => set("rc", v)} />
       <p class="note">
         {Tx(
           "Used when you start a new zine. New sheets get a spine in a random ink colour. Open sheets keep their own settings (change those in the side panel).",
@@ -251,16 +251,16 @@ export function ExportSection() {
           id={`set-mg-${i}`}
           label={Tx(label)}
           value={mg[i]}
-          spec={MM_15}
+          range={MM_15}
           onChange={(v) => set("mg", mg.map((m, j) => (j === i ? v : m)))}
         />
       ))}
-      <SliderRow id="set-bl" label={Tx("Bleed")} value={num(s.bl, 1.5)} spec={MM_3} onChange={(v) => set("bl", v)} />
+      <SliderRow id="set-bl" label={Tx("Bleed")} value={num(s.bl, 1.5)} range={MM_3} onChange={(v) => set("bl", v)} />
       <h4>{Tx("Guides on the PDF")}</h4>
       <Toggle id="set-go" label={Tx("Sheet outline")} on={s.gO !== false} onChange={(v) => set("gO", v)} />
       <Toggle id="set-gc" label={Tx("Cut lines")} on={s.gC !== false} onChange={(v) => set("gC", v)} />
       <Toggle id="set-gf" label={Tx("Fold lines")} on={s.gF === true} onChange={(v) => set("gF", v)} />
-      <SliderRow id="set-gk" label={Tx("Line darkness")} value={num(s.gk, 0.35)} spec={SHARE} onChange={(v) => set("gk", v)} />
+      <SliderRow id="set-gk" label={Tx("Line darkness")} value={num(s.gk, 0.35)} range={SHARE} onChange={(v) => set("gk", v)} />
       <p class="note">
         {Tx(
           "Thin light grey lines: a solid outline around the sheet edge, solid cut lines, dotted fold lines. They print faintly so they disappear into the cut and fold.",

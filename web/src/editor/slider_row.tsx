@@ -3,7 +3,7 @@
 // needs; a typed number is divided back and kept inside the range.
 import { useState } from "preact/hooks";
 
-export interface SliderSpec {
+export interface SliderRange {
   min: number;
   max: number;
   step: number;
@@ -17,25 +17,25 @@ export function decimalsFor(step: number, mult = 1): number {
 }
 
 /** The number shown for a stored value: × mult, the step's decimals, no trailing zeros. */
-export function shownNumber(v: number, spec: SliderSpec): string {
-  const mult = spec.mult ?? 1;
-  const text = (v * mult).toFixed(decimalsFor(spec.step, mult));
+export function shownNumber(v: number, range: SliderRange): string {
+  const mult = range.mult ?? 1;
+  const text = (v * mult).toFixed(decimalsFor(range.step, mult));
   return text.includes(".") ? text.replace(/\.?0+$/, "") : text;
 }
 
 /** The stored value for a typed text, or null when it cannot be read. */
-export function typedValue(text: string, spec: SliderSpec): number | null {
+export function typedValue(text: string, range: SliderRange): number | null {
   const n = Number(text.trim().replace(",", "."));
   if (text.trim() === "" || !Number.isFinite(n)) return null;
-  const v = n / (spec.mult ?? 1);
-  return Math.min(spec.max, Math.max(spec.min, v));
+  const v = n / (range.mult ?? 1);
+  return Math.min(range.max, Math.max(range.min, v));
 }
 
-export function SliderRow(props: { label: string; value: number; spec: SliderSpec; onChange: (v: number) => void; id: string }) {
-  const { label, value, spec, onChange, id } = props;
+export function SliderRow(props: { label: string; value: number; range: SliderRange; onChange: (v: number) => void; id: string }) {
+  const { label, value, range, onChange, id } = props;
   const [typing, setTyping] = useState<string | null>(null);
   const commit = (text: string) => {
-    const v = typedValue(text, spec);
+    const v = typedValue(text, range);
     setTyping(null);
     if (v !== null && v !== value) onChange(v);
   };
@@ -47,9 +47,9 @@ export function SliderRow(props: { label: string; value: number; spec: SliderSpe
       <input
         id={id}
         type="range"
-        min={spec.min}
-        max={spec.max}
-        step={spec.step}
+        min={range.min}
+        max={range.max}
+        step={range.step}
         value={value}
         onInput={(e) => onChange(Number(e.currentTarget.value))}
       />
@@ -59,7 +59,7 @@ export function SliderRow(props: { label: string; value: number; spec: SliderSpe
           inputMode="decimal"
           class="number"
           aria-label={label}
-          value={typing ?? shownNumber(value, spec)}
+          value={typing ?? shownNumber(value, range)}
           size={5}
           onInput={(e) => setTyping(e.currentTarget.value)}
           onKeyDown={(e) => {
@@ -68,7 +68,7 @@ export function SliderRow(props: { label: string; value: number; spec: SliderSpe
           }}
           onBlur={(e) => commit(e.currentTarget.value)}
         />
-        <span class="unit">{spec.unit}</span>
+        <span class="unit">{range.unit}</span>
       </span>
     </div>
   );
