@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
-#include "cli/render.h"
+#include "cli/drawing_command.h"
 #include "engine/draw/side_drawing.h"
 #include "engine/editor/settings.h"
 #include "engine/error.h"
@@ -44,21 +43,10 @@ struct Request {
   std::optional<double> bleed;
 };
 
-std::optional<double> numberIn(const std::optional<std::string>& v, double lo, double hi) {
-  if (!v || v->empty()) return std::nullopt;
-  char* end = nullptr;
-  double d = std::strtod(v->c_str(), &end);
-  if (end == v->c_str() || *end || !(d >= lo && d <= hi)) return std::nullopt;
-  return d;
-}
-
 std::optional<std::string> parse(const std::vector<std::string>& args, Request& r) {
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
+    auto value = [&] { return valueAfter(args, i); };
     if (a == "--sheet") {
       auto n = numberIn(value(), 1, 100000);
       if (!n || *n != std::floor(*n)) return "--sheet needs a number from 1";
@@ -75,12 +63,8 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Request& 
       auto v = value();
       if (!v || v->empty()) return a + " needs a file name";
       r.out = *v;
-    } else if (!a.empty() && a[0] == '-') {
-      return "unknown option " + a;
-    } else if (r.zine.empty()) {
-      r.zine = a;
-    } else {
-      return "only one zine at a time";
+    } else if (auto mistake = takeZine(a, r.zine)) {
+      return mistake;
     }
   }
   if (r.zine.empty()) return "no zine given";
@@ -94,21 +78,17 @@ output::PageImage drawPage(const output::PlannedPage& page, const model::Zine& z
                            const output::ExportSettings& es, const native::ZineFolder& folder,
                            native::FontLibrary& fonts) {
   native::Surface surface = native::makeSurface(page.w, page.h);
-  cairo_t* cr = cairo_create(surface.get());
-  try {
+  {
+    CairoContext cr(surface.get());
     if (page.blank()) {
-      cairo_set_source_rgb(cr, 1, 1, 1);
-      cairo_paint(cr);
+      cairo_set_source_rgb(cr.get(), 1, 1, 1);
+      cairo_paint(cr.get());
     } else {
-      native::CairoPainter p(cr, &fonts);
+      native::CairoPainter p(cr.get(), &fonts);
       p.setImages(folder.source());
       output::drawExportSide(p, zine, page.sheet, page.side, dpi, es, folder.images, 0);
     }
-  } catch (...) {
-    cairo_destroy(cr);
-    throw;
   }
-  cairo_destroy(cr);
   output::PageImage image;
   image.jpeg = native::encodeJpeg(surface.get(), static_cast<int>(std::lround(page.quality * 100)));
   image.w = page.w;
@@ -131,8 +111,7 @@ int exportPdf(const Request& r, std::ostream& out) {
 
   std::vector<int> sheets;
   for (int n : r.sheets) {
-    if (n > static_cast<int>(zine.sheets.size()))
-      throw Error("the zine has " + std::to_string(zine.sheets.size()) + " sheet(s)");
+    checkSheetNumber(zine, n);
     sheets.push_back(n - 1);
   }
   // Sheets print in the zine's order however they were listed.
@@ -183,16 +162,8 @@ int exportPdf(const Request& r, std::ostream& out) {
 
 int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Request r;
-  if (auto mistake = parse(args, r)) {
-    err << "quirefold export: " << *mistake << "\n" << kUsage;
-    return 2;
-  }
-  try {
-    return exportPdf(r, out);
-  } catch (const std::exception& e) {
-    err << "quirefold export: " << e.what() << "\n";
-    return 1;
-  }
+  return runDrawingCommand(
+      "export", kUsage, err, [&] { return parse(args, r); }, [&] { return exportPdf(r, out); });
 }
 
 }  // namespace qf::cli

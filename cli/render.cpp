@@ -3,13 +3,13 @@
 #include <cairo.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/drawing_command.h"
 #include "engine/draw/draw_list.h"
 #include "engine/draw/side_drawing.h"
 #include "engine/error.h"
@@ -18,10 +18,6 @@
 #include "native/font_library.h"
 #include "native/png.h"
 #include "native/zine_folder.h"
-
-#ifndef QF_FONT_DIR_DEFAULT
-#define QF_FONT_DIR_DEFAULT ""
-#endif
 
 namespace qf::cli {
 namespace {
@@ -56,10 +52,7 @@ struct Request {
 std::optional<std::string> parse(const std::vector<std::string>& args, Request& r) {
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
+    auto value = [&] { return valueAfter(args, i); };
     if (a == "--sheet" || a == "--side") {
       auto v = value();
       auto n = v ? wholeNumber(*v) : std::nullopt;
@@ -70,23 +63,17 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Request& 
       if (!v || v->empty()) return "--page needs a page label";
       r.page = *v;
     } else if (a == "--dpi") {
-      auto v = value();
-      char* end = nullptr;
-      double d = v ? std::strtod(v->c_str(), &end) : 0;
-      if (!v || end == v->c_str() || *end || !(d >= 10 && d <= 1200)) return "--dpi needs a number from 10 to 1200";
-      r.dpi = d;
+      auto d = numberIn(value(), 10, 1200);
+      if (!d) return "--dpi needs a number from 10 to 1200";
+      r.dpi = *d;
     } else if (a == "-o" || a == "--output" || a == "--list") {
       auto v = value();
       if (!v || v->empty()) return a + " needs a file name";
       (a == "--list" ? r.list : r.out) = *v;
     } else if (a == "--placeholders") {
       r.placeholders = true;
-    } else if (!a.empty() && a[0] == '-') {
-      return "unknown option " + a;
-    } else if (r.zine.empty()) {
-      r.zine = a;
-    } else {
-      return "only one zine at a time";
+    } else if (auto mistake = takeZine(a, r.zine)) {
+      return mistake;
     }
   }
   if (r.zine.empty()) return "no zine given";
@@ -102,8 +89,7 @@ int render(const Request& r, std::ostream& out) {
   for (const auto& problem : folder.problems) out << "quirefold render: " << problem << "\n";
   const model::Zine& zine = folder.zine;
   const draw::ImageTable& images = folder.images;
-  if (r.sheet > static_cast<int>(zine.sheets.size()))
-    throw Error("the zine has " + std::to_string(zine.sheets.size()) + " sheet(s)");
+  checkSheetNumber(zine, r.sheet);
   const int sheetIndex = r.sheet - 1;
   const model::Sheet& sheet = zine.sheets[static_cast<size_t>(sheetIndex)];
 
@@ -148,17 +134,10 @@ int render(const Request& r, std::ostream& out) {
   if (!r.list.empty()) {
     // Texts measured by the same fonts and shaping the pixels would use.
     native::Surface one = native::makeSurface(1, 1);
-    cairo_t* mcr = cairo_create(one.get());
-    native::CairoPainter measurer(mcr, &fonts);
+    CairoContext mcr(one.get());
+    native::CairoPainter measurer(mcr.get(), &fonts);
     draw::DrawList list([&](std::string_view t, const draw::TextStyle& st) { return measurer.measureText(t, st); });
-    draw::SideDrawn drawn;
-    try {
-      drawn = drawOn(list);
-    } catch (...) {
-      cairo_destroy(mcr);
-      throw;
-    }
-    cairo_destroy(mcr);
+    const draw::SideDrawn drawn = drawOn(list);
     nlohmann::json boxes = nlohmann::json::array();
     for (const auto& b : drawn.textBoxes) boxes.push_back({b.w, b.h});
     std::ofstream file(r.list, std::ios::binary);
@@ -169,16 +148,12 @@ int render(const Request& r, std::ostream& out) {
   }
 
   native::Surface surface = native::makeSurface(w, h);
-  cairo_t* cr = cairo_create(surface.get());
-  try {
-    native::CairoPainter p(cr, &fonts);
+  {
+    CairoContext cr(surface.get());
+    native::CairoPainter p(cr.get(), &fonts);
     p.setImages(folder.source());
     drawOn(p);
-  } catch (...) {
-    cairo_destroy(cr);
-    throw;
   }
-  cairo_destroy(cr);
   native::writePng(surface.get(), r.out.string());
   out << r.out.string() << ": " << w << " \xC3\x97 " << h << "\n";
   return 0;
@@ -186,23 +161,10 @@ int render(const Request& r, std::ostream& out) {
 
 }  // namespace
 
-std::string fontDirectory() {
-  if (const char* env = std::getenv("QF_FONT_DIR"); env && *env) return env;
-  return QF_FONT_DIR_DEFAULT;
-}
-
 int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Request r;
-  if (auto mistake = parse(args, r)) {
-    err << "quirefold render: " << *mistake << "\n" << kUsage;
-    return 2;
-  }
-  try {
-    return render(r, out);
-  } catch (const std::exception& e) {
-    err << "quirefold render: " << e.what() << "\n";
-    return 1;
-  }
+  return runDrawingCommand(
+      "render", kUsage, err, [&] { return parse(args, r); }, [&] { return render(r, out); });
 }
 
 }  // namespace qf::cli

@@ -11,8 +11,4 @@ namespace qf::cli {
 // zine could not be read or drawn, 2 for a usage mistake.
 int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// Where native drawing finds the type faces: $QF_FONT_DIR, else the fonts the
-// page build wrote.
-std::string fontDirectory();
-
 }  // namespace qf::cli

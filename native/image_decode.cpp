@@ -12,6 +12,7 @@
 #include <webp/decode.h>
 
 #include "engine/error.h"
+#include "engine/pictures/exif.h"
 
 namespace qf::native {
 
@@ -127,12 +128,55 @@ std::string sniffImageType(std::span<const uint8_t> b) {
   return "";
 }
 
+namespace {
+
+// Turns a picture the way its EXIF orientation (1 … 8) says, as browsers do
+// when they decode, so that native drawing and the page see the same photo.
+Surface upright(Surface stored, int orientation) {
+  if (orientation < 2 || orientation > 8) return stored;
+  const double w = cairo_image_surface_get_width(stored.get()), h = cairo_image_surface_get_height(stored.get());
+  const bool swaps = orientation >= 5;
+  // Where a stored pixel (x, y) lands: x' = xx·x + xy·y + x0, y' = yx·x + yy·y + y0.
+  struct Map {
+    double xx, yx, xy, yy, x0, y0;
+  };
+  const Map maps[] = {
+      {-1, 0, 0, 1, w, 0},   // 2: mirrored left to right
+      {-1, 0, 0, -1, w, h},  // 3: turned 180°
+      {1, 0, 0, -1, 0, h},   // 4: mirrored top to bottom
+      {0, 1, 1, 0, 0, 0},    // 5: mirrored along the main diagonal
+      {0, 1, -1, 0, h, 0},   // 6: turned 90° clockwise
+      {0, -1, -1, 0, h, w},  // 7: mirrored along the other diagonal
+      {0, -1, 1, 0, 0, w},   // 8: turned 90° counter-clockwise
+  };
+  const Map& m = maps[orientation - 2];
+  Surface out = makeSurface(static_cast<int>(swaps ? h : w), static_cast<int>(swaps ? w : h));
+  cairo_t* cr = cairo_create(out.get());
+  cairo_matrix_t matrix;
+  cairo_matrix_init(&matrix, m.xx, m.yx, m.xy, m.yy, m.x0, m.y0);
+  cairo_transform(cr, &matrix);
+  cairo_set_source_surface(cr, stored.get(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return out;
+}
+
+}  // namespace
+
 Surface decodeImage(std::span<const uint8_t> bytes, int maxSide) {
   const std::string type = sniffImageType(bytes);
-  if (type == "image/jpeg") return decodeJpeg(bytes, maxSide);
-  if (type == "image/png") return decodePng(bytes);
-  if (type == "image/webp") return decodeWebp(bytes);
-  throw Error("not a JPEG, PNG or WebP picture");
+  Surface stored;
+  if (type == "image/jpeg") {
+    stored = decodeJpeg(bytes, maxSide);
+  } else if (type == "image/png") {
+    stored = decodePng(bytes);
+  } else if (type == "image/webp") {
+    stored = decodeWebp(bytes);
+  } else {
+    throw Error("not a JPEG, PNG or WebP picture");
+  }
+  return upright(std::move(stored), pictures::exifOrientation(bytes));
 }
 
 Surface scaledCopy(cairo_surface_t* src, int maxSide) {

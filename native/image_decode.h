@@ -16,7 +16,9 @@ std::string sniffImageType(std::span<const uint8_t> bytes);
 
 // An ARGB32 surface (premultiplied, as Cairo keeps it). `maxSide` > 0 lets a
 // JPEG decode at a reduced scale (1/2, 1/4, 1/8) while its longer side stays
-// at least that long. Throws qf::Error with the reason.
+// at least that long. The picture comes upright: turned or mirrored as its
+// EXIF orientation says, as the browser decodes it. Throws qf::Error with
+// the reason.
 Surface decodeImage(std::span<const uint8_t> bytes, int maxSide = 0);
 
 // The same picture scaled to fit `maxSide` on its longer side (never

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -42,6 +43,36 @@ TEST(ImageDecode, ReadsEachFormatAtItsSize) {
     for (int shift : {0, 8, 16})
       EXPECT_NEAR(static_cast<int>((p >> shift) & 255), static_cast<int>((c.rgb >> shift) & 255), 12)
           << c.file << " channel " << shift;
+  }
+}
+
+// The orientation fixtures all store one 16 × 8 picture (red left half, blue
+// right half, a green top row) and differ only in their EXIF orientation.
+TEST(ImageDecode, TurnsPicturesUprightByTheirOrientation) {
+  struct Case {
+    const char* file;
+    int w, h;
+    int redX, redY, blueX, blueY, greenX, greenY;
+  };
+  const Case cases[] = {
+      {"orient-1.jpg", 16, 8, 3, 4, 12, 4, 8, 0},  {"orient-2.jpg", 16, 8, 12, 4, 3, 4, 8, 0},
+      {"orient-3.jpg", 16, 8, 12, 4, 3, 4, 8, 7},  {"orient-4.jpg", 16, 8, 3, 4, 12, 4, 8, 7},
+      {"orient-5.jpg", 8, 16, 4, 3, 4, 12, 0, 8},  {"orient-6.jpg", 8, 16, 4, 3, 4, 12, 7, 8},
+      {"orient-7.jpg", 8, 16, 4, 12, 4, 3, 7, 8},  {"orient-8.jpg", 8, 16, 4, 12, 4, 3, 0, 8},
+      {"orient-6.png", 8, 16, 4, 3, 4, 12, 7, 8},  {"orient-6.webp", 8, 16, 4, 3, 4, 12, 7, 8},
+  };
+  const auto channel = [](uint32_t p, int shift) { return static_cast<int>((p >> shift) & 255); };
+  for (const Case& c : cases) {
+    std::ifstream in(std::string(QF_FIXTURE_DIR) + "/photos/" + c.file, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Surface s = decodeImage(bytes);
+    ASSERT_EQ(cairo_image_surface_get_width(s.get()), c.w) << c.file;
+    ASSERT_EQ(cairo_image_surface_get_height(s.get()), c.h) << c.file;
+    const uint32_t red = pixelAt(s.get(), c.redX, c.redY), blue = pixelAt(s.get(), c.blueX, c.blueY),
+                   green = pixelAt(s.get(), c.greenX, c.greenY);
+    EXPECT_GT(channel(red, 16), channel(red, 0) + 60) << c.file << ": red half";
+    EXPECT_GT(channel(blue, 0), channel(blue, 16) + 60) << c.file << ": blue half";
+    EXPECT_GT(channel(green, 8), std::max(channel(green, 16), channel(green, 0))) << c.file << ": green edge";
   }
 }
 
