@@ -3,44 +3,26 @@
 // by the WebAssembly engine and painted on the sheet's canvas in headless
 // Chromium through `quirefold serve`. Prints the median of RUNS redraws.
 // Usage: node bench/redraw_page.mjs [path/to/quirefold] [runs]
-import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { start } from "../tests/e2e/harness.mjs";
+import { openWithPhotos, start, zineWithPhotos } from "../tests/e2e/harness.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 if (process.argv[2]) process.env.QUIREFOLD_BIN = path.resolve(process.argv[2]);
 const runs = Number(process.argv[3] ?? 50);
 const WIDTH = 2000;
 const dir = path.join(root, "tests/fixtures/zines/drawn");
-const MIME = { ".jpg": "image/jpeg", ".png": "image/png", ".webp": "image/webp" };
 
 // The drawn fixture's side, its missing photo replaced and a fourth text
 // added: 8 photo parts and 4 texts.
-const manifest = JSON.parse(fs.readFileSync(path.join(dir, "zine.json"), "utf8"));
+const { manifest, photos } = zineWithPhotos(dir);
 const side = manifest.docs[0].sides[0];
 side.frames = side.frames.map((f) => (f.id === "igone" ? { id: "idots", z: 1.2 } : f));
 side.texts.push({ t: "Four\nlines\nof\ntext", x: 0.625, y: 0.3, rot: 90, font: "Syne", w: 700, fs: 6, col: "#1E1A16" });
-const photos = {};
-for (const p of manifest.bank) {
-  const bytes = fs.readFileSync(path.join(dir, "p", p.f));
-  photos[p.id] = `data:${MIME[path.extname(p.f)]};base64,${bytes.toString("base64")}`;
-}
 
 async function openZine(page) {
-  await page.evaluate(
-    async ({ manifest, photos }) => {
-      const hooks = window.__QZ_SHEETS__;
-      await hooks.run({ a: "zine.open", manifest });
-      await hooks.run({ a: "page.land", start: false });
-      for (const [id, url] of Object.entries(photos)) {
-        const blob = await (await fetch(url)).blob();
-        hooks.setPhotoImage(id, "f", await createImageBitmap(blob));
-      }
-      await document.fonts.ready;
-    },
-    { manifest, photos },
-  );
+  await openWithPhotos(page, manifest, photos);
+  await page.evaluate(() => document.fonts.ready);
   await page.waitForSelector('.sheet[data-sheet="0"] canvas');
 }
 

@@ -1,24 +1,16 @@
 #include "cli/cli.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "cli/command_outcome.h"
+
 namespace qf::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome run(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  int status = runCli(args, out, err);
-  return {status, out.str(), err.str()};
-}
+Outcome run(const std::vector<std::string>& args) { return outcomeOf(runCli, args); }
 
 TEST(Cli, FoldsTextDrawsGridsTurnsCutsAndInstructions) {
   Outcome r = run({"folds"});

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "cli/command_outcome.h"
 #include "cli/render.h"
 #include "native/png.h"
 
@@ -15,16 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
 Outcome run(std::vector<std::string> args) {
   args.insert(args.begin(), "export");
-  std::ostringstream out, err;
-  int status = runExport(args, out, err);
-  return {status, out.str(), err.str()};
+  return outcomeOf(runExport, args);
 }
 
 const std::string kDrawn = std::string(QF_FIXTURE_DIR) + "/zines/drawn";
@@ -125,8 +118,8 @@ TEST(Export, PageMatchesTheRenderedSide) {
   const fs::path dir = scratch("match");
   const fs::path pdf = dir / "drawn.pdf", png = dir / "side.png", page = dir / "page";
   ASSERT_EQ(run({kDrawn, "-o", pdf.string(), "--dpi", "72"}).status, 0);
-  std::ostringstream out, err;
-  ASSERT_EQ(runRender({"render", kDrawn, "--dpi", "72", "-o", png.string()}, out, err), 0) << err.str();
+  const Outcome side = outcomeOf(runRender, {"render", kDrawn, "--dpi", "72", "-o", png.string()});
+  ASSERT_EQ(side.status, 0) << side.err;
   native::Surface rendered = native::readPng(png.string());
   // pdftoppm rounds page sizes up; ask for the rendered size exactly.
   const std::string w = std::to_string(cairo_image_surface_get_width(rendered.get()));

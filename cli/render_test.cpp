@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "cli/command_outcome.h"
 #include "native/png.h"
 
 namespace qf::cli {
@@ -14,16 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
 Outcome run(std::vector<std::string> args) {
   args.insert(args.begin(), "render");
-  std::ostringstream out, err;
-  int status = runRender(args, out, err);
-  return {status, out.str(), err.str()};
+  return outcomeOf(runRender, args);
 }
 
 const std::string kDrawn = std::string(QF_FIXTURE_DIR) + "/zines/drawn";

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli.h"
+#include "cli/command_outcome.h"
 
 namespace qf::cli {
 namespace {
@@ -17,16 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome run(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  int status = runCli(args, out, err);
-  return {status, out.str(), err.str()};
-}
+Outcome run(const std::vector<std::string>& args) { return outcomeOf(runCli, args); }
 
 class ZineCommands : public ::testing::Test {
  protected:

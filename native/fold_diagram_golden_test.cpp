@@ -1,16 +1,15 @@
 // The fold diagram drawn natively, against pictures a person has looked at:
 // labels upside down in turned cells, dashed fold lines, red cuts.
-// QF_UPDATE_GOLDEN=1 writes the pictures anew instead of comparing.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 
 #include "engine/draw/fold_diagram.h"
 #include "engine/model/folds.h"
 #include "native/cairo_painter.h"
+#include "native/golden_picture.h"
 #include "native/png.h"
 
 namespace qf::native {
@@ -47,26 +46,7 @@ TEST_P(FoldDiagramGolden, MatchesThePicture) {
     draw::foldDiagramSide(p, fold->v[0], 0, c.ratio, width);
   }
   cairo_destroy(cr);
-
-  std::string golden = std::string(QF_GOLDEN_DIR) + "/" + c.file;
-  const char* update = std::getenv("QF_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    writePng(s.get(), golden);
-    GTEST_SKIP() << "wrote " << golden;
-  }
-  ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " is missing; run with QF_UPDATE_GOLDEN=1";
-  Surface want = readPng(golden);
-  ImageDiff d = compareImages(s.get(), want.get(), kTolerance);
-  if (!d.sameSize || d.share > kMaxShare) {
-    std::string stem = std::filesystem::path(c.file).stem().string();
-    std::string actual = ::testing::TempDir() + stem + "-actual.png";
-    writePng(s.get(), actual);
-    if (Surface diff = diffImage(s.get(), want.get(), kTolerance)) {
-      writePng(diff.get(), ::testing::TempDir() + stem + "-diff.png");
-    }
-    ADD_FAILURE() << c.file << ": " << d.differing << " of " << d.total << " pixels differ (max delta "
-                  << d.maxDelta << "); drawn picture in " << actual;
-  }
+  expectGolden(s.get(), c.file, kTolerance, kMaxShare);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folds, FoldDiagramGolden,

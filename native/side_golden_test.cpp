@@ -2,17 +2,16 @@
 // a person has looked at: photos cropped and turned in upside-down panels,
 // split frames, a missing photo, spaced and shadowed texts, a text cut off
 // at its frame, the spine strip with its pattern and text.
-// QF_UPDATE_GOLDEN=1 writes the pictures anew instead of comparing.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 
 #include "engine/draw/side_drawing.h"
 #include "engine/model/reading_order.h"
 #include "native/cairo_painter.h"
+#include "native/golden_picture.h"
 #include "native/png.h"
 #include "native/zine_folder.h"
 
@@ -79,25 +78,7 @@ TEST_P(SideGolden, MatchesThePicture) {
   ASSERT_TRUE(std::filesystem::exists(std::string(QF_FONT_DIR) + "/fraunces.woff2"));
   FontLibrary fonts(QF_FONT_DIR);
   Surface s = drawCase(c, fonts);
-
-  const std::string golden = std::string(QF_GOLDEN_DIR) + "/" + c.file;
-  const char* update = std::getenv("QF_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    writePng(s.get(), golden);
-    GTEST_SKIP() << "wrote " << golden;
-  }
-  ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " is missing; run with QF_UPDATE_GOLDEN=1";
-  Surface want = readPng(golden);
-  const ImageDiff d = compareImages(s.get(), want.get(), kTolerance);
-  if (!d.sameSize || d.share > kMaxShare) {
-    const std::string stem = std::filesystem::path(c.file).stem().string();
-    const std::string actual = ::testing::TempDir() + stem + "-actual.png";
-    writePng(s.get(), actual);
-    if (Surface diff = diffImage(s.get(), want.get(), kTolerance))
-      writePng(diff.get(), ::testing::TempDir() + stem + "-diff.png");
-    ADD_FAILURE() << c.file << ": " << d.differing << " of " << d.total << " pixels differ (max delta "
-                  << d.maxDelta << "); drawn picture in " << actual;
-  }
+  expectGolden(s.get(), c.file, kTolerance, kMaxShare);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,24 +5,22 @@
 set(count "0")
 set(commit "")
 set(dirty "false")
+# What a git command printed, in VAR; FALLBACK when it failed.
+function(git_output var fallback)
+  execute_process(COMMAND "${GIT_EXECUTABLE}" --no-optional-locks ${ARGN}
+    WORKING_DIRECTORY "${SRC}" OUTPUT_VARIABLE out OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE failed ERROR_QUIET)
+  if(failed)
+    set(out "${fallback}")
+  endif()
+  set(${var} "${out}" PARENT_SCOPE)
+endfunction()
 find_package(Git QUIET)
 if(GIT_FOUND AND EXISTS "${SRC}/.git")
-  execute_process(COMMAND "${GIT_EXECUTABLE}" --no-optional-locks rev-list --count HEAD
-    WORKING_DIRECTORY "${SRC}" OUTPUT_VARIABLE count OUTPUT_STRIP_TRAILING_WHITESPACE
-    RESULT_VARIABLE failed ERROR_QUIET)
-  if(failed)
-    set(count "0")
-  endif()
-  execute_process(COMMAND "${GIT_EXECUTABLE}" --no-optional-locks rev-parse --short HEAD
-    WORKING_DIRECTORY "${SRC}" OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE
-    RESULT_VARIABLE failed ERROR_QUIET)
-  if(failed)
-    set(commit "")
-  endif()
-  execute_process(COMMAND "${GIT_EXECUTABLE}" --no-optional-locks status --porcelain
-    WORKING_DIRECTORY "${SRC}" OUTPUT_VARIABLE changes OUTPUT_STRIP_TRAILING_WHITESPACE
-    RESULT_VARIABLE failed ERROR_QUIET)
-  if(NOT failed AND NOT changes STREQUAL "")
+  git_output(count "0" rev-list --count HEAD)
+  git_output(commit "" rev-parse --short HEAD)
+  git_output(changes "" status --porcelain)
+  if(NOT changes STREQUAL "")
     set(dirty "true")
   endif()
 endif()

@@ -1,9 +1,7 @@
 #include "host/commands/file_commands.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +18,8 @@
 #include "host/bridge/wire.h"
 #include "host/commands/file_state.h"
 #include "host/serve/serve.h"
+#include "host/testing/loopback.h"
+#include "host/testing/main_loop.h"
 
 namespace qf::host {
 namespace {
@@ -416,25 +416,16 @@ std::string exchange(int port, const std::string& request) {
   std::string reply;
   std::atomic<bool> done{false};
   std::thread client([&] {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    timeval tv{5, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+    int fd = connectTo(port);
+    if (fd >= 0) {
       (void)!send(fd, request.data(), request.size(), MSG_NOSIGNAL);
       char buf[4096];
       for (ssize_t n; (n = recv(fd, buf, sizeof buf, 0)) > 0;) reply.append(buf, static_cast<size_t>(n));
+      close(fd);
     }
-    close(fd);
     done = true;
   });
-  const gint64 deadline = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
-  while (!done && g_get_monotonic_time() < deadline) {
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(500);
-  }
+  turnUntil([&] { return done.load(); });
   client.join();
   return reply;
 }

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "host/testing/main_loop.h"
+
 namespace qf::host {
 namespace {
 
@@ -16,16 +18,6 @@ constexpr const char* kFileManager = R"(<node>
     </method>
   </interface>
 </node>)";
-
-template <class Pred>
-bool turnUntil(Pred pred, int ms = 5000) {
-  gint64 deadline = g_get_monotonic_time() + ms * 1000;
-  while (!pred()) {
-    if (g_get_monotonic_time() > deadline) return false;
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(500);
-  }
-  return true;
-}
 
 // A private session bus with a stand-in file manager that records what it
 // was asked to show.

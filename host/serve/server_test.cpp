@@ -1,8 +1,6 @@
 #include "host/serve/serve.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +10,8 @@
 #include "host/assets/asset_table.h"
 #include "host/assets/assets.h"
 #include "host/commands/command_table.h"
+#include "host/testing/loopback.h"
+#include "host/testing/main_loop.h"
 
 namespace qf::host {
 namespace {
@@ -41,21 +41,6 @@ Reply parse(const std::string& raw) {
   }
   r.body = raw.substr(end + 4);
   return r;
-}
-
-int connectTo(int port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  timeval tv{5, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
 }
 
 // Reads on its own thread until `until` is seen in the bytes or the peer
@@ -99,16 +84,6 @@ class Client {
   std::string raw_;
   std::atomic<bool> connected_{false}, finished_{false};
 };
-
-template <class Pred>
-bool turnUntil(Pred pred, int ms = 5000) {
-  gint64 deadline = g_get_monotonic_time() + ms * 1000;
-  while (!pred()) {
-    if (g_get_monotonic_time() > deadline) return false;
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(500);
-  }
-  return true;
-}
 
 class ServeTest : public ::testing::Test {
  protected:

@@ -9,11 +9,10 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { start } from "./harness.mjs";
+import { openWithPhotos, start, zineWithPhotos } from "./harness.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const drawnDir = path.join(root, "tests/fixtures/zines/drawn");
-const MIME = { ".jpg": "image/jpeg", ".png": "image/png", ".webp": "image/webp" };
 
 let app;
 let home;
@@ -32,24 +31,8 @@ after(async () => {
 });
 
 async function openDrawn(page) {
-  const manifest = JSON.parse(fs.readFileSync(path.join(drawnDir, "zine.json"), "utf8"));
-  const photos = {};
-  for (const p of manifest.bank) {
-    const bytes = fs.readFileSync(path.join(drawnDir, "p", p.f));
-    photos[p.id] = `data:${MIME[path.extname(p.f)]};base64,${bytes.toString("base64")}`;
-  }
-  await page.evaluate(
-    async ({ manifest, photos }) => {
-      const hooks = window.__QZ_SHEETS__;
-      await hooks.run({ a: "zine.open", manifest });
-      await hooks.run({ a: "page.land", start: false });
-      for (const [id, url] of Object.entries(photos)) {
-        const blob = await (await fetch(url)).blob();
-        hooks.setPhotoImage(id, "f", await createImageBitmap(blob));
-      }
-    },
-    { manifest, photos },
-  );
+  const { manifest, photos } = zineWithPhotos(drawnDir);
+  await openWithPhotos(page, manifest, photos);
   await page.waitForSelector('.sheet[data-sheet="0"] .sheet-export');
 }
 

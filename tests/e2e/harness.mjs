@@ -128,3 +128,32 @@ export async function canvasInk(page, selector) {
 export function canvasImage(page, selector) {
   return page.$eval(selector, (c) => c.toDataURL());
 }
+
+const MIME = { ".jpg": "image/jpeg", ".png": "image/png", ".webp": "image/webp" };
+
+/** A zine folder as a page is handed it: {manifest, photos}, each photo's file a data URL by its id. */
+export function zineWithPhotos(dir) {
+  const manifest = JSON.parse(fs.readFileSync(path.join(dir, "zine.json"), "utf8"));
+  const photos = {};
+  for (const p of manifest.bank) {
+    const bytes = fs.readFileSync(path.join(dir, "p", p.f));
+    photos[p.id] = `data:${MIME[path.extname(p.f)]};base64,${bytes.toString("base64")}`;
+  }
+  return { manifest, photos };
+}
+
+/** Opens the zine in the editor and gives the page's picture table every photo's picture. */
+export async function openWithPhotos(page, manifest, photos) {
+  await page.evaluate(
+    async ({ manifest, photos }) => {
+      const hooks = window.__QZ_SHEETS__;
+      await hooks.run({ a: "zine.open", manifest });
+      await hooks.run({ a: "page.land", start: false });
+      for (const [id, url] of Object.entries(photos)) {
+        const blob = await (await fetch(url)).blob();
+        hooks.setPhotoImage(id, "f", await createImageBitmap(blob));
+      }
+    },
+    { manifest, photos },
+  );
+}

@@ -7,12 +7,11 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { start } from "./harness.mjs";
+import { openWithPhotos, start, zineWithPhotos } from "./harness.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const fixtures = path.join(root, "tests/fixtures");
 const drawnDir = path.join(fixtures, "zines/drawn");
-const MIME = { ".jpg": "image/jpeg", ".png": "image/png", ".webp": "image/webp" };
 
 let app;
 before(async () => {
@@ -22,30 +21,12 @@ after(async () => {
   await app?.close();
 });
 
-function drawnZine() {
-  const manifest = JSON.parse(fs.readFileSync(path.join(drawnDir, "zine.json"), "utf8"));
-  const photos = {};
-  for (const p of manifest.bank) {
-    const bytes = fs.readFileSync(path.join(drawnDir, "p", p.f));
-    photos[p.id] = `data:${MIME[path.extname(p.f)]};base64,${bytes.toString("base64")}`;
-  }
-  return { manifest, photos };
-}
+const drawnZine = () => zineWithPhotos(drawnDir);
 
-// Opens the zine in the editor and gives the table every photo's picture.
+// Opens the zine with its photos and waits for the first sheet's canvas.
+
 async function openZine(page, manifest, photos) {
-  await page.evaluate(
-    async ({ manifest, photos }) => {
-      const hooks = window.__QZ_SHEETS__;
-      await hooks.run({ a: "zine.open", manifest });
-      await hooks.run({ a: "page.land", start: false });
-      for (const [id, url] of Object.entries(photos)) {
-        const blob = await (await fetch(url)).blob();
-        hooks.setPhotoImage(id, "f", await createImageBitmap(blob));
-      }
-    },
-    { manifest, photos },
-  );
+  await openWithPhotos(page, manifest, photos);
   await page.waitForSelector('.sheet[data-sheet="0"] canvas');
 }
 

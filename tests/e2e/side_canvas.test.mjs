@@ -12,7 +12,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { build } from "esbuild";
-import { start } from "./harness.mjs";
+import { start, zineWithPhotos } from "./harness.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const fixtures = path.join(root, "tests/fixtures");
@@ -44,17 +44,7 @@ function drawList(zine, args) {
   return JSON.parse(fs.readFileSync(file, "utf8"));
 }
 
-const MIME = { ".jpg": "image/jpeg", ".png": "image/png", ".webp": "image/webp" };
-
-function photos(zine) {
-  const manifest = JSON.parse(fs.readFileSync(path.join(fixtures, "zines", zine, "zine.json"), "utf8"));
-  const out = {};
-  for (const p of manifest.bank) {
-    const bytes = fs.readFileSync(path.join(fixtures, "zines", zine, "p", p.f));
-    out[p.id] = `data:${MIME[path.extname(p.f)]};base64,${bytes.toString("base64")}`;
-  }
-  return { manifest, photos: out };
-}
+const photos = (zine) => zineWithPhotos(path.join(fixtures, "zines", zine));
 
 // Replays the list on a canvas of the list's size; answers how many pixels
 // are far from the reference picture.
