@@ -2,7 +2,6 @@
 // translate the static markup. The engine comes later and is handed the same
 // table once it is loaded.
 import { dispatch } from "../api/engine";
-import { qz } from "../platform/qz";
 import { chooseLanguage, LANG, Tx, TxDom, useTranslations } from "./tx";
 
 declare global {
@@ -59,16 +58,4 @@ export function engineTranslations(): void {
     // The engine's own texts then stay English; the page goes on.
     console.warn("The engine refused the language table:", e);
   }
-}
-
-/**
- * Tells the host the interface language so that its menu bar matches; call
- * it once the platform layer is up. English is what the host starts in.
- */
-export function hostTranslations(): void {
-  if (LANG === "en") return;
-  qz("qz_menu_lang", { lang: LANG }).catch((e: unknown) => {
-    // The menus then stay English; the page itself is translated already.
-    console.warn("The host's menus keep their language:", e);
-  });
 }
