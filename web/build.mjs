@@ -180,10 +180,27 @@ async function bundle() {
     logLevel: "warning",
     define: { "process.env.NODE_ENV": release ? '"production"' : '"development"' },
   });
+  // The background encoder runs as a worker of its own, beside the bundle.
+  const worker = await esbuild.build({
+    write: false,
+    absWorkingDir: root,
+    entryPoints: ["web/src/pictures/encoder_worker.ts"],
+    outfile: path.join(out, "encoder_worker.js"),
+    bundle: true,
+    format: "esm",
+    target: "es2022",
+    platform: "browser",
+    minify: release,
+    sourcemap: release ? false : "external",
+    logLevel: "warning",
+  });
   let changed = false;
-  for (const f of result.outputFiles) changed = writeIfChanged(f.path, f.text) || changed;
+  for (const f of [...result.outputFiles, ...worker.outputFiles]) changed = writeIfChanged(f.path, f.text) || changed;
   // A release build carries no map; drop one left by a testing build.
-  if (release) fs.rmSync(path.join(out, "app.js.map"), { force: true });
+  if (release) {
+    fs.rmSync(path.join(out, "app.js.map"), { force: true });
+    fs.rmSync(path.join(out, "encoder_worker.js.map"), { force: true });
+  }
   return changed;
 }
 

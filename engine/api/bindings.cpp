@@ -12,6 +12,7 @@
 
 #include "engine/api/engine.h"
 #include "engine/draw/painter.h"
+#include "engine/pictures/exif.h"
 
 namespace {
 
@@ -43,6 +44,13 @@ val pdf(qf::Engine& engine, const std::string& pagesJson, val jpegs) {
   return bytes;
 }
 
+// The camera date of a file's first bytes, ms since 1970, 0 when none.
+double exifDate(val head) {
+  std::vector<std::uint8_t> in = emscripten::convertJSArrayToNumberVector<std::uint8_t>(head);
+  if (in.size() > qf::pictures::exifDateBytes) in.resize(qf::pictures::exifDateBytes);
+  return static_cast<double>(qf::pictures::exifDate(in));
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quirefold_engine) {
@@ -53,4 +61,5 @@ EMSCRIPTEN_BINDINGS(quirefold_engine) {
       .function("pointer", &qf::Engine::pointer)
       .function("drawList", &drawListMeasured)
       .function("pdf", &pdf);
+  emscripten::function("exifDate", &exifDate);
 }

@@ -203,6 +203,7 @@ const Tables& tables() {
     registerEditorActions(out.actions, out.views);
     registerEditingActions(out.actions, out.views);
     registerOutputViews(out.actions, out.views);
+    registerPictureActions(out.actions, out.views);
     return out;
   }();
   return t;

@@ -112,8 +112,20 @@
 // preview?: {w, h}, thumbnail?: {w, h}, previewPending?}}, the pictures the caller holds;
 // a photo without an entry draws as a missing one.
 //
+// Actions and views (dispatch, view), for taking files into Pictures:
+//   pictures.sort   {files: [{name, path?, type?, size}], sizes?: {photo id: size of its
+//                   kept bytes}}   answers {hidden, already,
+//                   alreadyMessage, projects, pictures, pdfs, skipped, skippedMessage,
+//                   nothingLeft, onlyProjects, runs: [{kind, files}], next: {step:
+//                   stop|style|ask|add, message, question, button}}, indices into files
+//   pictures.add    {records: [{name, type, size, w, h, cd?, ft?, turl?}]}   new Pictures
+//                   entries in the current zine (cd: camera date, ft: file time, ms);
+//                   answers {ids, previews: [bool]}
+//   pictures.text   (view) {adding: [done, total]} | {unread: [name, reason]}: the text
+//
 // Bytes: pdf(pagesJson, jpegs) lays out the export PDF from {"pages": [{w, h, pw, ph, n}]}
-// and the pages' JPEGs joined in that order.
+// and the pages' JPEGs joined in that order. exifDate(bytes): the camera date (ms, 0 for
+// none) in the first 262144 bytes of a file.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -49,6 +49,8 @@ void registerEditorActions(Actions& actions, Views& views);
 void registerOutputViews(Actions& actions, Views& views);
 // Undo, selection, frame operations and the sheet tool (editing_actions.cpp).
 void registerEditingActions(Actions& actions, Views& views);
+// Taking files into the current zine's Pictures (picture_actions.cpp).
+void registerPictureActions(Actions& actions, Views& views);
 // One sheet event through the sheet tool; answers its effects.
 nlohmann::json pointerEvent(Engine::State& st, const nlohmann::json& event);
 

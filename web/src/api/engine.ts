@@ -1,12 +1,13 @@
 // The engine runs in the page as WebAssembly; this wraps its string calls
 // in JSON so that the rest of the page deals in values.
 import type createQuirefoldEngine from "./quirefold_engine";
-import type { EngineInstance } from "./quirefold_engine";
+import type { EngineInstance, EngineModule } from "./quirefold_engine";
 import { measureText } from "../draw/canvas_painter";
 
 // Beside the bundle; a variable keeps the bundler from following it.
 const ENGINE_URL = "./engine/quirefold-engine.mjs";
 
+let engineModule: EngineModule | null = null;
 let engine: EngineInstance | null = null;
 let loading: Promise<EngineInstance> | null = null;
 
@@ -15,8 +16,8 @@ export function loadEngine(): Promise<EngineInstance> {
   if (!loading) {
     loading = (async () => {
       const mod = (await import(ENGINE_URL)) as { default: typeof createQuirefoldEngine };
-      const Module = await mod.default();
-      engine = new Module.Engine();
+      engineModule = await mod.default();
+      engine = new engineModule.Engine();
       return engine;
     })();
   }
@@ -38,12 +39,23 @@ function parse<T>(text: string): T {
 
 export type Action = { a: string } & Record<string, unknown>;
 
+/** Ms since 1970 from a file's own record of when it was taken (its first bytes), 0 when none. */
+export function exifDate(head: Uint8Array): number {
+  if (!engineModule) throw new Error("The engine is not loaded yet.");
+  return engineModule.exifDate(head);
+}
+
 export function dispatch<T = Record<string, unknown>>(action: Action): T {
   return parse<T>(ready().dispatch(JSON.stringify(action)));
 }
 
 export function view<T = unknown>(name: string, args: object = {}): T {
   return parse<T>(ready().view(name, JSON.stringify(args)));
+}
+
+/** A pointer, wheel or key event on the current sheet; answers what the page should do about it. */
+export function pointer<T = Record<string, unknown>>(event: object): T {
+  return parse<T>(ready().pointer(JSON.stringify(event)));
 }
 
 /** A drawing as a draw list; texts are measured by the canvas that will replay it. */

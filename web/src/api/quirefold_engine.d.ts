@@ -13,6 +13,7 @@ export type MeasureText = (
 export interface EngineInstance {
   dispatch(actionJson: string): string;
   view(name: string, argsJson: string): string;
+  pointer(eventJson: string): string;
   drawList(requestJson: string, measure: MeasureText | null): string;
   /** The export PDF from {"pages": [{w, h, pw, ph, n}]} and the JPEGs joined; throws the reason when refused. */
   pdf(pagesJson: string, jpegs: Uint8Array): Uint8Array;
@@ -21,6 +22,8 @@ export interface EngineInstance {
 
 export interface EngineModule {
   Engine: new () => EngineInstance;
+  /** Reads at most the first 262144 bytes. */
+  exifDate(head: Uint8Array): number;
 }
 
 declare const createQuirefoldEngine: (options?: object) => Promise<EngineModule>;

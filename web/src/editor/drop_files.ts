@@ -2,9 +2,9 @@
 // anything else is meant for the current zine's Pictures.
 import { Tx } from "../i18n/tx";
 import { alertMessage } from "../platform/question";
+import { takeFiles } from "../pictures/intake";
 import { act } from "./settings_store";
 import { toast } from "./toast";
-import { tabsView } from "./zines";
 
 type Kind = "json" | "zine" | "other";
 
@@ -30,26 +30,27 @@ export async function openProjectText(text: string): Promise<boolean> {
   }
 }
 
-export async function takeDroppedFiles(files: File[]): Promise<void> {
-  const others = files.filter((f) => kindOf(f.name) === "other");
-  for (const f of files) {
-    const kind = kindOf(f.name);
-    if (kind === "json") {
-      let text: string;
-      try {
-        text = await f.text();
-      } catch (e) {
-        await alertMessage(Tx("Could not open project: ") + reasonOf(e));
-        continue;
-      }
-      await openProjectText(text);
-    } else if (kind === "zine") {
-      toast(Tx("Opening .zine files is not possible yet."));
-    }
+async function openProjectFile(f: File): Promise<void> {
+  if (kindOf(f.name) === "zine") {
+    toast(Tx("Opening .zine files is not possible yet."));
+    return;
   }
-  if (others.length === 0) return;
-  if (tabsView().zine === null) toast(Tx("Start or open a zine first, then drop your pictures."));
-  else toast(Tx("Adding pictures is not possible yet."));
+  let text: string;
+  try {
+    text = await f.text();
+  } catch (e) {
+    await alertMessage(Tx("Could not open project: ") + reasonOf(e));
+    return;
+  }
+  await openProjectText(text);
+}
+
+export async function takeDroppedFiles(files: File[]): Promise<void> {
+  try {
+    await takeFiles(files, openProjectFile, Tx("Start or open a zine first, then drop your pictures."));
+  } catch (e) {
+    toast(e instanceof Error ? e.message : String(e));
+  }
 }
 
 function hasFiles(e: DragEvent): boolean {

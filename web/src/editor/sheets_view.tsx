@@ -3,7 +3,9 @@
 import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import { Tx } from "../i18n/tx";
 import { exportSheet } from "../output/export_sheet";
+import { ContextMenu } from "./context_menu";
 import { attachSurface, detachSurface, fitSurface } from "./redraw";
+import { attachSheetInput, installSheetInput } from "./sheet_input";
 import { editorView, run, type SheetView } from "./zines";
 
 interface Area {
@@ -38,7 +40,9 @@ function SheetCanvas(props: { sheet: number; s: SheetView; current: boolean; are
   });
   useEffect(() => {
     const canvas = ref.current;
+    const unwire = canvas ? attachSheetInput(sheet, canvas) : null;
     return () => {
+      unwire?.();
       if (canvas) detachSurface(sheet, canvas);
     };
   }, [sheet]);
@@ -98,6 +102,7 @@ export function SheetsView() {
   const box = useRef<HTMLDivElement>(null);
   const [area, setArea] = useState<Area>({ w: 800, h: 600 });
   const ratio = usePixelRatio();
+  useEffect(installSheetInput, []);
   // A new area size refits every surface; the ones whose pixels change are
   // marked for drawing when they are given their new size.
   useLayoutEffect(() => {
@@ -118,6 +123,7 @@ export function SheetsView() {
       {ed.sheets.map((s, i) => (
         <SheetBlock key={i} index={i} s={s} current={i === ed.sheet} area={area} ratio={ratio} />
       ))}
+      <ContextMenu />
     </div>
   );
 }

@@ -4,6 +4,7 @@ import { signal } from "@preact/signals";
 import { paperUI } from "../model/paper_menu";
 import { Tx } from "../i18n/tx";
 import { editorView, run } from "./zines";
+import { PicturesStrip } from "../pictures/pictures_strip";
 
 const KEY = "qzw";
 const DEFAULT_WIDTH = 300;
@@ -82,6 +83,7 @@ export function SidePanel() {
           </div>
         </section>
       )}
+      {s && <PicturesStrip />}
     </aside>
   );
 }

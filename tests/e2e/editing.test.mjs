@@ -1,0 +1,134 @@
+// Editing on the sheet with real pointer input: selecting a frame, moving a
+// photo inside its frame, carrying it to another frame, and the frame's
+// right-click menu undone and redone.
+import assert from "node:assert/strict";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { fileURLToPath } from "node:url";
+import { openWithPhotos, start, zineWithPhotos } from "./harness.mjs";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const drawnDir = path.join(root, "tests/fixtures/zines/drawn");
+
+let app;
+before(async () => {
+  app = await start();
+});
+after(async () => {
+  await app?.close();
+});
+
+const view = (page, name, args = {}) => page.evaluate(([n, a]) => window.__QZ_VIEW__(n, a), [name, args]);
+const frames = async (page) => (await view(page, "manifest", { now: 0 })).docs[0].sides[0].frames;
+
+// The fixture is a landscape eight-page fold: four panels across, two down.
+async function openZine() {
+  const page = await app.newPage();
+  const { manifest, photos } = zineWithPhotos(drawnDir);
+  await openWithPhotos(page, manifest, photos);
+  const canvas = page.locator('.sheet[data-sheet="0"] canvas');
+  await canvas.waitFor();
+  const box = await canvas.boundingBox();
+  const at = (col, row, fx = 0.5, fy = 0.5) => ({
+    x: box.x + (box.width * (col + fx)) / 4,
+    y: box.y + (box.height * (row + fy)) / 2,
+  });
+  return { page, box, at };
+}
+
+// Finds the grid cell that selects a given panel.
+async function cellOf(page, at, panel) {
+  for (let row = 0; row < 2; row++) {
+    for (let col = 0; col < 4; col++) {
+      const p = at(col, row);
+      await page.mouse.click(p.x, p.y);
+      const s = await view(page, "selection");
+      if (s.selection?.panel === panel) return { col, row };
+    }
+  }
+  throw new Error(`no cell selects panel ${panel}`);
+}
+
+test("a click selects the frame part under it, and a click in the margin clears it", async () => {
+  const { page, box, at } = await openZine();
+  const p = at(1, 1);
+  await page.mouse.click(p.x, p.y);
+  const s = await view(page, "selection");
+  assert.equal(typeof s.selection?.panel, "number");
+  await page.mouse.click(box.x + 2, box.y + 2);
+  assert.equal((await view(page, "selection")).selection, null);
+  await page.close();
+});
+
+test("dragging a selected photo moves its crop and makes one undo step", async () => {
+  const { page, at } = await openZine();
+  // Panel 3 holds a plain photo with the default crop.
+  const { col, row } = await cellOf(page, at, 3);
+  const before = (await frames(page))[3];
+  // The checkpoint that opening the zine may still have pending lands first.
+  await page.waitForTimeout(400);
+  const undoBefore = (await view(page, "undo")).undo;
+  const p = at(col, row);
+  await page.mouse.move(p.x, p.y);
+  await page.mouse.down();
+  for (let i = 1; i <= 6; i++) await page.mouse.move(p.x + i * 4, p.y + i * 3);
+  await page.mouse.up();
+  // The step is recorded a moment after the release.
+  await page.waitForFunction((n) => window.__QZ_VIEW__("undo", {}).undo > n, undoBefore);
+  const moved = (await frames(page))[3];
+  assert.equal(moved.id, before.id);
+  // Either sign: a panel printed upside down moves its crop against the pointer.
+  assert.ok(Math.abs(moved.x ?? 0) > 0.01 && Math.abs(moved.y ?? 0) > 0.01, JSON.stringify(moved));
+  await page.waitForTimeout(400);
+  assert.equal((await view(page, "undo")).undo, undoBefore + 1);
+  await page.close();
+});
+
+test("carrying a photo onto another photo swaps them", async () => {
+  const { page, at } = await openZine();
+  const a = await cellOf(page, at, 3);
+  const b = await cellOf(page, at, 4);
+  const [idA, idB] = [(await frames(page))[3].id, (await frames(page))[4].id];
+  await page.mouse.click(at(a.col, a.row).x, at(a.col, a.row).y);
+  const from = at(a.col, a.row);
+  const to = at(b.col, b.row);
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  for (let i = 1; i <= 12; i++) {
+    await page.mouse.move(from.x + ((to.x - from.x) * i) / 12, from.y + ((to.y - from.y) * i) / 12);
+  }
+  await page.mouse.up();
+  await page.waitForTimeout(400);
+  const after = await frames(page);
+  assert.deepEqual([after[3].id, after[4].id], [idB, idA]);
+  await page.close();
+});
+
+test("the frame menu splits a frame; undo restores it with a message and redo brings it back", async () => {
+  const { page, at } = await openZine();
+  const { col, row } = await cellOf(page, at, 3);
+  const original = JSON.stringify(await frames(page));
+  await page.waitForTimeout(400);
+  const p = at(col, row);
+  await page.mouse.click(p.x, p.y, { button: "right" });
+  const item = page.getByRole("menuitem", { name: "Split side by side" });
+  await item.waitFor();
+  await item.click();
+  await page.waitForTimeout(400);
+  const split = await frames(page);
+  assert.ok(split[3].sp, JSON.stringify(split[3]));
+  assert.equal(await page.getByRole("menu").count(), 0);
+
+  await page.keyboard.press("Control+z");
+  await page.getByText(/^Undone: /).first().waitFor();
+  assert.equal(JSON.stringify(await frames(page)), original);
+
+  await page.keyboard.press("Control+Shift+z");
+  await page.getByText(/^Redone: /).first().waitFor();
+  assert.ok((await frames(page))[3].sp);
+  await page.keyboard.press("Control+z");
+  await page.keyboard.press("Control+y");
+  await page.waitForTimeout(100);
+  assert.ok((await frames(page))[3].sp);
+  await page.close();
+});

@@ -1,0 +1,475 @@
+// Pointer, wheel, pinch and key input on the sheets, handed to the engine's
+// sheet tool; its answers are applied here (redraw, cursor, menu, scroll,
+// momentum, …). Also the editor's undo keys and the automatic checkpoint a
+// moment after every user action, so that a whole drag becomes one step.
+import { dispatch, pointer, view } from "../api/engine";
+import { qz } from "../platform/qz";
+import { typing } from "../platform/menu";
+import { menuOpen, openMenu, type MenuItem } from "./context_menu";
+import { markAll, markSheet, surfaceOf } from "./redraw";
+import { act, revision } from "./settings_store";
+import { toast } from "./toast";
+import { editorView, run, scrollSheetIntoView } from "./zines";
+
+interface PointerAnswer {
+  state?: string;
+  selection?: unknown;
+  sheet?: number;
+  redraw?: boolean;
+  changed?: boolean;
+  panel?: boolean;
+  cursor?: string;
+  menu?: { x: number; y: number; items: MenuItem[] };
+  toast?: string;
+  editText?: number;
+  scroll?: { x: number; y: number };
+  zoomView?: number;
+  turnView?: boolean;
+  drift?: boolean;
+  pan?: "start" | "stop";
+  pictures?: boolean;
+  active?: boolean;
+}
+
+const CHECKPOINT_MS = 250;
+const SETTLE_MS = 600;
+const LINE_POINTS = 16;
+
+// The browser's cursor names for the sheet tool's.
+const CURSORS: Record<string, string> = {
+  rotate: "alias",
+  "col-resize": "col-resize",
+  "row-resize": "row-resize",
+  grabbing: "grabbing",
+  copy: "copy",
+  move: "move",
+};
+
+let checkpointTimer: number | null = null;
+let settleTimer: number | null = null;
+let driftFrame: number | null = null;
+let pressed: { sheet: number; id: number } | null = null;
+let lastClient: { x: number; y: number } | null = null;
+// A photo from Pictures is being carried; its own listeners follow the pointer.
+let carrying = false;
+// Fingers down on the sheets, by pointer id; two make a pinch.
+const fingers = new Map<number, { x: number; y: number }>();
+let touchPinch: number | null = null;
+let lastTouch = -Infinity;
+let gesturePinch = false;
+const GESTURE_AFTER_TOUCH_MS = 600;
+
+// The client point of the latest right-click, where its menu opens.
+let menuAt = { x: 0, y: 0 };
+
+/** Records an undo step for whatever changed since the last one. */
+export function checkpoint(label?: string): void {
+  if (checkpointTimer !== null) {
+    clearTimeout(checkpointTimer);
+    checkpointTimer = null;
+  }
+  let answer: { step?: boolean; pictures?: boolean };
+  try {
+    answer = dispatch(label ? { a: "checkpoint", label, now: Date.now() } : { a: "checkpoint", now: Date.now() });
+  } catch {
+    return; // no zine open: nothing to record
+  }
+  // A step changes what the tabs and the Edit menu show; an unchanged zine leaves the page as it is.
+  if (answer.step || answer.pictures) revision.value++;
+}
+
+/** The checkpoint 250 ms after the last user action anywhere in the window. */
+export function checkpointSoon(): void {
+  if (checkpointTimer !== null) clearTimeout(checkpointTimer);
+  checkpointTimer = window.setTimeout(() => {
+    checkpointTimer = null;
+    checkpoint();
+  }, CHECKPOINT_MS);
+}
+
+function dialogOpen(): boolean {
+  return document.querySelector('[role="dialog"], [role="alertdialog"], dialog[open]') !== null;
+}
+
+function sheetsArea(): HTMLElement | null {
+  return document.querySelector<HTMLElement>(".sheets");
+}
+
+/** The sheet whose canvas lies under a client point, or null. */
+function sheetAt(x: number, y: number): number | null {
+  const el = document.elementFromPoint(x, y);
+  const canvas = el instanceof HTMLCanvasElement && el.classList.contains("sheet-canvas") ? el : null;
+  const block = canvas?.closest<HTMLElement>(".sheet[data-sheet]");
+  return block ? Number(block.dataset.sheet) : null;
+}
+
+/** Where the pointer is, for carried photos: a sheet, the Pictures list, a page join or nothing. */
+function overAt(x: number, y: number): string {
+  const el = document.elementFromPoint(x, y);
+  if (!el) return "none";
+  if (el.closest(".pictures, [data-pictures]")) return "pictures";
+  if (el.closest("[data-join]")) return "join";
+  return sheetAt(x, y) !== null ? "sheet" : "none";
+}
+
+/** A client point in a sheet's surface pixels, with the surface's size and pixels per screen point. */
+function surfacePoint(sheet: number, clientX: number, clientY: number) {
+  const s = surfaceOf(sheet);
+  if (!s) return null;
+  const r = s.canvas.getBoundingClientRect();
+  const sx = r.width > 0 ? s.size.pxW / r.width : 1;
+  const sy = r.height > 0 ? s.size.pxH / r.height : 1;
+  return {
+    W: s.size.pxW,
+    H: s.size.pxH,
+    k: s.size.density,
+    x: (clientX - r.left) * sx,
+    y: (clientY - r.top) * sy,
+  };
+}
+
+function currentSheet(): number {
+  try {
+    return editorView().sheet;
+  } catch {
+    return -1;
+  }
+}
+
+function mods(e: MouseEvent | KeyboardEvent) {
+  return { shift: e.shiftKey, alt: e.altKey, ctrl: e.ctrlKey, meta: e.metaKey };
+}
+
+/** Sends one event about a sheet; positions default to the current sheet's surface. */
+function send(event: Record<string, unknown>, clientX?: number, clientY?: number, sheet?: number): PointerAnswer | null {
+  const current = currentSheet();
+  if (current < 0) return null;
+  const target = sheet ?? current;
+  let at: Record<string, unknown> = {};
+  if (clientX !== undefined && clientY !== undefined) {
+    const p = surfacePoint(target, clientX, clientY) ?? surfacePoint(current, clientX, clientY);
+    if (p) at = p;
+  } else {
+    const s = surfaceOf(current);
+    if (s) at = { W: s.size.pxW, H: s.size.pxH, k: s.size.density };
+  }
+  let answer: PointerAnswer;
+  try {
+    answer = pointer<PointerAnswer>({ sheet: target, time: performance.now(), turned: false, ...at, ...event });
+  } catch (e) {
+    toast(e instanceof Error ? e.message : String(e));
+    return null;
+  }
+  apply(answer, current);
+  return answer;
+}
+
+function apply(a: PointerAnswer, before: number): void {
+  if (a.redraw) {
+    markSheet(a.sheet ?? before);
+    if (a.sheet !== undefined && a.sheet !== before) markSheet(before);
+  }
+  // What the rest of the page shows (tabs, side panel, Pictures) follows the engine's views.
+  if (a.changed || a.panel || a.pictures || (a.sheet !== undefined && a.sheet !== before)) revision.value++;
+  const s = surfaceOf(a.sheet ?? before);
+  if (s && a.cursor !== undefined) s.canvas.style.cursor = CURSORS[a.cursor] ?? "";
+  if (a.toast) toast(a.toast);
+  if (a.menu) openMenu(menuAt.x, menuAt.y, a.menu.items, pickMenu);
+  if (a.editText !== undefined) window.dispatchEvent(new CustomEvent("qf-edit-text", { detail: { text: a.editText } }));
+  if (a.scroll) sheetsArea()?.scrollBy(a.scroll.x, a.scroll.y);
+  if (a.zoomView) window.dispatchEvent(new CustomEvent("qf-zoom-view", { detail: { factor: a.zoomView, at: lastClient } }));
+  if (a.turnView) window.dispatchEvent(new CustomEvent("qf-turn-view"));
+  if (a.pan) qz("qz_space_pan", { on: a.pan === "start" }).catch(() => {});
+  if (a.drift) startDrift();
+  if (a.active) settleSoon();
+}
+
+function pickMenu(id: string): void {
+  const before = currentSheet();
+  void run<{ redraw?: boolean }>({ a: "frame.menu", id }).then((answer) => {
+    if (answer) markSheet(before);
+    checkpointSoon();
+  });
+}
+
+// After the last crop change the photo's overflow hides again.
+function settleSoon(): void {
+  if (settleTimer !== null) clearTimeout(settleTimer);
+  settleTimer = window.setTimeout(() => {
+    settleTimer = null;
+    send({ t: "settle" });
+  }, SETTLE_MS);
+}
+
+function startDrift(): void {
+  if (driftFrame !== null) return;
+  const step = () => {
+    driftFrame = null;
+    const a = send({ t: "frame" });
+    if (a?.drift && driftFrame === null) driftFrame = requestAnimationFrame(step);
+  };
+  driftFrame = requestAnimationFrame(step);
+}
+
+function stopDrift(): void {
+  if (driftFrame !== null) cancelAnimationFrame(driftFrame);
+  driftFrame = null;
+}
+
+function twoFingers(sheet: number, phase: "begin" | "change" | "end"): void {
+  const [a, b] = [...fingers.values()];
+  if (!a || !b) return;
+  const p = surfacePoint(sheet, a.x, a.y);
+  const q = surfacePoint(sheet, b.x, b.y);
+  if (!p || !q) return;
+  send({ t: "touch", phase, ...p, x2: q.x, y2: q.y }, undefined, undefined, sheet);
+}
+
+/** Fingers: one acts as the mouse, a second turns the press into a two-finger pinch. */
+function fingerDown(sheet: number, e: PointerEvent): boolean {
+  if (e.pointerType !== "touch") return false;
+  lastTouch = performance.now();
+  fingers.set(e.pointerId, { x: e.clientX, y: e.clientY });
+  if (fingers.size === 2) {
+    if (pressed) {
+      send({ t: "cancel", over: "sheet" }, e.clientX, e.clientY, pressed.sheet);
+      pressed = null;
+    }
+    touchPinch = sheet;
+    twoFingers(sheet, "begin");
+    return true;
+  }
+  return fingers.size > 2;
+}
+
+function fingerMove(e: PointerEvent): boolean {
+  if (e.pointerType !== "touch" || !fingers.has(e.pointerId)) return false;
+  lastTouch = performance.now();
+  fingers.set(e.pointerId, { x: e.clientX, y: e.clientY });
+  if (touchPinch === null) return false;
+  twoFingers(touchPinch, "change");
+  return true;
+}
+
+function fingerUp(e: PointerEvent): boolean {
+  if (e.pointerType !== "touch") return false;
+  lastTouch = performance.now();
+  if (touchPinch !== null && fingers.has(e.pointerId)) {
+    twoFingers(touchPinch, "end");
+    fingers.delete(e.pointerId);
+    if (fingers.size < 2) touchPinch = null;
+    return true;
+  }
+  fingers.delete(e.pointerId);
+  return false;
+}
+
+function down(sheet: number, e: PointerEvent): void {
+  stopDrift();
+  if (fingerDown(sheet, e)) return;
+  if (sheet !== currentSheet()) {
+    checkpoint();
+    act({ a: "sheet.activate", sheet });
+  }
+  lastClient = { x: e.clientX, y: e.clientY };
+  menuAt = { x: e.clientX, y: e.clientY };
+  const button = e.button === 2 || (e.button === 0 && e.ctrlKey) ? 2 : e.button;
+  if (button !== 0 && button !== 2) return;
+  if (button === 0) {
+    pressed = { sheet, id: e.pointerId };
+    (e.currentTarget as Element).setPointerCapture?.(e.pointerId);
+  }
+  send({ t: "down", button, clicks: Math.max(1, e.detail), over: "sheet", ...mods(e) }, e.clientX, e.clientY, sheet);
+}
+
+function moveOrHover(sheet: number, e: PointerEvent): void {
+  if (fingerMove(e)) return;
+  lastClient = { x: e.clientX, y: e.clientY };
+  if (pressed && pressed.id === e.pointerId) {
+    const under = sheetAt(e.clientX, e.clientY);
+    send({ t: "move", over: overAt(e.clientX, e.clientY), ...mods(e) }, e.clientX, e.clientY, under ?? pressed.sheet);
+  } else if (!carrying && sheet === currentSheet()) {
+    send({ t: "hover", over: "sheet", ...mods(e) }, e.clientX, e.clientY, sheet);
+  }
+}
+
+function release(e: PointerEvent, cancelled: boolean): void {
+  if (fingerUp(e)) return;
+  if (!pressed || pressed.id !== e.pointerId) return;
+  const from = pressed.sheet;
+  pressed = null;
+  const under = sheetAt(e.clientX, e.clientY);
+  const t = cancelled ? "cancel" : "up";
+  const a = send({ t, over: overAt(e.clientX, e.clientY), ...mods(e) }, e.clientX, e.clientY, under ?? from);
+  if (a?.changed) markAll();
+}
+
+function wheelAt(sheet: number, e: WheelEvent): void {
+  if (gesturePinch) {
+    e.preventDefault();
+    return;
+  }
+  if (e.ctrlKey && e.deltaMode === 0 && Math.abs(e.deltaY) < 1e-9 && Math.abs(e.deltaX) < 1e-9) return;
+  const unit = e.deltaMode === 1 ? LINE_POINTS : e.deltaMode === 2 ? (sheetsArea()?.clientHeight ?? 600) : 1;
+  e.preventDefault();
+  lastClient = { x: e.clientX, y: e.clientY };
+  send({ t: "wheel", dx: e.deltaX * unit, dy: e.deltaY * unit, over: "sheet", ...mods(e) }, e.clientX, e.clientY, sheet);
+}
+
+// A trackpad pinch that arrives as gesture events (scale since it began).
+interface GestureLike extends UIEvent {
+  scale: number;
+  clientX: number;
+  clientY: number;
+  altKey: boolean;
+}
+
+function gestureAt(sheet: number, e: Event): void {
+  const g = e as GestureLike;
+  e.preventDefault();
+  if (performance.now() - lastTouch < GESTURE_AFTER_TOUCH_MS) return;
+  const phase = e.type === "gesturestart" ? "begin" : e.type === "gestureend" ? "end" : "change";
+  gesturePinch = phase !== "end";
+  send({ t: "pinch", phase, scale: g.scale || 1, alt: g.altKey }, g.clientX, g.clientY, sheet);
+}
+
+const GESTURES = ["gesturestart", "gesturechange", "gestureend"];
+
+/** Wires one sheet's canvas; answers the unwiring. */
+export function attachSheetInput(sheet: number, canvas: HTMLCanvasElement): () => void {
+  const onDown = (e: PointerEvent) => down(sheet, e);
+  const onMove = (e: PointerEvent) => moveOrHover(sheet, e);
+  const onUp = (e: PointerEvent) => release(e, false);
+  const onCancel = (e: PointerEvent) => release(e, true);
+  const onWheel = (e: WheelEvent) => wheelAt(sheet, e);
+  const onMenu = (e: MouseEvent) => e.preventDefault();
+  const onGesture = (e: Event) => gestureAt(sheet, e);
+  const onLeave = () => {
+    if (!pressed && sheet === currentSheet()) canvas.style.cursor = "";
+  };
+  canvas.addEventListener("pointerdown", onDown);
+  canvas.addEventListener("pointermove", onMove);
+  canvas.addEventListener("pointerup", onUp);
+  canvas.addEventListener("pointercancel", onCancel);
+  canvas.addEventListener("lostpointercapture", onCancel);
+  canvas.addEventListener("wheel", onWheel, { passive: false });
+  canvas.addEventListener("contextmenu", onMenu);
+  canvas.addEventListener("pointerleave", onLeave);
+  for (const g of GESTURES) canvas.addEventListener(g, onGesture);
+  // The page itself never scrolls or zooms under two fingers.
+  canvas.style.touchAction = "none";
+  return () => {
+    for (const g of GESTURES) canvas.removeEventListener(g, onGesture);
+    canvas.removeEventListener("pointerdown", onDown);
+    canvas.removeEventListener("pointermove", onMove);
+    canvas.removeEventListener("pointerup", onUp);
+    canvas.removeEventListener("pointercancel", onCancel);
+    canvas.removeEventListener("lostpointercapture", onCancel);
+    canvas.removeEventListener("wheel", onWheel);
+    canvas.removeEventListener("contextmenu", onMenu);
+    canvas.removeEventListener("pointerleave", onLeave);
+  };
+}
+
+/** Undo or redo in the current zine: shows what changed, and where. */
+export function undoRedo(which: "undo" | "redo"): void {
+  if (checkpointTimer !== null) checkpoint();
+  void run<{ sheet?: number; side?: number; redraw?: boolean }>({ a: which }).then((answer) => {
+    if (!answer) return;
+    markAll();
+    if (typeof answer.sheet === "number") scrollSheetIntoView(answer.sheet);
+  });
+}
+
+function onKeyDown(e: KeyboardEvent): void {
+  const command = e.ctrlKey || e.metaKey;
+  const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
+  if (command && !e.altKey && (key === "z" || key === "y")) {
+    if (typing() || dialogOpen()) return;
+    e.preventDefault();
+    undoRedo(key === "y" || e.shiftKey ? "redo" : "undo");
+    return;
+  }
+  if (command || typing() || dialogOpen() || menuOpen()) return;
+  if (currentSheet() < 0 || !document.querySelector(".sheets")) return;
+  const el = document.activeElement;
+  // Space on a button or field belongs to it.
+  if (e.key === " " && el instanceof HTMLElement && el.closest("button, input, select, textarea, a")) return;
+  const a = send({ t: "key", key: e.key, ...mods(e) });
+  if (a && (a.redraw || a.changed || a.scroll || a.pan || a.turnView || a.editText !== undefined || a.toast)) e.preventDefault();
+  else if (e.key === " " || e.key.startsWith("Arrow")) e.preventDefault();
+}
+
+function onKeyUp(e: KeyboardEvent): void {
+  if (e.ctrlKey || e.metaKey || typing() || dialogOpen()) return;
+  if (currentSheet() < 0 || !document.querySelector(".sheets")) return;
+  send({ t: "keyup", key: e.key, ...mods(e) });
+}
+
+let installed = false;
+
+/** The window-wide parts: keys, and the checkpoint after every user action. */
+export function installSheetInput(): void {
+  if (installed) return;
+  installed = true;
+  window.addEventListener("keydown", onKeyDown);
+  window.addEventListener("keyup", onKeyUp);
+  for (const type of ["pointerup", "pointercancel", "keyup", "drop", "wheel", "click", "input", "change"]) {
+    window.addEventListener(type, checkpointSoon, { capture: true, passive: true });
+  }
+}
+
+// Testing builds let the end-to-end tests read the engine's views.
+if (window.__QZ_TESTING__ === true) {
+  Object.assign(window, { __QZ_VIEW__: view });
+}
+
+/**
+ * Carries a photo taken up from Pictures: call once the pointer pressed on
+ * its thumbnail has moved far enough. The drop follows the pointer until it
+ * is released (drop), lost (cancel) or Escape is pressed (cancel).
+ */
+export function carryFromPictures(photo: string, e: PointerEvent): void {
+  stopDrift();
+  const id = e.pointerId;
+  const where = (ev: PointerEvent) => {
+    const under = sheetAt(ev.clientX, ev.clientY);
+    return { over: overAt(ev.clientX, ev.clientY), under: under ?? undefined };
+  };
+  const w0 = where(e);
+  send({ t: "carry", photo, over: w0.over, ...mods(e) }, e.clientX, e.clientY, w0.under);
+  document.body.classList.add("carrying");
+  carrying = true;
+  const move = (ev: PointerEvent) => {
+    if (ev.pointerId !== id) return;
+    const w = where(ev);
+    send({ t: "move", over: w.over, ...mods(ev) }, ev.clientX, ev.clientY, w.under);
+  };
+  const finish = (ev: PointerEvent | KeyboardEvent, t: "up" | "cancel") => {
+    window.removeEventListener("pointermove", move, true);
+    window.removeEventListener("pointerup", up, true);
+    window.removeEventListener("pointercancel", cancel, true);
+    window.removeEventListener("keydown", escape, true);
+    document.body.classList.remove("carrying");
+    carrying = false;
+    if (ev instanceof PointerEvent) {
+      const w = where(ev);
+      send({ t, over: w.over, ...mods(ev) }, ev.clientX, ev.clientY, w.under);
+    } else {
+      send({ t: "cancel", over: "none" });
+    }
+    markAll();
+  };
+  const up = (ev: PointerEvent) => ev.pointerId === id && finish(ev, "up");
+  const cancel = (ev: PointerEvent) => ev.pointerId === id && finish(ev, "cancel");
+  const escape = (ev: KeyboardEvent) => {
+    if (ev.key !== "Escape") return;
+    ev.preventDefault();
+    ev.stopPropagation();
+    finish(ev, "cancel");
+  };
+  window.addEventListener("pointermove", move, true);
+  window.addEventListener("pointerup", up, true);
+  window.addEventListener("pointercancel", cancel, true);
+  window.addEventListener("keydown", escape, true);
+}

@@ -1,0 +1,69 @@
+// The background encoder: scales decoded pictures down to thumbnails and
+// previews off the page's thread. It answers each request by its id and
+// takes them one at a time, in the order they come.
+
+export interface EncodeRequest {
+  id: number;
+  bitmap: ImageBitmap;
+  px: number; // the longer side wanted; never enlarged
+  dataUrl?: string; // "image/jpeg" or "image/png": also answer the picture as a data URL
+}
+
+export interface EncodeAnswer {
+  id: number;
+  bitmap?: ImageBitmap;
+  dataUrl?: string;
+  error?: string;
+}
+
+// The page's type library has no worker scope; this is the part used here.
+const scope = self as unknown as {
+  onmessage: ((e: MessageEvent<EncodeRequest>) => void) | null;
+  postMessage(message: EncodeAnswer, transfer: Transferable[]): void;
+};
+
+function fitted(w: number, h: number, px: number): { w: number; h: number } {
+  const k = Math.min(1, px / Math.max(w, h));
+  return { w: Math.max(1, Math.round(w * k)), h: Math.max(1, Math.round(h * k)) };
+}
+
+function readAsDataUrl(blob: Blob): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const r = new FileReader();
+    r.onload = () => resolve(String(r.result));
+    r.onerror = () => reject(r.error ?? new Error("read failed"));
+    r.readAsDataURL(blob);
+  });
+}
+
+async function encode(req: EncodeRequest): Promise<EncodeAnswer> {
+  const size = fitted(req.bitmap.width, req.bitmap.height, req.px);
+  const canvas = new OffscreenCanvas(size.w, size.h);
+  const g = canvas.getContext("2d");
+  if (!g) throw new Error("no 2d context");
+  g.imageSmoothingQuality = "high";
+  g.drawImage(req.bitmap, 0, 0, size.w, size.h);
+  req.bitmap.close();
+  const answer: EncodeAnswer = { id: req.id, bitmap: canvas.transferToImageBitmap() };
+  if (req.dataUrl) {
+    // transferToImageBitmap emptied the canvas: draw the small picture again.
+    g.drawImage(answer.bitmap!, 0, 0);
+    const blob = await canvas.convertToBlob({ type: req.dataUrl, quality: 0.8 });
+    answer.dataUrl = await readAsDataUrl(blob);
+  }
+  return answer;
+}
+
+let chain: Promise<void> = Promise.resolve();
+
+scope.onmessage = (e: MessageEvent<EncodeRequest>) => {
+  const req = e.data;
+  chain = chain.then(async () => {
+    try {
+      const a = await encode(req);
+      scope.postMessage(a, a.bitmap ? [a.bitmap] : []);
+    } catch (err) {
+      scope.postMessage({ id: req.id, error: err instanceof Error ? err.message : String(err) }, []);
+    }
+  });
+};
