@@ -5,17 +5,13 @@
 #include <string>
 
 #include "engine/api/engine.h"
+#include "engine/api/test_calls.h"
 
 namespace qf {
 namespace {
 
 using nlohmann::json;
-
-json act(Engine& e, json a) {
-  a["now"] = 1700000000000;
-  a["rnd"] = "k3j4h5g6f7d8s9a0q1w2e3r4";
-  return json::parse(e.dispatch(a.dump()));
-}
+using testing::act;
 
 json pointer(Engine& e, const json& ev) { return json::parse(e.pointer(ev.dump())); }
 

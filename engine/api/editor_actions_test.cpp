@@ -5,11 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/api/engine.h"
+#include "engine/api/test_calls.h"
 
 namespace qf {
 namespace {
 
 using nlohmann::json;
+using testing::act;
+using testing::view;
 
 // Every value in `want` is in `got` (objects recursively, lists entry by entry).
 ::testing::AssertionResult hasAll(const json& got, const json& want, const std::string& at = "") {
@@ -33,16 +36,6 @@ using nlohmann::json;
   }
   if (got != want) return ::testing::AssertionFailure() << at << " is " << got.dump() << ", want " << want.dump();
   return ::testing::AssertionSuccess();
-}
-
-json act(Engine& e, json a) {
-  if (!a.contains("now")) a["now"] = 1700000000000;
-  if (!a.contains("rnd")) a["rnd"] = "k3j4h5g6f7d8s9a0q1w2e3r4";
-  return json::parse(e.dispatch(a.dump()));
-}
-
-json view(Engine& e, const std::string& name, const json& args = json::object()) {
-  return json::parse(e.view(name, args.dump()));
 }
 
 const json startMini = {{"a", "zine.start"}, {"fold", "mini8"}, {"vi", 0}, {"paper", "A4"}, {"o", "l"}, {"name", "Trip"}};

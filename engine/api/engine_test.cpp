@@ -1,4 +1,5 @@
 #include "engine/api/engine.h"
+#include "engine/api/test_calls.h"
 
 #include <clocale>
 #include <string>
@@ -12,11 +13,9 @@ namespace qf {
 namespace {
 
 using nlohmann::json;
+using testing::view;
 
 json dispatch(Engine& e, const json& action) { return json::parse(e.dispatch(action.dump())); }
-json view(Engine& e, const std::string& name, const json& args = json::object()) {
-  return json::parse(e.view(name, args.dump()));
-}
 
 const std::string times = " \xC3\x97 ";
 

@@ -1,4 +1,5 @@
 #include "engine/api/engine.h"
+#include "engine/api/test_calls.h"
 
 #include <cstdint>
 #include <string>
@@ -12,10 +13,7 @@ namespace qf {
 namespace {
 
 using nlohmann::json;
-
-json view(Engine& e, const std::string& name, const json& args = json::object()) {
-  return json::parse(e.view(name, args.dump()));
-}
+using testing::view;
 
 void start(Engine& e, const std::string& fold, bool add = false) {
   json r = json::parse(e.dispatch(json{{"a", "zine.start"}, {"fold", fold}, {"vi", 0}, {"paper", "A4"}, {"o", "p"},
