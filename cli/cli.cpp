@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/add.h"
 #include "cli/export.h"
 #include "cli/render.h"
 #include "cli/zine_commands.h"
@@ -69,7 +70,8 @@ void printPapers(std::ostream& out) {
 }  // namespace
 
 bool isCliCommand(std::string_view sub) {
-  return sub == "folds" || sub == "papers" || sub == "new" || sub == "info" || sub == "render" || sub == "export";
+  return sub == "folds" || sub == "papers" || sub == "new" || sub == "info" || sub == "render" || sub == "export" ||
+         sub == "add";
 }
 
 std::string cliUsage() {
@@ -81,6 +83,8 @@ std::string cliUsage() {
          "      Make a new zine folder (zine.json and p/) with one sheet of that fold.\n"
          "  quirefold info ZINE [--json]\n"
          "      Describe a zine: its sheets, its pages in reading order and its photos.\n"
+         "  quirefold add ZINE PATH...\n"
+         "      Add JPEG, PNG and WebP photos, and the photos of folders, to a zine's Pictures.\n"
          "  quirefold render ZINE [--sheet S] (--side N | --page LABEL) [--dpi D] [--placeholders]\n"
          "                  (-o OUT.png | --list OUT.json)\n"
          "      Draw one printed side, or one upright page, as the export draws it.\n"
@@ -98,6 +102,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const std::string& sub = args[0];
   if (sub == "new") return runNew(args, out, err);
   if (sub == "info") return runInfo(args, out, err);
+  if (sub == "add") return runAdd(args, out, err);
   if (sub == "render") return runRender(args, out, err);
   if (sub == "export") return runExport(args, out, err);
   bool asJson = false;

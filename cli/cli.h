@@ -10,7 +10,7 @@
 namespace qf::cli {
 
 // True for the subcommands runCli answers ("folds", "papers", "new", "info",
-// "render", "export").
+// "render", "export", "add").
 bool isCliCommand(std::string_view sub);
 
 // Their lines of the program's usage text, each command indented two blanks
