@@ -161,6 +161,26 @@ function copyEngine() {
   }
 }
 
+// The HEIF decoder and the PDF page renderer (with its worker) are large and
+// rarely needed, so the page loads them from lib/ on first use.
+const LIBS = [
+  ["libheif-js", "libheif-wasm/libheif-bundle.mjs", "libheif.mjs"],
+  ["libheif-js", "libheif-wasm/LICENSE", "libheif.LICENSE"],
+  ["pdfjs-dist", "legacy/build/pdf.min.mjs", "pdf.min.mjs"],
+  ["pdfjs-dist", "legacy/build/pdf.worker.min.mjs", "pdf.worker.min.mjs"],
+  ["pdfjs-dist", "LICENSE", "pdf.LICENSE"],
+];
+
+function copyLibs() {
+  for (const [pkg, file, name] of LIBS) {
+    const dir = packageDir(pkg);
+    if (!dir) throw new BuildError(`${pkg} is not installed (run npm ci)`);
+    const from = path.join(dir, file);
+    if (!fs.existsSync(from)) throw new BuildError(`${pkg}: ${from} is missing`);
+    copyIfChanged(from, path.join(out, "lib", name));
+  }
+}
+
 async function bundle() {
   const result = await esbuild.build({
     write: false,
@@ -209,6 +229,7 @@ try {
   buildFonts();
   copyStatic();
   copyEngine();
+  copyLibs();
   await bundle();
   // Last, so that the host's asset table sees a finished tree; left alone
   // when nothing changed, so that the native build has nothing to redo.

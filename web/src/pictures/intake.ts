@@ -6,9 +6,11 @@ import { setPhotoImage, setPhotoPending } from "../editor/photo_images";
 import { act } from "../editor/settings_store";
 import { toast } from "../editor/toast";
 import { tabsView } from "../editor/zines";
-import { Tx } from "../i18n/tx";
 import { ask } from "../platform/question";
 import { cameraDate } from "./camera_date";
+import { heifFiles } from "./decoders/heif";
+import { pdfPages } from "./decoders/pdf";
+import { tiffFiles } from "./decoders/tiff";
 import { scaled } from "./encoder";
 
 const THUMB_PX = 240;
@@ -119,6 +121,18 @@ async function addRun(files: File[], say: (added: number) => void, done: number)
   return decoded.length;
 }
 
+// A HEIF, TIFF or PDF file goes in by itself; PDF pages go in as each is
+// drawn, so a long file shows progress and keeps what was drawn on failure.
+async function addConverted(kind: string, file: File, say: (text: string) => void): Promise<void> {
+  try {
+    if (kind === "heif") await addRun(await heifFiles(file), () => {}, 0);
+    else if (kind === "tiff") await addRun(await tiffFiles(file), () => {}, 0);
+    else if (kind === "pdf") await pdfPages(file, async (page) => void (await addRun([page], () => {}, 0)), say);
+  } catch (e) {
+    toast(unreadText(file.name, e instanceof Error ? e.message : String(e)));
+  }
+}
+
 /**
  * Takes dropped or chosen files: projects are opened with `openProject`
  * first, then the pictures go into the zine that is current by then.
@@ -156,8 +170,7 @@ export async function takeFiles(
       if (run.kind === "picture") {
         await addRun(runFiles, say, done);
       } else {
-        // Converting these kinds comes with their decoders.
-        for (const f of runFiles) toast(unreadText(f.name, Tx("Adding pictures is not possible yet.")));
+        for (const f of runFiles) await addConverted(run.kind, f, (text) => job.say(text));
       }
       done += runFiles.length;
       say(done);

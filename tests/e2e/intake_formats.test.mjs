@@ -1,0 +1,113 @@
+// HEIF pictures, TIFF pages and PDF pages dropped on the window become one
+// photo each, named after their file and sized as they were drawn.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { after, before, test } from "node:test";
+import { start } from "./harness.mjs";
+
+const photos = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../fixtures/photos");
+
+let app;
+before(async () => {
+  app = await start();
+});
+after(async () => {
+  await app?.close();
+});
+
+const bank = async (page) => (await page.evaluate(() => window.__QZ_VIEW__("manifest", { now: Date.now() }))).bank ?? [];
+// The photo's size as its thumbnail shows it (thumbnails are at most 240 pixels).
+const thumbSize = (page, url) =>
+  page.evaluate(async (url) => {
+    const img = new Image();
+    img.src = url;
+    await img.decode();
+    return [img.naturalWidth, img.naturalHeight];
+  }, url);
+const toasts = (page) => page.$$eval(".toast", (els) => els.map((e) => e.textContent));
+
+async function waitFor(read, ok, ms = 20000) {
+  const end = Date.now() + ms;
+  let got = await read();
+  while (!ok(got) && Date.now() < end) {
+    await new Promise((r) => setTimeout(r, 100));
+    got = await read();
+  }
+  return got;
+}
+
+async function drop(page, files) {
+  const list = files.map(([file, type, n = file]) => ({ n, type, b64: fs.readFileSync(path.join(photos, file)).toString("base64") }));
+  await page.evaluate((files) => {
+    const dt = new DataTransfer();
+    for (const f of files) {
+      const bytes = Uint8Array.from(atob(f.b64), (c) => c.charCodeAt(0));
+      dt.items.add(new File([bytes], f.n, { type: f.type, lastModified: 1000 }));
+    }
+    window.dispatchEvent(new DragEvent("dragover", { dataTransfer: dt, bubbles: true, cancelable: true }));
+    window.dispatchEvent(new DragEvent("drop", { dataTransfer: dt, bubbles: true, cancelable: true }));
+  }, list);
+}
+
+async function newZine() {
+  const page = await app.newPage();
+  await page.click(".start-a-zine, .new-zine >> nth=0");
+  await page.waitForSelector(".start-zine");
+  await page.click(".start-zine");
+  await page.waitForSelector(".sheet-canvas");
+  return page;
+}
+
+// The first Deflate page is stored 3 × 2 and turned a quarter (orientation 6).
+// A6 pages (297.64 × 419.53 points), drawn at 833 × 1175, as thumbnails; the
+// third page is turned a quarter by the file.
+const A6 = [170, 240];
+
+const cases = [
+  { drop: [["two-images.heic", "image/heic"]], photos: [["two-images 1.jpg", 16, 8], ["two-images 2.jpg", 16, 8]] },
+  { drop: [["two-pages-deflate.tif", "image/tiff"]], photos: [["two-pages-deflate p1.png", 2, 3], ["two-pages-deflate p2.png", 2, 4]] },
+  { drop: [["orient-6.heic", ""]], photos: [["orient-6.jpg", null, null]] },
+  {
+    drop: [["three-pages.pdf", "application/pdf"]],
+    photos: [
+      ["three-pages p1.jpg", ...A6],
+      ["three-pages p2.jpg", ...A6],
+      ["three-pages p3.jpg", ...A6.toReversed()],
+    ],
+  },
+];
+
+for (const c of cases) {
+  test(`${c.drop[0][0]} becomes ${c.photos.length} photo(s)`, async () => {
+    const page = await newZine();
+    await drop(page, c.drop);
+    const got = await waitFor(() => bank(page), (b) => b.length >= c.photos.length);
+    assert.deepEqual(
+      got.map((p) => p.name),
+      c.photos.map((p) => p[0]),
+      JSON.stringify(await toasts(page)),
+    );
+    for (const [k, p] of got.entries()) {
+      const [, w, h] = c.photos[k];
+      assert.match(p.t ?? "", /^data:image\//);
+      if (w !== null) assert.deepEqual(await thumbSize(page, p.t), [w, h], p.name);
+      // Converted files carry neither camera data nor a file time.
+      assert.ok(!p.d, `${p.name} is dated ${p.d}`);
+    }
+    assert.deepEqual(app.errors, []);
+    await page.close();
+  });
+}
+
+test("a PDF that cannot be read is told while the TIFF after it still goes in", async () => {
+  const page = await newZine();
+  await drop(page, [["notes.jpg", "application/pdf", "broken.pdf"], ["two-pages.tif", "image/tiff"]]);
+  const got = await waitFor(() => bank(page), (b) => b.length >= 2);
+  assert.deepEqual(got.map((p) => p.name), ["two-pages p1.png", "two-pages p2.png"]);
+  const said = await waitFor(() => toasts(page), (t) => t.some((s) => s.startsWith("Could not read broken.pdf: ")));
+  assert.ok(said.some((s) => s.startsWith("Could not read broken.pdf: ")), JSON.stringify(said));
+  assert.deepEqual(app.errors, []);
+  await page.close();
+});

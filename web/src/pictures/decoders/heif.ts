@@ -1,0 +1,54 @@
+// HEIF pictures: every top-level image (at most 20) becomes a JPEG photo.
+import { libModule, rasterFile, stem } from "./kept";
+
+const MAX_HEIF_IMAGES = 20;
+
+interface HeifImage {
+  get_width(): number;
+  get_height(): number;
+  display(target: ImageData, done: (d: ImageData | null) => void): void;
+  free?(): void;
+}
+interface HeifLib {
+  HeifDecoder: new () => { decode(bytes: Uint8Array): HeifImage[] };
+}
+
+let lib: Promise<HeifLib> | null = null;
+function need(): Promise<HeifLib> {
+  lib ??= libModule<{ default: () => HeifLib | Promise<HeifLib> }>("libheif.mjs")
+    .then(async (m) => {
+      const made = await m.default();
+      const ready = (made as unknown as { ready?: Promise<unknown> }).ready;
+      if (ready) await ready;
+      return made;
+    })
+    .catch(() => {
+      lib = null;
+      throw new Error("library failed to load");
+    });
+  return lib;
+}
+
+export async function heifFiles(file: File): Promise<File[]> {
+  const heif = await need();
+  const images = new heif.HeifDecoder().decode(new Uint8Array(await file.arrayBuffer()));
+  if (!images.length) throw new Error("no image found in file");
+  const base = stem(file.name, [".heic", ".heif"]);
+  const out: File[] = [];
+  try {
+    const taken = images.slice(0, MAX_HEIF_IMAGES);
+    for (let i = 0; i < taken.length; i++) {
+      const img = taken[i];
+      const w = img.get_width();
+      const h = img.get_height();
+      const target = new ImageData(w, h);
+      const got = await new Promise<ImageData | null>((resolve) => img.display(target, resolve));
+      if (!got) throw new Error("could not decode this HEIC variant");
+      const name = images.length > 1 ? `${base} ${i + 1}.jpg` : `${base}.jpg`;
+      out.push(await rasterFile(got.data, w, h, name, "image/jpeg"));
+    }
+  } finally {
+    for (const img of images) img.free?.();
+  }
+  return out;
+}
