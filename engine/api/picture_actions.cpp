@@ -1,5 +1,7 @@
 // Taking files into the current zine's Pictures: the page reads and decodes,
 // the engine decides what goes where and keeps the entries.
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/editor/settings.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
+#include "engine/pictures/conversions.h"
 #include "engine/pictures/file_kind.h"
 #include "engine/pictures/intake.h"
 #include "engine/pictures/photo_record.h"
@@ -170,6 +173,47 @@ void registerPictureActions(Actions& actions, Views& views) {
     if (unread.is_array() && unread.size() == 2 && unread[0].is_string() && unread[1].is_string())
       return pic::couldNotRead(unread[0].get<std::string>(), unread[1].get<std::string>());
     throw Error(tx("Argument {0} must be a list.", {"adding"}));
+  };
+
+  // What a file that holds several pictures becomes: how many are taken, their
+  // names, and for a PDF the question before a long one and the busy texts.
+  views["pictures.convert"] = [](const json& args, const Engine::State&) -> json {
+    const std::string kind = stringArg(args, "kind"), file = stringArg(args, "file");
+    const int found = static_cast<int>(sizeOf(member(args, "found"), "found"));
+    json out = json::object();
+    json names = json::array();
+    if (kind == "heif" || kind == "tiff") {
+      const int taken = std::min(found, kind == "heif" ? pic::maxHeifImages : pic::maxPages);
+      for (int i = 1; i <= taken; ++i)
+        names.push_back(kind == "heif" ? pic::heifPhotoName(file, i, found) : pic::tiffPhotoName(file, i, found));
+      out["taken"] = taken;
+    } else if (kind == "pdf") {
+      const bool useAll = member(args, "useAll").is_boolean() && args["useAll"].get<bool>();
+      const int taken = pic::pdfPagesTaken(found, useAll);
+      json pages = json::array();
+      for (int i = 1; i <= taken; ++i) {
+        names.push_back(pic::pdfPhotoName(file, i, taken));
+        std::optional<std::string> text = pic::readingPageText(file, i, taken);
+        pages.push_back(text ? json(*text) : json(nullptr));
+      }
+      if (std::optional<std::string> q = pic::pdfQuestion(file, found)) {
+        out["question"] = *q;
+        out["button"] = pic::pdfUseAllButton();
+      }
+      out["reading"] = pic::readingText(file);
+      out["pageTexts"] = std::move(pages);
+      out["taken"] = taken;
+    } else {
+      throw Error(tx("Argument {0} must be heif, tiff or pdf.", {"kind"}));
+    }
+    out["names"] = std::move(names);
+    return out;
+  };
+
+  // The raster a PDF page of w × h points is drawn at (dpi 0: the default).
+  views["pictures.pdfRaster"] = [](const json& args, const Engine::State&) -> json {
+    const pic::PdfRaster r = pic::pdfRaster(numberArg(args, "w"), numberArg(args, "h"), numberArg(args, "dpi"));
+    return {{"scale", r.scale}, {"w", r.w}, {"h", r.h}};
   };
 }
 

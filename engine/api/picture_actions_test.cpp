@@ -84,5 +84,27 @@ TEST(PictureActions, TextsAreWorded) {
   EXPECT_TRUE(json::parse(e.view("pictures.text", R"({"adding":[1,3]})")).is_string());
 }
 
+// Files holding several pictures: how many the page takes, under which names,
+// and the question a long PDF asks first.
+TEST(PictureActions, ConversionsArePlannedByTheEngine) {
+  Engine e;
+  auto plan = [&](const json& args) { return json::parse(e.view("pictures.convert", args.dump())); };
+  json heif = plan({{"kind", "heif"}, {"file", "Beach.heic"}, {"found", 25}});
+  EXPECT_EQ(heif["taken"], 20);
+  EXPECT_EQ(heif["names"][0], "Beach 1.jpg");
+  EXPECT_EQ(plan({{"kind", "tiff"}, {"file", "Scan.tif"}, {"found", 1}})["names"], json({"Scan.png"}));
+  json pdf = plan({{"kind", "pdf"}, {"file", "Long.pdf"}, {"found", 61}});
+  EXPECT_EQ(pdf["taken"], 60);
+  EXPECT_TRUE(pdf["question"].is_string());
+  EXPECT_EQ(pdf["pageTexts"].size(), 60u);
+  json all = plan({{"kind", "pdf"}, {"file", "Long.pdf"}, {"found", 61}, {"useAll", true}});
+  EXPECT_EQ(all["taken"], 61);
+  EXPECT_EQ(all["names"][60], "Long p61.jpg");
+  EXPECT_FALSE(plan({{"kind", "pdf"}, {"file", "Two.pdf"}, {"found", 2}}).contains("question"));
+  EXPECT_TRUE(plan({{"kind", "gif"}, {"file", "a.gif"}, {"found", 1}}).contains("error"));
+  json raster = json::parse(e.view("pictures.pdfRaster", R"({"w":595.3,"h":841.9,"dpi":0})"));
+  EXPECT_EQ(raster["h"], 2357);  // 841.9 pt at 201.6 dpi
+}
+
 }  // namespace
 }  // namespace qf

@@ -1,7 +1,6 @@
 // HEIF pictures: every top-level image (at most 20) becomes a JPEG photo.
-import { libModule, rasterFile, stem } from "./kept";
-
-const MAX_HEIF_IMAGES = 20;
+import { view } from "../../api/engine";
+import { libModule, rasterFile } from "./kept";
 
 interface HeifImage {
   get_width(): number;
@@ -33,10 +32,14 @@ export async function heifFiles(file: File): Promise<File[]> {
   const heif = await need();
   const images = new heif.HeifDecoder().decode(new Uint8Array(await file.arrayBuffer()));
   if (!images.length) throw new Error("no image found in file");
-  const base = stem(file.name, [".heic", ".heif"]);
+  const plan = view<{ taken: number; names: string[] }>("pictures.convert", {
+    kind: "heif",
+    file: file.name,
+    found: images.length,
+  });
   const out: File[] = [];
   try {
-    const taken = images.slice(0, MAX_HEIF_IMAGES);
+    const taken = images.slice(0, plan.taken);
     for (let i = 0; i < taken.length; i++) {
       const img = taken[i];
       const w = img.get_width();
@@ -44,8 +47,7 @@ export async function heifFiles(file: File): Promise<File[]> {
       const target = new ImageData(w, h);
       const got = await new Promise<ImageData | null>((resolve) => img.display(target, resolve));
       if (!got) throw new Error("could not decode this HEIC variant");
-      const name = images.length > 1 ? `${base} ${i + 1}.jpg` : `${base}.jpg`;
-      out.push(await rasterFile(got.data, w, h, name, "image/jpeg"));
+      out.push(await rasterFile(got.data, w, h, plan.names[i], "image/jpeg"));
     }
   } finally {
     for (const img of images) img.free?.();

@@ -18,13 +18,6 @@ export async function rasterFile(
   return new File([blob], name, { type, lastModified: 0 });
 }
 
-/** The file's name without the given endings (any case). */
-export function stem(name: string, endings: readonly string[]): string {
-  const low = name.toLowerCase();
-  for (const e of endings) if (low.endsWith(e)) return name.slice(0, name.length - e.length);
-  return name;
-}
-
 const loaded = new Map<string, Promise<unknown>>();
 
 /** Loads a module shipped beside the bundle in lib/, once; a failed load is tried again next time. */

@@ -1,12 +1,17 @@
 // PDF files: every page is drawn at the export resolution and becomes a JPEG.
+import { view } from "../../api/engine";
 import { settings } from "../../editor/settings_store";
-import { Tx } from "../../i18n/tx";
 import { ask } from "../../platform/question";
-import { libModule, stem } from "./kept";
+import { libModule } from "./kept";
 
-const MAX_PAGES = 60;
-const DEFAULT_DPI = 201.6;
-const MAX_SIDE = 3600;
+interface PdfPlan {
+  taken: number;
+  names: string[];
+  reading: string;
+  pageTexts: (string | null)[];
+  question?: string;
+  button?: string;
+}
 
 interface PdfPage {
   getViewport(o: { scale: number }): { width: number; height: number };
@@ -41,10 +46,8 @@ function need(): Promise<PdfLib> {
 }
 
 /** Pixels per point and raster size for a page of w × h points. */
-export function pdfRaster(w: number, h: number, dpi: number): { scale: number; w: number; h: number } {
-  const d = dpi > 0 ? dpi : DEFAULT_DPI;
-  const scale = Math.min(d / 72, MAX_SIDE / Math.max(w, h));
-  return { scale, w: Math.round(w * scale), h: Math.round(h * scale) };
+function pdfRaster(w: number, h: number, dpi: number): { scale: number; w: number; h: number } {
+  return view("pictures.pdfRaster", { w, h, dpi });
 }
 
 /** Draws the pages as JPEG files, handing each to `each` as soon as it is drawn. */
@@ -54,21 +57,18 @@ export async function pdfPages(
   say: (text: string) => void,
 ): Promise<void> {
   const pdfjs = await need();
-  say(Tx("Reading {0}…", file.name));
+  const planFor = (useAll: boolean) =>
+    view<PdfPlan>("pictures.convert", { kind: "pdf", file: file.name, found: doc.numPages, useAll });
+  say(view<PdfPlan>("pictures.convert", { kind: "pdf", file: file.name, found: 0 }).reading);
   const doc = await pdfjs.getDocument({ data: new Uint8Array(await file.arrayBuffer()) }).promise;
   try {
-    let taken = doc.numPages;
-    if (taken > MAX_PAGES) {
-      const all = await ask({
-        title: Tx("{0} has {1} pages. Use all of them?\n\nNo uses the first {2}.", file.name, taken, MAX_PAGES),
-        button: Tx("Use all"),
-      });
-      if (!all) taken = MAX_PAGES;
-    }
+    const first = planFor(false);
+    const useAll = first.question ? await ask({ title: first.question, button: first.button ?? "" }) : false;
+    const plan = useAll ? planFor(true) : first;
     const dpiSetting = Number(settings.value.dpi);
-    const base = stem(file.name, [".pdf"]);
-    for (let i = 1; i <= taken; i++) {
-      if (taken > 2) say(Tx("Reading {0} · page {1} of {2}", file.name, i, taken));
+    for (let i = 1; i <= plan.taken; i++) {
+      const text = plan.pageTexts[i - 1];
+      if (text) say(text);
       const page = await doc.getPage(i);
       const size = page.getViewport({ scale: 1 });
       const r = pdfRaster(size.width, size.height, Number.isFinite(dpiSetting) ? dpiSetting : 0);
@@ -84,8 +84,7 @@ export async function pdfPages(
       page.cleanup();
       canvas.width = canvas.height = 0;
       if (!blob) throw new Error("could not encode the page");
-      const name = taken > 1 ? `${base} p${i}.jpg` : `${base}.jpg`;
-      await each(new File([blob], name, { type: "image/jpeg", lastModified: 0 }));
+      await each(new File([blob], plan.names[i - 1], { type: "image/jpeg", lastModified: 0 }));
     }
   } finally {
     await doc.destroy();

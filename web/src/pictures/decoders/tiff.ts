@@ -1,7 +1,6 @@
 // TIFF files: every page (at most 60) becomes a PNG photo.
-import { rasterFile, stem } from "./kept";
-
-const MAX_PAGES = 60;
+import { view } from "../../api/engine";
+import { rasterFile } from "./kept";
 
 type Utif = typeof import("utif2");
 let lib: Promise<Utif> | null = null;
@@ -52,18 +51,20 @@ export async function tiffFiles(file: File): Promise<File[]> {
   const UTIF = await need();
   const buf = await file.arrayBuffer();
   const dirs = UTIF.decode(buf);
-  const base = stem(file.name, [".tiff", ".tif"]);
+  const plan = view<{ taken: number; names: string[] }>("pictures.convert", {
+    kind: "tiff",
+    file: file.name,
+    found: dirs.length,
+  });
   const out: File[] = [];
   for (const ifd of dirs) {
-    if (out.length >= MAX_PAGES) break;
+    if (out.length >= plan.taken) break;
     UTIF.decodeImage(buf, ifd);
     const w = ifd.width;
     const h = ifd.height;
     if (!w || !h) continue;
     const turned = upright(new Uint8ClampedArray(UTIF.toRGBA8(ifd)), w, h, Number((ifd as unknown as Record<string, number[] | undefined>).t274?.[0] ?? 1));
-    const n = out.length + 1;
-    const name = dirs.length > 1 ? `${base} p${n}.png` : `${base}.png`;
-    out.push(await rasterFile(turned.rgba, turned.w, turned.h, name, "image/png"));
+    out.push(await rasterFile(turned.rgba, turned.w, turned.h, plan.names[out.length], "image/png"));
   }
   return out;
 }
