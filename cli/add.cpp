@@ -3,18 +3,17 @@
 #include <sys/stat.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <set>
 #include <span>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/system_input.h"
 #include "engine/error.h"
 #include "engine/model/manifest.h"
 #include "engine/model/uid.h"
@@ -33,20 +32,6 @@ using nlohmann::json;
 namespace {
 
 constexpr int thumbQuality = 70;
-
-long long nowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-std::string randomChars() {
-  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::random_device device;
-  std::uniform_int_distribution<int> pick(0, 35);
-  std::string out;
-  for (int i = 0; i < 32; ++i) out += digits[pick(device)];
-  return out;
-}
 
 // A file as found on the command line or under a folder given there.
 struct Found {
@@ -107,7 +92,7 @@ bool readBytes(const fs::path& p, std::vector<std::uint8_t>& bytes, std::string&
 // leaves a cut-off file under the real name.
 bool writeSafely(const fs::path& target, std::span<const std::uint8_t> bytes) {
   fs::path temp = target;
-  temp += ".tmp-" + randomChars().substr(0, 8);
+  temp += ".tmp-" + randomChars(8);
   {
     std::ofstream f(temp, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -305,7 +290,7 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
 
   const long long now = nowMs();
-  model::Random rnd(randomChars());
+  model::Random rnd(randomChars(32));
   size_t added = 0;
   for (size_t i : sorted.pictures) {
     const Found& f = present[i];

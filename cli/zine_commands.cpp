@@ -1,14 +1,13 @@
 #include "cli/zine_commands.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/system_input.h"
 #include "engine/api/engine.h"
 #include "engine/i18n/tx.h"
 #include "engine/model/folds.h"
@@ -22,20 +21,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-long long nowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-std::string randomChars() {
-  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::random_device device;
-  std::uniform_int_distribution<int> pick(0, 35);
-  std::string out;
-  for (int i = 0; i < 24; ++i) out += digits[pick(device)];
-  return out;
-}
 
 bool writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -125,7 +110,7 @@ int runNew(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
 
   const long long now = nowMs();
-  const std::string rnd = randomChars();
+  const std::string rnd = randomChars(24);
   Engine engine;
   json started = json::parse(engine.dispatch(json{{"a", "zine.start"}, {"fold", fold}, {"vi", 0}, {"paper", paper},
                                                   {"o", orientation}, {"name", haveName ? name : ""},
@@ -136,7 +121,7 @@ int runNew(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 2;
   }
   json manifest = json::parse(engine.view("manifest", json{{"now", now}}.dump()));
-  model::Random ids(randomChars());
+  model::Random ids(randomChars(24));
   manifest["id"] = model::zid(now, ids);
   json card = {{"n", manifest["name"]},
                {"m", now},
@@ -196,7 +181,7 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   Engine engine;
   json opened = json::parse(engine.dispatch(
-      json{{"a", "zine.open"}, {"manifest", text}, {"now", nowMs()}, {"rnd", randomChars()}}.dump()));
+      json{{"a", "zine.open"}, {"manifest", text}, {"now", nowMs()}, {"rnd", randomChars(24)}}.dump()));
   if (opened.contains("error")) {
     err << opening << opened["error"].get<std::string>() << "\n";
     return 1;
