@@ -157,3 +157,42 @@ export async function openWithPhotos(page, manifest, photos) {
     { manifest, photos },
   );
 }
+
+const photoFixtures = path.join(root, "tests/fixtures/photos");
+
+/** The current zine's Pictures entries, as the store would write them. */
+export async function bank(page) {
+  return (await page.evaluate(() => window.__QZ_VIEW__("manifest", { now: Date.now() }))).bank ?? [];
+}
+
+/** Reads until `ok` holds or `ms` pass; answers the last reading either way. */
+export async function waitFor(read, ok, ms = 8000) {
+  const end = Date.now() + ms;
+  let got = await read();
+  while (!ok(got) && Date.now() < end) {
+    await new Promise((r) => setTimeout(r, 50));
+    got = await read();
+  }
+  return got;
+}
+
+/**
+ * Drops photo fixtures on the window as a drag from outside the page would:
+ * each [file, type, name] (the name defaults to the file's).
+ */
+export async function dropPhotos(page, files) {
+  const list = files.map(([file, type, name = file]) => ({
+    name,
+    type,
+    b64: fs.readFileSync(path.join(photoFixtures, file)).toString("base64"),
+  }));
+  await page.evaluate((files) => {
+    const dt = new DataTransfer();
+    for (const f of files) {
+      const bytes = Uint8Array.from(atob(f.b64), (c) => c.charCodeAt(0));
+      dt.items.add(new File([bytes], f.name, { type: f.type, lastModified: 1000 }));
+    }
+    window.dispatchEvent(new DragEvent("dragover", { dataTransfer: dt, bubbles: true, cancelable: true }));
+    window.dispatchEvent(new DragEvent("drop", { dataTransfer: dt, bubbles: true, cancelable: true }));
+  }, list);
+}

@@ -1,13 +1,8 @@
 // HEIF pictures, TIFF pages and PDF pages dropped on the window become one
 // photo each, named after their file and sized as they were drawn.
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { after, before, test } from "node:test";
-import { start } from "./harness.mjs";
-
-const photos = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../fixtures/photos");
+import { bank, dropPhotos, start, waitFor } from "./harness.mjs";
 
 let app;
 before(async () => {
@@ -17,7 +12,6 @@ after(async () => {
   await app?.close();
 });
 
-const bank = async (page) => (await page.evaluate(() => window.__QZ_VIEW__("manifest", { now: Date.now() }))).bank ?? [];
 // The photo's size as its thumbnail shows it (thumbnails are at most 240 pixels).
 const thumbSize = (page, url) =>
   page.evaluate(async (url) => {
@@ -28,28 +22,6 @@ const thumbSize = (page, url) =>
   }, url);
 const toasts = (page) => page.$$eval(".toast", (els) => els.map((e) => e.textContent));
 
-async function waitFor(read, ok, ms = 20000) {
-  const end = Date.now() + ms;
-  let got = await read();
-  while (!ok(got) && Date.now() < end) {
-    await new Promise((r) => setTimeout(r, 100));
-    got = await read();
-  }
-  return got;
-}
-
-async function drop(page, files) {
-  const list = files.map(([file, type, n = file]) => ({ n, type, b64: fs.readFileSync(path.join(photos, file)).toString("base64") }));
-  await page.evaluate((files) => {
-    const dt = new DataTransfer();
-    for (const f of files) {
-      const bytes = Uint8Array.from(atob(f.b64), (c) => c.charCodeAt(0));
-      dt.items.add(new File([bytes], f.n, { type: f.type, lastModified: 1000 }));
-    }
-    window.dispatchEvent(new DragEvent("dragover", { dataTransfer: dt, bubbles: true, cancelable: true }));
-    window.dispatchEvent(new DragEvent("drop", { dataTransfer: dt, bubbles: true, cancelable: true }));
-  }, list);
-}
 
 async function newZine() {
   const page = await app.newPage();
@@ -82,8 +54,8 @@ const cases = [
 for (const c of cases) {
   test(`${c.drop[0][0]} becomes ${c.photos.length} photo(s)`, async () => {
     const page = await newZine();
-    await drop(page, c.drop);
-    const got = await waitFor(() => bank(page), (b) => b.length >= c.photos.length);
+    await dropPhotos(page, c.drop);
+    const got = await waitFor(() => bank(page), (b) => b.length >= c.photos.length, 20000);
     assert.deepEqual(
       got.map((p) => p.name),
       c.photos.map((p) => p[0]),
@@ -103,10 +75,10 @@ for (const c of cases) {
 
 test("a PDF that cannot be read is told while the TIFF after it still goes in", async () => {
   const page = await newZine();
-  await drop(page, [["notes.jpg", "application/pdf", "broken.pdf"], ["two-pages.tif", "image/tiff"]]);
-  const got = await waitFor(() => bank(page), (b) => b.length >= 2);
+  await dropPhotos(page, [["notes.jpg", "application/pdf", "broken.pdf"], ["two-pages.tif", "image/tiff"]]);
+  const got = await waitFor(() => bank(page), (b) => b.length >= 2, 20000);
   assert.deepEqual(got.map((p) => p.name), ["two-pages p1.png", "two-pages p2.png"]);
-  const said = await waitFor(() => toasts(page), (t) => t.some((s) => s.startsWith("Could not read broken.pdf: ")));
+  const said = await waitFor(() => toasts(page), (t) => t.some((s) => s.startsWith("Could not read broken.pdf: ")), 20000);
   assert.ok(said.some((s) => s.startsWith("Could not read broken.pdf: ")), JSON.stringify(said));
   assert.deepEqual(app.errors, []);
   await page.close();
