@@ -204,6 +204,10 @@ const Tables& tables() {
     registerEditingActions(out.actions, out.views);
     registerOutputViews(out.actions, out.views);
     registerPictureActions(out.actions, out.views);
+    registerFramePanelActions(out.actions, out.views);
+    registerTextPanelActions(out.actions, out.views);
+    registerPagePanelActions(out.actions, out.views);
+    registerPicturesListActions(out.actions, out.views);
     return out;
   }();
   return t;

@@ -51,6 +51,12 @@ void registerOutputViews(Actions& actions, Views& views);
 void registerEditingActions(Actions& actions, Views& views);
 // Taking files into the current zine's Pictures (picture_actions.cpp).
 void registerPictureActions(Actions& actions, Views& views);
+// The side panel's sections (frame_panel_actions.cpp, text_panel_actions.cpp,
+// page_panel_actions.cpp) and the Pictures list (pictures_list_actions.cpp).
+void registerFramePanelActions(Actions& actions, Views& views);
+void registerTextPanelActions(Actions& actions, Views& views);
+void registerPagePanelActions(Actions& actions, Views& views);
+void registerPicturesListActions(Actions& actions, Views& views);
 // One sheet event through the sheet tool; answers its effects.
 nlohmann::json pointerEvent(Engine::State& st, const nlohmann::json& event);
 

@@ -8,6 +8,7 @@ import { LANGS, Tx } from "../i18n/tx";
 import { paperUI } from "../model/paper_menu";
 import { build, buildText, qz, relaunch } from "../platform/qz";
 import { act, revision, type Settings } from "./settings_store";
+import { Choice, Toggle } from "./controls";
 import { SliderRow, type SliderRange } from "./slider_row";
 import { toast } from "./toast";
 
@@ -31,50 +32,6 @@ function Row(props: { label: string; for?: string; children: ComponentChildren }
         {props.label}
       </label>
       <div class="setting-control">{props.children}</div>
-    </div>
-  );
-}
-
-function Choice<T extends string | number | boolean>(props: {
-  label: string;
-  value: T;
-  options: [T, string][];
-  onChange: (v: T) => void;
-}) {
-  return (
-    <div class="segmented" role="group" aria-label={props.label}>
-      {props.options.map(([v, text]) => (
-        <button
-          type="button"
-          key={String(v)}
-          class={props.value === v ? "chosen" : ""}
-          aria-pressed={props.value === v}
-          onClick={() => props.onChange(v)}
-        >
-          {text}
-        </button>
-      ))}
-    </div>
-  );
-}
-
-function Toggle(props: { label: string; on: boolean; onChange: (on: boolean) => void; id: string }) {
-  return (
-    <div class="toggle-row">
-      <label class="row-label" for={props.id}>
-        {props.label}
-      </label>
-      <label class="switch">
-        <input
-          id={props.id}
-          type="checkbox"
-          role="switch"
-          checked={props.on}
-          aria-checked={props.on}
-          onChange={(e) => props.onChange(e.currentTarget.checked)}
-        />
-        <span class="track" aria-hidden="true" />
-      </label>
     </div>
   );
 }

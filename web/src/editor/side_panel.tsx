@@ -1,10 +1,11 @@
 // The side panel beside the sheets, and the divider that sizes it. Its
 // width is kept in the settings store under its own key.
 import { signal } from "@preact/signals";
-import { paperUI } from "../model/paper_menu";
 import { Tx } from "../i18n/tx";
-import { editorView, run } from "./zines";
 import { PicturesStrip } from "../pictures/pictures_strip";
+import { PageSection, SpineSection } from "./page_section";
+import { SelectionSection } from "./selection_section";
+import { editorView } from "./zines";
 
 const KEY = "qzw";
 const DEFAULT_WIDTH = 300;
@@ -71,19 +72,15 @@ export function SidePanel() {
   const ed = editorView();
   const s = ed.sheets[ed.sheet];
   return (
-    <aside class="side-panel" style={{ width: `${panelWidth.value}px` }} aria-label={Tx("Page")}>
+    <aside class="side-panel" style={{ width: `${panelWidth.value}px` }} aria-label={Tx("Side panel")}>
       {s && (
-        <section class="panel-section">
-          <h3>{Tx("Page")}</h3>
-          <div class="panel-row">
-            <label class="row-label" for="panel-paper">
-              {Tx("Paper")}
-            </label>
-            {paperUI(s.paper, (p) => void run({ a: "zine.paper", p }), "panel-paper")}
-          </div>
-        </section>
+        <>
+          <PicturesStrip />
+          <SelectionSection />
+          <PageSection />
+          {s.spine && <SpineSection />}
+        </>
       )}
-      {s && <PicturesStrip />}
     </aside>
   );
 }

@@ -2,6 +2,7 @@
 // multiplier (100 for shares shown as per cent) with the decimals the step
 // needs; a typed number is divided back and kept inside the range.
 import { useState } from "preact/hooks";
+import { Tx } from "../i18n/tx";
 
 export interface SliderRange {
   min: number;
@@ -31,9 +32,28 @@ export function typedValue(text: string, range: SliderRange): number | null {
   return Math.min(range.max, Math.max(range.min, v));
 }
 
-export function SliderRow(props: { label: string; value: number; range: SliderRange; onChange: (v: number) => void; id: string }) {
-  const { label, value, range, onChange, id } = props;
+/**
+ * The value a slider moved with Shift held lands on: a multiple of `step`
+ * counted from `base`, so an angle snaps where it shows (photo turn plus the
+ * panel's turn), kept inside the range.
+ */
+export function snapped(v: number, snap: { step: number; base: number }, range: SliderRange): number {
+  const s = Math.round((v + snap.base) / snap.step) * snap.step - snap.base;
+  return Math.min(range.max, Math.max(range.min, s));
+}
+
+export function SliderRow(props: {
+  label: string;
+  value: number;
+  range: SliderRange;
+  onChange: (v: number) => void;
+  id: string;
+  /** With Shift held the slider snaps to this step counted from base (degrees). */
+  snap?: { step: number; base: number };
+}) {
+  const { label, value, range, onChange, id, snap } = props;
   const [typing, setTyping] = useState<string | null>(null);
+  const [shift, setShift] = useState(false);
   const commit = (text: string) => {
     const v = typedValue(text, range);
     setTyping(null);
@@ -51,7 +71,14 @@ export function SliderRow(props: { label: string; value: number; range: SliderRa
         max={range.max}
         step={range.step}
         value={value}
-        onInput={(e) => onChange(Number(e.currentTarget.value))}
+        title={snap ? Tx("Hold Shift to snap to ") + String(snap.step) + Tx("° steps") : undefined}
+        onPointerDown={(e) => setShift(e.shiftKey)}
+        onPointerMove={(e) => setShift(e.shiftKey)}
+        onKeyDown={(e) => setShift(e.shiftKey)}
+        onInput={(e) => {
+          const v = Number(e.currentTarget.value);
+          onChange(snap && shift ? snapped(v, snap, range) : v);
+        }}
       />
       <span class="number-field">
         <input
