@@ -8,7 +8,7 @@ import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
-const out = path.join(root, "build/web");
+const out = path.resolve(root, process.env.QF_WEB_OUT || "build/web");
 const release = process.env.QF_RELEASE === "1";
 const wasmDir = path.resolve(root, process.env.QF_WASM_DIR || "build/wasm/engine");
 const require = createRequire(path.join(root, "package.json"));
