@@ -44,6 +44,8 @@ bench: build
 	node bench/startup_serve.mjs $(NATIVE)/host/quirefold
 	sh bench/startup_window.sh $(NATIVE)/host/quirefold
 	node bench/redraw_page.mjs $(NATIVE)/host/quirefold
+	node bench/crop_drag.mjs $(NATIVE)/host/quirefold
+	node bench/intake_page.mjs $(NATIVE)/host/quirefold
 
 clean:
 	rm -rf build

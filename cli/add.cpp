@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,8 +23,12 @@
 #include "engine/pictures/file_kind.h"
 #include "engine/pictures/intake.h"
 #include "engine/pictures/photo_record.h"
+#include "engine/pictures/conversions.h"
+#include "native/heif_image.h"
 #include "native/image_decode.h"
 #include "native/jpeg_encode.h"
+#include "native/pdf_pages.h"
+#include "native/tiff_pages.h"
 
 namespace qf::cli {
 
@@ -32,6 +38,8 @@ using nlohmann::json;
 namespace {
 
 constexpr int thumbQuality = 70;
+// HEIF images and PDF pages are kept as JPEGs of this quality.
+constexpr int convertedQuality = 92;
 
 // A file as found on the command line or under a folder given there.
 struct Found {
@@ -188,16 +196,213 @@ void refreshCard(const fs::path& card, size_t pics) {
   writeSafely(card, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+// Where the kept files and their records go, and what has been said.
+class Adder {
+ public:
+  Adder(json& manifest, std::vector<pictures::HeldPhoto>& held, fs::path keep, double dpi, bool allPages,
+        std::ostream& out)
+      : manifest_(manifest), held_(held), keep_(std::move(keep)), dpi_(dpi), allPages_(allPages), out_(out),
+        rnd_(randomChars(32)) {
+    for (const json& p : manifest_["bank"])
+      if (p.is_object() && p.contains("id") && p["id"].is_string()) ids_.insert(p["id"].get<std::string>());
+  }
+
+  size_t added() const { return added_; }
+  bool failed() const { return failed_; }
+
+  void fail(const std::string& name, const std::string& reason) {
+    out_ << pictures::couldNotRead(name, reason) << "\n";
+    failed_ = true;
+  }
+
+  // One file, by what its bytes are rather than what its name says: phones
+  // write HEIF pictures named .jpg.
+  void add(const Found& f) {
+    const std::string& name = f.intake.name;
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!readBytes(f.file, bytes, reason)) return fail(name, reason);
+    if (bytes.empty()) return fail(name, "the file is empty");
+    const std::span<const std::uint8_t> head(bytes.data(), std::min<size_t>(bytes.size(), 64));
+    const std::string shown = pictures::sniffType(head);
+    try {
+      if (!native::sniffImageType(bytes).empty()) return addPicture(f, bytes);
+      switch (shown.empty() ? pictures::FileKind::other : pictures::sniffKind(head)) {
+        case pictures::FileKind::heif: return addHeif(name, bytes);
+        case pictures::FileKind::tiff: return addTiff(name, bytes);
+        case pictures::FileKind::pdf: return addPdf(name, bytes);
+        default: break;
+      }
+    } catch (const std::exception& e) {
+      return fail(name, e.what());
+    }
+    if (!shown.empty()) {
+      // "image/gif" → "GIF": the kind as people name it.
+      std::string kind = shown.substr(shown.find('/') + 1);
+      for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      out_ << name << ": " << kind << " pictures cannot be added from the command line yet\n";
+      failed_ = true;
+      return;
+    }
+    fail(name, "not a JPEG, PNG, WebP, HEIF, TIFF or PDF file");
+  }
+
+ private:
+  // Writes the kept bytes into p/ and the record into the manifest.
+  void keepPhoto(const std::string& name, const std::string& type, std::span<const std::uint8_t> bytes,
+                 cairo_surface_t* picture, long long camera, long long fileTime) {
+    const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+    // Sixty pages drawn within one millisecond share the time in their ids,
+    // and four random characters alone clash now and then: draw again.
+    pictures::PhotoRecord record;
+    do {
+      record = pictures::newPhotoRecord(name, type, bytes.size(), w, h, camera, fileTime, nowMs(), rnd_);
+    } while (ids_.count(record.id) > 0);
+    ids_.insert(record.id);
+    if (pictures::thumbSize(w, h)) record.turl = thumbnailUrl(picture);
+    const fs::path kept = keptName(keep_, record.id, type);
+    if (!writeSafely(keep_ / kept, bytes)) throw Error("cannot write " + (keep_ / kept).string());
+    model::Photo entry = pictures::bankEntry(record);
+    entry.f = kept.string();
+    manifest_["bank"].push_back(model::photoJson(entry));
+    held_.push_back({name, bytes.size()});
+    ++added_;
+  }
+
+  void addPicture(const Found& f, const std::vector<std::uint8_t>& bytes) {
+    const std::string& name = f.intake.name;
+    // Two copies of one file in the same batch: the second is already there.
+    for (const pictures::HeldPhoto& h : held_)
+      if (h.name == name && h.size == bytes.size()) {
+        out_ << "Skipped " << name << ": already in Pictures\n";
+        return;
+      }
+    native::Surface picture = native::decodeImage(bytes);
+    const long long camera =
+        pictures::exifDate(std::span<const std::uint8_t>(bytes.data(), std::min(bytes.size(), pictures::exifDateBytes)));
+    keepPhoto(name, native::sniffImageType(bytes), bytes, picture.get(), camera, fileTimeMs(f.file));
+    out_ << "Added " << name << "\n";
+  }
+
+  // A converted photo: a new file, so without camera date or file time.
+  void keepConverted(const std::string& name, cairo_surface_t* picture, bool asPng) {
+    const std::vector<std::uint8_t> encoded =
+        asPng ? native::encodePng(picture) : native::encodeJpeg(picture, convertedQuality);
+    keepPhoto(name, asPng ? "image/png" : "image/jpeg", encoded, picture, 0, 0);
+  }
+
+  void addHeif(const std::string& file, std::span<const std::uint8_t> bytes) {
+    native::HeifFile heif(bytes);
+    const int images = heif.images();
+    Converted made(*this, file);
+    for (int i = 0; i < std::min(images, pictures::maxHeifImages); ++i) {
+      native::Surface picture = heif.image(i);
+      made.keep(pictures::heifPhotoName(file, i + 1, images), picture.get(), false);
+    }
+  }
+
+  void addTiff(const std::string& file, std::span<const std::uint8_t> bytes) {
+    native::TiffFile tiff(bytes);
+    const int directories = tiff.directories();
+    Converted made(*this, file);
+    for (int i = 0; i < directories && made.count() < pictures::maxPages; ++i) {
+      native::Surface page = tiff.page(i);
+      if (page) made.keep(pictures::tiffPhotoName(file, made.count() + 1, directories), page.get(), true);
+    }
+  }
+
+  void addPdf(const std::string& file, std::span<const std::uint8_t> bytes) {
+    native::PdfDocument pdf(bytes);
+    const int pages = pdf.pages(), taken = pictures::pdfPagesTaken(pages, allPages_);
+    // Nobody to ask here: the first pages go in, and the line says how to take all.
+    if (taken < pages)
+      out_ << file << " has " << pages << " pages: only the first " << taken
+           << " were taken (--all-pages takes all of them)\n";
+    Converted made(*this, file);
+    for (int i = 0; i < taken; ++i) {
+      native::Surface page = pdf.page(i, dpi_);
+      made.keep(pictures::pdfPhotoName(file, i + 1, taken), page.get(), false);
+    }
+  }
+
+  // The photos made from one file, said in one line when the file is done or
+  // fails halfway (what was made by then stays, as it does in the window).
+  class Converted {
+   public:
+    Converted(Adder& adder, std::string file) : adder_(adder), file_(std::move(file)) {}
+    ~Converted() {
+      if (names_.empty()) return;
+      std::ostream& out = adder_.out_;
+      out << "Added " << file_ << " as ";
+      if (names_.size() == 1) out << names_[0];
+      else if (names_.size() == 2) out << "2 photos: " << names_[0] << ", " << names_[1];
+      else out << names_.size() << " photos: " << names_.front() << " \xE2\x80\xA6 " << names_.back();
+      out << "\n";
+    }
+    Converted(const Converted&) = delete;
+    Converted& operator=(const Converted&) = delete;
+    int count() const { return static_cast<int>(names_.size()); }
+    void keep(const std::string& name, cairo_surface_t* picture, bool asPng) {
+      adder_.keepConverted(name, picture, asPng);
+      names_.push_back(name);
+    }
+
+   private:
+    Adder& adder_;
+    std::string file_;
+    std::vector<std::string> names_;
+  };
+
+  json& manifest_;
+  std::vector<pictures::HeldPhoto>& held_;
+  const fs::path keep_;
+  const double dpi_;
+  const bool allPages_;
+  std::ostream& out_;
+  model::Random rnd_;
+  std::set<std::string> ids_;  // every photo's id in the zine, the new ones included
+  size_t added_ = 0;
+  bool failed_ = false;
+};
+
 }  // namespace
+
+std::string addUsage() {
+  return "quirefold add ZINE PATH... [--all-pages] [--dpi D]\n"
+         "  Adds photos, and the photos of folders, to a zine's Pictures as dropping them on\n"
+         "  the window does. JPEG, PNG and WebP files are kept as they are; every image of a\n"
+         "  HEIF file becomes a JPEG photo, every page of a TIFF a PNG photo (at most 60), and\n"
+         "  every page of a PDF a JPEG photo drawn at D dpi (201.6 unless given).\n"
+         "  A PDF of more than 60 pages gives its first 60 unless --all-pages is given.\n"
+         "  ZINE is a zine folder or its zine.json. One line per file: added, skipped or\n"
+         "  could not be read, with the reason.\n";
+}
 
 int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> paths;
+  bool allPages = false;
+  double dpi = pictures::defaultDpi;
   for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i].size() > 1 && args[i][0] == '-') {
+    if (args[i] == "--help" || args[i] == "-h") {
+      out << addUsage();
+      return 0;
+    }
+    if (args[i] == "--all-pages") {
+      allPages = true;
+    } else if (args[i] == "--dpi") {
+      char* end = nullptr;
+      dpi = i + 1 < args.size() ? std::strtod(args[i + 1].c_str(), &end) : 0;
+      if (i + 1 >= args.size() || end == args[i + 1].c_str() || *end || !(dpi > 0)) {
+        err << "quirefold add: --dpi takes a resolution above 0\n";
+        return 2;
+      }
+      ++i;
+    } else if (args[i].size() > 1 && args[i][0] == '-') {
       err << "quirefold add: unknown option " << args[i] << "\n";
       return 2;
+    } else {
+      paths.push_back(args[i]);
     }
-    paths.push_back(args[i]);
   }
   if (paths.size() < 2) {
     err << "quirefold add: give a zine folder and at least one photo or folder\n";
@@ -278,85 +483,19 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
     present.push_back(std::move(f));
   }
   const pictures::IntakeSort sorted = pictures::sortIntake(files, held);
-  std::set<size_t> alreadyThere(sorted.already.begin(), sorted.already.end());
   for (size_t i : sorted.already) out << "Skipped " << files[i].name << ": already in Pictures\n";
   for (size_t i : sorted.projects) {
     out << files[i].name << ": a project file, not added (open it in Quirefold instead)\n";
     failed = true;
   }
-  for (size_t i : sorted.pdfs) {
-    out << files[i].name << ": PDF pages cannot be added from the command line yet\n";
-    failed = true;
-  }
-
-  const long long now = nowMs();
-  model::Random rnd(randomChars(32));
-  size_t added = 0;
-  for (size_t i : sorted.pictures) {
-    const Found& f = present[i];
-    const std::string& name = f.intake.name;
-    std::vector<std::uint8_t> bytes;
-    if (!readBytes(f.file, bytes, reason)) {
-      out << pictures::couldNotRead(name, reason) << "\n";
-      failed = true;
-      continue;
-    }
-    if (bytes.empty()) {
-      out << pictures::couldNotRead(name, "the file is empty") << "\n";
-      failed = true;
-      continue;
-    }
-    // Two copies of one file in the same batch: the second is already there.
-    bool twin = false;
-    for (const pictures::HeldPhoto& h : held) twin = twin || (h.name == name && h.size == bytes.size());
-    if (twin) {
-      out << "Skipped " << name << ": already in Pictures\n";
-      continue;
-    }
-    const std::string type = native::sniffImageType(bytes);
-    if (type.empty()) {
-      const std::string shown = pictures::sniffType(std::span(bytes.data(), std::min<size_t>(bytes.size(), 64)));
-      if (!shown.empty()) {
-        // "image/heic" → "HEIC": the kind as people name it.
-        std::string kind = shown.substr(shown.find('/') + 1);
-        for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        out << name << ": " << kind << " pictures cannot be added from the command line yet\n";
-      } else {
-        out << pictures::couldNotRead(name, "not a JPEG, PNG or WebP picture") << "\n";
-      }
-      failed = true;
-      continue;
-    }
-    native::Surface picture;
-    try {
-      picture = native::decodeImage(bytes);
-    } catch (const std::exception& e) {
-      out << pictures::couldNotRead(name, e.what()) << "\n";
-      failed = true;
-      continue;
-    }
-    const int w = cairo_image_surface_get_width(picture.get()), h = cairo_image_surface_get_height(picture.get());
-    const long long camera =
-        pictures::exifDate(std::span<const std::uint8_t>(bytes.data(), std::min(bytes.size(), pictures::exifDateBytes)));
-    pictures::PhotoRecord record = pictures::newPhotoRecord(name, type, bytes.size(), w, h, camera,
-                                                            fileTimeMs(f.file), now, rnd);
-    if (pictures::thumbSize(w, h)) record.turl = thumbnailUrl(picture.get());
-    const fs::path kept = keptName(keep, record.id, type);
-    if (!writeSafely(keep / kept, bytes)) {
-      out << pictures::couldNotRead(name, "cannot write " + (keep / kept).string()) << "\n";
-      failed = true;
-      continue;
-    }
-    model::Photo entry = pictures::bankEntry(record);
-    entry.f = kept.string();
-    manifest["bank"].push_back(model::photoJson(entry));
-    held.push_back({name, bytes.size()});
-    ++added;
-    out << "Added " << name << "\n";
-  }
+  Adder adder(manifest, held, keep, dpi, allPages, out);
+  // The PDFs first, then the pictures, as the window adds them.
+  for (size_t i : sorted.pdfs) adder.add(present[i]);
+  for (size_t i : sorted.pictures) adder.add(present[i]);
+  failed = failed || adder.failed();
   if (sorted.skipped > 0) out << pictures::skippedMessage(sorted.skipped) << "\n";
 
-  if (added > 0) {
+  if (adder.added() > 0) {
     const std::string written = manifest.dump();
     if (!writeSafely(manifestFile, std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()))) {
       err << "quirefold add: could not write " << manifestFile.string() << "\n";

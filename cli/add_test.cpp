@@ -1,7 +1,10 @@
 #include "cli/add.h"
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 
 #include <sys/time.h>
@@ -13,6 +16,7 @@
 #include "cli/cli.h"
 #include "cli/command_outcome.h"
 #include "engine/pictures/exif.h"
+#include "native/tiny_tiff.h"
 #include "native/zine_folder.h"
 
 namespace qf::cli {
@@ -62,9 +66,7 @@ TEST_F(AddCommand, LinesAndStatusRunByRun) {
        "Added bigendian.jpg\nCould not read empty.jpg: the file is empty\nAdded orient-1.jpg\n", 1},
       {{a}, "Skipped orient-1.jpg: already in Pictures\n", 0},
       {{a, a}, "Skipped orient-1.jpg: already in Pictures\nSkipped orient-1.jpg: already in Pictures\n", 0},
-      {{(photos / "notes.jpg").string()}, "Could not read notes.jpg: not a JPEG, PNG or WebP picture\n", 1},
-      {{(photos / "two-pages.tif").string()},
-       "two-pages.tif: TIFF pictures cannot be added from the command line yet\n", 1},
+      {{(photos / "notes.jpg").string()}, "Could not read notes.jpg: not a JPEG, PNG, WebP, HEIF, TIFF or PDF file\n", 1},
       {{(dir_ / "nowhere.jpg").string()}, "Could not read nowhere.jpg: no such file\n", 1},
       {{(photos / "README.md").string()}, "1 file was skipped (not photos)\n", 0},
   };
@@ -132,7 +134,146 @@ TEST_F(AddCommand, ProjectFilesAndBadArguments) {
 
   EXPECT_EQ(run({"add", zine_.string()}).status, 2);
   EXPECT_EQ(run({"add", "--force", zine_.string(), "x.jpg"}).status, 2);
+  EXPECT_EQ(run({"add", zine_.string(), "x.pdf", "--dpi", "0"}).status, 2);
+  EXPECT_EQ(run({"add", zine_.string(), "x.pdf", "--dpi"}).status, 2);
+  Outcome help = run({"add", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--all-pages"), std::string::npos);
   EXPECT_EQ(run({"add", (dir_ / "none").string(), (photos / "orient-1.jpg").string()}).status, 1);
+}
+
+
+// A PDF of blank square pages of 72 points, written out with its xref.
+std::string blankPdf(int pages) {
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+  std::string kids;
+  for (int i = 0; i < pages; ++i) {
+    kids += std::to_string(3 + i) + " 0 R ";
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 72 72] >>");
+  }
+  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<size_t> at;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    at.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t a : at) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", a);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+// The fixture folder as a whole: HEIF images, TIFF and PDF pages come in
+// under their converted names, files that cannot be read say so, and the
+// rest still goes in.
+TEST_F(AddCommand, ConvertsHeifTiffAndPdfFiles) {
+  const fs::path drop = dir_ / "drop";
+  for (const char* f : {"two-images.heic", "orient-6.heic", "two-pages.tif", "two-pages-deflate.tif",
+                        "three-pages.pdf", "truncated.jpg", "empty.jpg", "notes.jpg", "orient-1.jpg"})
+    copy(f, drop / f);
+  Outcome o = run({"add", zine_.string(), drop.string()});
+  EXPECT_EQ(o.out,
+            "Added three-pages.pdf as 3 photos: three-pages p1.jpg \xE2\x80\xA6 three-pages p3.jpg\n"
+            "Could not read empty.jpg: the file is empty\n"
+            "Could not read notes.jpg: not a JPEG, PNG, WebP, HEIF, TIFF or PDF file\n"
+            "Added orient-1.jpg\n"
+            "Added orient-6.heic as orient-6.jpg\n"
+            "Could not read truncated.jpg: cannot decode the JPEG picture: Invalid JPEG file structure: missing SOS marker\n"
+            "Added two-images.heic as 2 photos: two-images 1.jpg, two-images 2.jpg\n"
+            "Added two-pages-deflate.tif as 2 photos: two-pages-deflate p1.png, two-pages-deflate p2.png\n"
+            "Added two-pages.tif as 2 photos: two-pages p1.png, two-pages p2.png\n")
+      << o.err;
+  EXPECT_EQ(o.status, 1);
+
+  struct Want {
+    const char* name;
+    const char* type;
+    int w, h;
+  };
+  const Want wants[] = {
+      {"three-pages p1.jpg", "image/jpeg", 833, 1175}, {"three-pages p2.jpg", "image/jpeg", 833, 1175},
+      {"three-pages p3.jpg", "image/jpeg", 1175, 833}, {"orient-1.jpg", "image/jpeg", 16, 8},
+      {"orient-6.jpg", "image/jpeg", 16, 8},           {"two-images 1.jpg", "image/jpeg", 16, 8},
+      {"two-images 2.jpg", "image/jpeg", 16, 8},       {"two-pages-deflate p1.png", "image/png", 2, 3},
+      {"two-pages-deflate p2.png", "image/png", 2, 4}, {"two-pages p1.png", "image/png", 2, 2},
+      {"two-pages p2.png", "image/png", 2, 2},
+  };
+  const json bank = manifest()["bank"];
+  ASSERT_EQ(bank.size(), std::size(wants));
+  native::ZineFolder drawn = native::readZineFolder(zine_.string());
+  EXPECT_TRUE(drawn.problems.empty());
+  for (size_t i = 0; i < bank.size(); ++i) {
+    const Want& w = wants[i];
+    EXPECT_EQ(bank[i]["name"], w.name);
+    EXPECT_EQ(bank[i]["type"], w.type) << w.name;
+    // Converted photos are new files: no camera date, no file time.
+    if (bank[i]["name"] != "orient-1.jpg") {
+      EXPECT_EQ(bank[i].value("d", 0.0), 0) << w.name;
+    }
+    auto picture = drawn.pictures.find(bank[i]["id"].get<std::string>());
+    ASSERT_NE(picture, drawn.pictures.end()) << w.name;
+    EXPECT_EQ(cairo_image_surface_get_width(picture->second.get()), w.w) << w.name;
+    EXPECT_EQ(cairo_image_surface_get_height(picture->second.get()), w.h) << w.name;
+  }
+
+  // Placed in the frames of the first side, the new photos draw.
+  json z = manifest();
+  json& frames = z["docs"][0]["sides"][0]["frames"];
+  ASSERT_GE(frames.size(), 2u);
+  frames[0]["id"] = bank[2]["id"];
+  frames[1]["id"] = bank[7]["id"];
+  std::ofstream(zine_ / "zine.json") << z.dump();
+  Outcome drawnSide = run({"render", zine_.string(), "--side", "1", "--dpi", "20", "-o", (dir_ / "side.png").string()});
+  EXPECT_EQ(drawnSide.status, 0) << drawnSide.err;
+  EXPECT_EQ(drawnSide.out.find("quirefold render:"), std::string::npos) << drawnSide.out;
+  EXPECT_TRUE(fs::exists(dir_ / "side.png"));
+}
+
+// Pages are numbered over those taken, and taken up to 60: a page without a
+// size in front neither counts nor shifts the names.
+TEST_F(AddCommand, TiffPagesUpToTheLimit) {
+  std::vector<std::pair<int, std::uint32_t>> pages(62, {1, 0x336699});
+  pages[0] = {0, 0};
+  const std::vector<std::uint8_t> tiff = native::testing::tinyTiff(pages);
+  std::ofstream(dir_ / "Scan.TIFF", std::ios::binary).write(reinterpret_cast<const char*>(tiff.data()),
+                                                            static_cast<std::streamsize>(tiff.size()));
+  Outcome o = run({"add", zine_.string(), (dir_ / "Scan.TIFF").string()});
+  EXPECT_EQ(o.out, "Added Scan.TIFF as 60 photos: Scan p1.png \xE2\x80\xA6 Scan p60.png\n") << o.err;
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(manifest()["bank"].size(), 60u);
+}
+
+TEST_F(AddCommand, LongPdfGivesItsFirstPagesUnlessAllAreAsked) {
+  {
+    std::ofstream(dir_ / "Trip.pdf", std::ios::binary) << blankPdf(61);
+  }
+  const std::string trip = (dir_ / "Trip.pdf").string();
+  Outcome first = run({"add", zine_.string(), trip, "--dpi", "10"});
+  EXPECT_EQ(first.out,
+            "Trip.pdf has 61 pages: only the first 60 were taken (--all-pages takes all of them)\n"
+            "Added Trip.pdf as 60 photos: Trip p1.jpg \xE2\x80\xA6 Trip p60.jpg\n");
+  EXPECT_EQ(first.status, 0) << first.err;
+  json bank = manifest()["bank"];
+  ASSERT_EQ(bank.size(), 60u);
+  native::ZineFolder drawn = native::readZineFolder(zine_.string());
+  ASSERT_EQ(drawn.pictures.count(bank[0]["id"].get<std::string>()), 1u);
+  EXPECT_EQ(cairo_image_surface_get_width(drawn.pictures.at(bank[0]["id"].get<std::string>()).get()), 10);  // 72 pt at 10 dpi
+
+  Outcome all = run({"add", "--all-pages", zine_.string(), trip, "--dpi", "10"});
+  EXPECT_EQ(all.out, "Added Trip.pdf as 61 photos: Trip p1.jpg \xE2\x80\xA6 Trip p61.jpg\n");
+  bank = manifest()["bank"];
+  ASSERT_EQ(bank.size(), 121u);
+  EXPECT_EQ(bank[120]["name"], "Trip p61.jpg");
+  std::set<std::string> ids;
+  for (const json& p : bank) ids.insert(p["id"].get<std::string>());
+  EXPECT_EQ(ids.size(), bank.size());
 }
 
 }  // namespace

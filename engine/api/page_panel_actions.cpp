@@ -1,8 +1,172 @@
-// The Page and Spine sections and the fold dialog.
+// The Page and Spine sections of the side panel and the "Change fold" dialog.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/api/args.h"
 #include "engine/api/engine_state.h"
+#include "engine/editor/lists.h"
+#include "engine/editor/panel/page_panel.h"
+#include "engine/editor/settings.h"
+#include "engine/error.h"
+#include "engine/i18n/tx.h"
+#include "engine/model/fonts.h"
+#include "engine/model/manifest.h"
+#include "engine/model/pour.h"
 
 namespace qf::api {
 
-void registerPagePanelActions(Actions& /*actions*/, Views& /*views*/) {}
+using nlohmann::json;
+using model::Sheet;
+using model::Zine;
+namespace panel = editor::panel;
+
+namespace {
+
+Zine& currentZine(Engine::State& st) {
+  Zine* z = st.editor.currentZine();
+  if (!z || z->sheets.empty()) throw Error(tx("No zine is open."));
+  return *z;
+}
+
+const Zine& currentZine(const Engine::State& st) {
+  const Zine* z = st.editor.currentZine();
+  if (!z || z->sheets.empty()) throw Error(tx("No zine is open."));
+  return *z;
+}
+
+Sheet& currentSheet(Engine::State& st) {
+  Zine& z = currentZine(st);
+  return z.sheets.at(static_cast<size_t>(z.sa));
+}
+
+const Sheet& currentSheet(const Engine::State& st) {
+  const Zine& z = currentZine(st);
+  return z.sheets.at(static_cast<size_t>(z.sa));
+}
+
+// The switched-on faces, plus the one the spine already uses so the menu can
+// show it even after it was switched off.
+json fontMenu(const Engine::State& st, const std::string& using_) {
+  json out = json::array();
+  bool seen = false;
+  for (const std::string& family : editor::switchedOn(member(st.settings, "f"))) {
+    const model::FontFace* f = model::findFont(family);
+    if (!f) continue;
+    out.push_back({{"family", f->family}, {"label", model::fontLabel(*f)}});
+    seen = seen || f->family == using_;
+  }
+  if (!seen && !using_.empty()) {
+    const model::FontFace* f = model::findFont(using_);
+    out.push_back({{"family", using_}, {"label", f ? model::fontLabel(*f) : using_}});
+  }
+  return out;
+}
+
+// Sheets of a spine fold always carry their settings; should one ever lack
+// them, the section shows (and a first change stores) the plain defaults.
+model::Spine missingSpine(const Engine::State& st) { return model::freshSpine(0, editor::firstFont(st.settings)); }
+
+json pageView(const json&, const Engine::State& st) {
+  const Sheet& s = currentSheet(st);
+  bool spine = model::hasSpine(s);
+  json out = {{"pad", model::num(s.pad)},
+              {"rc", model::num(s.rc)},
+              {"paper", s.p},
+              {"hasSpine", spine},
+              {"spine", nullptr},
+              {"ranges", {{"pad", panel::rangeJson(panel::padRange)}, {"rc", panel::rangeJson(panel::cornersRange)}}}};
+  if (spine) {
+    model::Spine shown = s.spine ? *s.spine : missingSpine(st);
+    out["spine"] = model::spineJson(shown);
+    out["spineRanges"] = panel::spineRanges();
+    out["fonts"] = fontMenu(st, shown.font);
+  }
+  return out;
+}
+
+// The dialog's choice: what the page asks for, else the current sheet's own.
+struct FoldPick {
+  std::string fold;
+  int vi = 0;
+  char o = 'p';
+};
+
+FoldPick foldPick(const json& a, const Sheet& s) {
+  FoldPick p{s.f, s.vi, s.o};
+  if (!member(a, "fold").is_null()) p.fold = stringArg(a, "fold");
+  long vi = indexArgOr(a, "vi", p.vi);
+  if (vi < 0 || vi > 1000) throw Error(tx("No such variant."));
+  p.vi = static_cast<int>(vi);
+  if (!member(a, "o").is_null()) p.o = orientationArg(a, "o");
+  return p;
+}
+
+json foldDialogView(const json& args, const Engine::State& st) {
+  const Zine& z = currentZine(st);
+  const Sheet& s = currentSheet(st);
+  FoldPick p = foldPick(args, s);
+  json entries = json::array();
+  for (const model::FoldChoice& c : model::foldChoices(member(st.settings, "z"), s))
+    entries.push_back({{"fold", c.fold}, {"vi", c.vi}, {"label", c.label}});
+  return {{"entries", entries},
+          {"fold", p.fold},
+          {"vi", p.vi},
+          {"o", std::string(1, p.o)},
+          {"line", model::changeFoldLine(z, p.fold, p.vi)},
+          {"canApply", model::canChangeFold(z, p.fold, p.vi, p.o)}};
+}
+
+void setPad(Act& c) {
+  panel::setPad(currentSheet(c.st), numberArg(c.a, "value"));
+  c.answer["redraw"] = true;
+}
+
+void setCorners(Act& c) {
+  panel::setCorners(currentSheet(c.st), numberArg(c.a, "value"));
+  c.answer["redraw"] = true;
+}
+
+void setSpine(Act& c) {
+  Sheet& s = currentSheet(c.st);
+  if (!model::hasSpine(s)) throw Error(tx("This sheet has no spine."));
+  if (!s.spine) s.spine = missingSpine(c.st);
+  panel::setSpineField(*s.spine, stringArg(c.a, "field"), arg(c.a, "value"));
+  c.answer["redraw"] = true;
+}
+
+// One undo step named "Change fold": whatever was pending is closed first,
+// so undoing it takes back the pouring alone.
+void refold(Act& c) {
+  Zine& z = currentZine(c.st);
+  FoldPick p = foldPick(c.a, currentSheet(c.st));
+  model::Random rnd = rndArg(c.a);
+  if (!model::canChangeFold(z, p.fold, p.vi, p.o)) {
+    c.answer["done"] = false;
+    return;
+  }
+  model::Spine fresh = model::freshSpine(rnd.unit(), editor::firstFont(c.st.settings));
+  c.st.editor.checkpoint();
+  model::reflowPages(z, p.fold, p.vi, p.o, fresh);
+  z.sheets.at(static_cast<size_t>(z.sa)).shownSide = 0;
+  c.st.editor.work.reset();
+  auto r = c.st.editor.checkpoint("Change fold");
+  c.answer["done"] = true;
+  c.answer["sheet"] = z.sa;
+  c.answer["redraw"] = true;
+  if (r.pictures) c.answer["pictures"] = true;
+}
+
+}  // namespace
+
+void registerPagePanelActions(Actions& actions, Views& views) {
+  actions["sheet.pad"] = setPad;
+  actions["sheet.corners"] = setCorners;
+  actions["spine.set"] = setSpine;
+  actions["zine.refold"] = refold;
+
+  views["panel.page"] = pageView;
+  views["fold.dialog"] = foldDialogView;
+}
 
 }  // namespace qf::api

@@ -1,8 +1,114 @@
 // The Pictures list: its order, its own selection, removing photos.
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/api/args.h"
 #include "engine/api/engine_state.h"
+#include "engine/editor/gestures/sheet_tool.h"
+#include "engine/error.h"
+#include "engine/i18n/tx.h"
+#include "engine/model/split_frames.h"
+#include "engine/pictures/intake.h"
+#include "engine/pictures/pictures_list.h"
 
 namespace qf::api {
 
-void registerPicturesListActions(Actions& /*actions*/, Views& /*views*/) {}
+using nlohmann::json;
+namespace pic = qf::pictures;
+
+namespace {
+
+model::Zine& openZine(Engine::State& st) {
+  model::Zine* z = st.editor.currentZine();
+  if (!z) throw Error(tx("Start or open a zine first"));
+  return *z;
+}
+
+// The photos of `ids` that are in Pictures; others (removed meanwhile) are
+// passed over.
+std::set<std::string> heldIds(const model::Zine& z, const json& ids) {
+  if (!ids.is_array()) throw Error(tx("Argument {0} must be a list.", {"ids"}));
+  std::set<std::string> asked, held;
+  for (const json& id : ids)
+    if (id.is_string()) asked.insert(id.get<std::string>());
+  for (const model::Photo& p : z.bank)
+    if (asked.count(p.id)) held.insert(p.id);
+  return held;
+}
+
+// {ids, confirmed?}: when frames use them and the user has not confirmed,
+// answers the question and changes nothing.
+void removePhotos(Act& c) {
+  model::Zine& z = openZine(c.st);
+  const std::set<std::string> ids = heldIds(z, arg(c.a, "ids"));
+  c.answer["done"] = false;
+  if (ids.empty()) return;
+  const size_t frames = pic::framesUsing(z, ids);
+  if (frames > 0 && !flagArgOr(c.a, "confirmed", false)) {
+    std::vector<std::string> names;
+    for (const model::Photo& p : z.bank)
+      if (ids.count(p.id)) names.push_back(p.name);
+    const std::string q = pic::removeQuestion(names, frames);
+    const size_t cut = q.find("\n\n");
+    c.answer["ask"] = {{"title", q.substr(0, cut)},
+                       {"message", cut == std::string::npos ? std::string() : q.substr(cut + 2)},
+                       {"button", tx("Remove")}};
+    return;
+  }
+  // Its own step, so that undo brings back exactly the photos and their frames.
+  c.st.editor.checkpoint();
+  pic::emptyFramesUsing(z, ids);
+  const std::vector<std::string> names = pic::removeFromPictures(z, ids);
+  c.st.editor.checkpoint(tx("remove photos"));
+  c.answer["done"] = true;
+  c.answer["removed"] = ids;
+  c.answer["toast"] = pic::removedMessage(names);
+  c.answer["selection"] = editor::gestures::selectionJson(c.st.editor);
+  c.answer["redraw"] = true;
+}
+
+// {id}: the photo into the selected frame part, as a plain click in the list.
+void placePhoto(Act& c) {
+  model::Zine& z = openZine(c.st);
+  const std::string id = stringArg(c.a, "id");
+  c.answer["done"] = false;
+  bool inPictures = false;
+  for (const model::Photo& p : z.bank) inPictures = inPictures || p.id == id;
+  const editor::gestures::Selection& sel = c.st.editor.work.sel;
+  if (!inPictures || !sel.isPart()) return;
+  model::Sheet& sheet = z.sheets.at(static_cast<size_t>(z.sa));
+  auto& frames = sheet.sides.at(static_cast<size_t>(sheet.shownSide)).frames;
+  if (sel.panel >= static_cast<int>(frames.size())) return;
+  model::Frame* part = model::frAt(frames[static_cast<size_t>(sel.panel)], sel.path);
+  if (!part || part->split()) return;
+  pic::placePicture(*part, id);
+  c.answer["done"] = true;
+  c.answer["selection"] = editor::gestures::selectionJson(c.st.editor);
+  c.answer["redraw"] = true;
+}
+
+}  // namespace
+
+void registerPicturesListActions(Actions& actions, Views& views) {
+  actions["pictures.remove"] = removePhotos;
+  actions["pictures.place"] = placePhoto;
+
+  views["pictures.list"] = [](const json&, const Engine::State& st) -> json {
+    json out = json::array();
+    const model::Zine* z = st.editor.currentZine();
+    if (!z) return out;
+    for (const pic::ListedPhoto& p : pic::picturesList(*z))
+      out.push_back({{"id", p.id}, {"name", p.name}, {"t", p.thumb}, {"used", p.used}});
+    return out;
+  };
+  // With Match one style, what is said when `files` are too few to compare;
+  // empty when they are enough.
+  views["pictures.styleFew"] = [](const json& args, const Engine::State&) -> json {
+    const long n = indexArg(args, "files");
+    return pic::styleOpens(static_cast<size_t>(n)) ? std::string() : pic::styleFewMessage(static_cast<size_t>(n));
+  };
+}
 
 }  // namespace qf::api

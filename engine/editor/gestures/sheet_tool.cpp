@@ -126,7 +126,9 @@ void pointerMove(EditorState& ed, const SheetEvent& ev, Effects& fx) {
   if (!p.valid()) return;
   if (auto* pan = std::get_if<Panning>(&w.state)) {
     double dt = std::max(1.0, ev.time - pan->lastTime);
-    double mx = (ev.x - pan->lastX) / p.k, my = (ev.y - pan->lastY) / p.k;
+    // Screen directions: on a turned view the sheet's pixels run the other way.
+    double sign = ev.turned ? -1 : 1;
+    double mx = sign * (ev.x - pan->lastX) / p.k, my = sign * (ev.y - pan->lastY) / p.k;
     pan->vx = pan->vx / 2 + mx / dt / 2;
     pan->vy = pan->vy / 2 + my / dt / 2;
     pan->lastTime = ev.time;
@@ -412,6 +414,9 @@ json effectsJson(const Effects& fx, const EditorState& ed) {
   if (!fx.pan.empty()) out["pan"] = fx.pan;
   if (fx.pictures) out["pictures"] = true;
   if (ed.work.active) out["active"] = true;
+  // The page's small picture of a carried photo follows the pointer, smaller over an edge zone or a join.
+  if (auto* c = std::get_if<Carrying>(&ed.work.state))
+    out["carry"] = {{"id", c->id}, {"edge", c->edge != 0}, {"join", c->overJoin}};
   if (const model::Zine* z = ed.currentZine()) out["sheet"] = z->sa;
   return out;
 }

@@ -317,6 +317,32 @@ TEST(SheetTool, KeysDeleteAndNudge) {
   EXPECT_EQ(frame(ed, 0).id, "");
 }
 
+// On a turned view the page mirrors points into the sheet; what the user
+// sees must still go the way the hand went.
+TEST(SheetTool, TurnedViewKeepsNudgesAndPansInScreenDirections) {
+  for (bool turned : {false, true}) {
+    EditorState ed = gatefold();
+    auto ev = [&](const char* type, double x, double y) {
+      SheetEvent e = at(type, x, y);
+      e.turned = turned;
+      return e;
+    };
+    drive(ed, {ev("down", 150, 420), ev("up", 150, 420)});
+    SheetEvent right = ev("key", 0, 0);
+    right.key = "ArrowRight";
+    handle(ed, right);
+    EXPECT_NEAR(frame(ed, 0).x, (turned ? -1 : 1) / 297.0, 1e-9) << turned;
+
+    SheetEvent space = ev("key", 0, 0);
+    space.key = " ";
+    EXPECT_EQ(handle(ed, space).pan, "start");
+    // The pointer goes 10 points right on screen: mirrored, the sheet's x falls.
+    handle(ed, ev("down", 600, 420));
+    Effects fx = handle(ed, ev("move", turned ? 590 : 610, 420));
+    EXPECT_DOUBLE_EQ(fx.scrollX, -10) << turned;
+  }
+}
+
 TEST(SheetTool, APointerDownInTheMarginClearsTheSelection) {
   EditorState ed = gatefold();
   ed.currentZine()->sheets[0].pad = 10;  // 40 px of spacing round each frame

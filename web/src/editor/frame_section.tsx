@@ -1,4 +1,230 @@
-// The Selection section for a frame part.
+// The Selection section for a frame part: its page and photo, the crop
+// sliders and buttons, the split buttons, and the frame's border and corners.
+// Every slider movement changes the zine at once (the sheet redraws from the
+// engine's state); the window's checkpoint a moment after the last input
+// makes a whole drag one undo step.
+import { dispatch, pointer, view } from "../api/engine";
+import { Tx } from "../i18n/tx";
+import { ButtonRow, ChoiceRow, Group, Hint } from "./controls";
+import { markSheet } from "./redraw";
+import { checkpoint } from "./sheet_input";
+import { photoSizes } from "./photo_images";
+import { revision } from "./settings_store";
+import { SliderRow, type SliderRange } from "./slider_row";
+import { editorView, run } from "./zines";
+
+export interface FramePanelView {
+  panel: number;
+  path: string;
+  header: string;
+  photo: string;
+  name: string;
+  piece: string;
+  z: number;
+  r: number;
+  turn: number;
+  half: boolean;
+  w: number;
+  h: number;
+  eachSide: boolean;
+  spacing: number;
+  sides: [number, number, number, number];
+  corners: number;
+  ownSpacing: boolean;
+  ownCorners: boolean;
+  turned: boolean;
+}
+
+const ZOOM: SliderRange = { min: 0.1, max: 20, step: 0.01, mult: 100, unit: "%" };
+const TURN: SliderRange = { min: -180, max: 180, step: 1, unit: "°" };
+const SPACING: SliderRange = { min: 0, max: 20, step: 0.5, unit: "mm" };
+const SIDE: SliderRange = { min: 0, max: 30, step: 0.5, unit: "mm" };
+const CORNERS: SliderRange = { min: 0, max: 20, step: 0.5, unit: "mm" };
+const TURN_SNAP = 15;
+const SETTLE_MS = 600;
+
+function framePanel(): FramePanelView | null {
+  void revision.value;
+  try {
+    return view<FramePanelView | null>("panel.frame");
+  } catch {
+    return null;
+  }
+}
+
+function currentSheet(): number {
+  try {
+    return editorView().sheet;
+  } catch {
+    return -1;
+  }
+}
+
+// A crop changed from the panel shows the photo past its frame, as a drag on
+// the sheet does, until a moment after the last change.
+let settleTimer: number | null = null;
+function settleSoon(): void {
+  if (settleTimer !== null) clearTimeout(settleTimer);
+  settleTimer = window.setTimeout(() => {
+    settleTimer = null;
+    const sheet = currentSheet();
+    if (sheet < 0) return;
+    try {
+      const a = pointer<{ redraw?: boolean }>({ t: "settle", sheet });
+      if (a.redraw) markSheet(sheet);
+    } catch {
+      // The zine closed meanwhile: nothing left to settle.
+    }
+  }, SETTLE_MS);
+}
+
+/** Tells the engine a photo's natural size, which fitting and crop protection need. */
+function naturalSize(id: string): { w: number; h: number } | null {
+  return photoSizes()[id]?.full ?? null;
+}
+
+function setCrop(p: FramePanelView, field: "z" | "r", value: number): void {
+  const size = naturalSize(p.photo);
+  void run<{ active?: boolean }>({ a: "frame.set", field, value, ...(size ? { nw: size.w, nh: size.h } : {}) }).then(
+    (answer) => answer?.active && settleSoon(),
+  );
+}
+
+function cropButton(p: FramePanelView, op: "reset" | "fill" | "fit" | "flip"): void {
+  if (op === "fit") {
+    const size = naturalSize(p.photo);
+    if (size) dispatch({ a: "photo.sizes", sizes: { [p.photo]: size } });
+    void run({ a: "frame.crop", op, w: p.w, h: p.h });
+    return;
+  }
+  if (op === "reset") {
+    // One step of its own, whatever was pending before it.
+    checkpoint();
+    void run({ a: "frame.crop", op }).then(() => checkpoint());
+    return;
+  }
+  void run({ a: "frame.crop", op });
+}
+
+function PhotoGroup({ p }: { p: FramePanelView }) {
+  if (!p.photo) {
+    return (
+      <Group title={Tx("Photo")}>
+        <Hint text={Tx("Drag a photo onto this frame, or click one in Pictures.")} />
+      </Group>
+    );
+  }
+  return (
+    <Group title={Tx("Photo")}>
+      <SliderRow id="frame-zoom" label={Tx("Zoom")} value={p.z} range={ZOOM} onChange={(v) => setCrop(p, "z", v)} />
+      <SliderRow
+        id="frame-rotate"
+        label={Tx("Rotate")}
+        value={p.r}
+        range={TURN}
+        snap={{ step: TURN_SNAP, base: p.turn }}
+        onChange={(v) => setCrop(p, "r", v)}
+      />
+      <ButtonRow buttons={[{ label: Tx("Reset crop"), onClick: () => cropButton(p, "reset") }]} />
+      <Hint text={Tx("Tip: pinch on the photo, or hold Alt and scroll, to zoom it. Pinch elsewhere zooms the view.")} />
+      <ButtonRow
+        buttons={[
+          { label: Tx("Fill"), onClick: () => cropButton(p, "fill") },
+          { label: Tx("Fit"), onClick: () => cropButton(p, "fit") },
+          { label: Tx("Flip 180°"), onClick: () => cropButton(p, "flip") },
+          { label: Tx("Clear"), danger: true, onClick: () => void run({ a: "frame.clear" }) },
+        ]}
+      />
+    </Group>
+  );
+}
+
+function SplitGroup({ p }: { p: FramePanelView }) {
+  const buttons = [
+    { label: Tx("Side by side"), onClick: () => void run({ a: "frame.split", dir: "x" }) },
+    { label: Tx("Stacked"), onClick: () => void run({ a: "frame.split", dir: "y" }) },
+  ];
+  if (p.half) buttons.push({ label: Tx("Join halves"), onClick: () => void run({ a: "frame.join" }) });
+  return (
+    <Group title={Tx("Split")}>
+      <Hint
+        text={Tx("Drag a photo near an edge of a photo to split its frame. Drag the line between two halves to resize them.")}
+      />
+      <ButtonRow buttons={buttons} />
+    </Group>
+  );
+}
+
+const SIDE_LABELS = ["Top", "Right", "Bottom", "Left"] as const;
+const SIDE_IDS = ["frame-top", "frame-right", "frame-bottom", "frame-left"] as const;
+
+function BorderGroup({ p }: { p: FramePanelView }) {
+  return (
+    <Group title={Tx("Border and corners")}>
+      <ChoiceRow
+        label={Tx("Sides")}
+        value={p.eachSide}
+        options={[
+          [false, Tx("All")],
+          [true, Tx("Each side")],
+        ]}
+        onChange={(each) => void run({ a: "frame.sides", each })}
+      />
+      {p.eachSide ? (
+        <>
+          {SIDE_LABELS.map((label, side) => (
+            <SliderRow
+              key={label}
+              id={SIDE_IDS[side]}
+              label={Tx(label)}
+              value={p.sides[side]}
+              range={SIDE}
+              onChange={(value) => void run({ a: "frame.side", side, value })}
+            />
+          ))}
+          {p.turned && <Hint text={Tx("Sides follow the finished page; this panel prints rotated.")} />}
+        </>
+      ) : (
+        <SliderRow
+          id="frame-spacing"
+          label={Tx("Spacing")}
+          value={p.spacing}
+          range={SPACING}
+          onChange={(value) => void run({ a: "frame.spacing", value })}
+        />
+      )}
+      <SliderRow
+        id="frame-corners"
+        label={Tx("Corners")}
+        value={p.corners}
+        range={CORNERS}
+        onChange={(value) => void run({ a: "frame.corners", value })}
+      />
+      <ButtonRow
+        buttons={[
+          { label: Tx("Use page settings"), onClick: () => void run({ a: "frame.pageSettings" }) },
+          { label: Tx("Copy to all sheets"), onClick: () => void run({ a: "frame.copyAll" }) },
+        ]}
+      />
+    </Group>
+  );
+}
+
 export function FrameSection(_props: { panel: number; path: string }) {
-  return null;
+  const p = framePanel();
+  if (!p) return null;
+  return (
+    <div class="frame-section">
+      <div class="frame-head">
+        <span class="frame-page">{p.header}</span>
+        <span class="frame-photo" title={p.name}>
+          {p.name}
+        </span>
+        {p.piece && <span class="frame-piece">{p.piece}</span>}
+      </div>
+      <PhotoGroup p={p} />
+      <SplitGroup p={p} />
+      <BorderGroup p={p} />
+    </div>
+  );
 }

@@ -183,19 +183,22 @@ export function drawNow(): void {
   drawMarked();
 }
 
-// What each sheet was last drawn from: its part of the manifest, without the
-// parts no drawing shows (its name).
+// What each sheet was last drawn from: its part of the zine, without the
+// parts no drawing shows (its name). Read from the change signature, which
+// holds every sheet but not the Pictures' thumbnails: with a few hundred
+// photos in Pictures the whole manifest would cost a frame after every move.
 let drawnFrom: string[] = [];
 let bankFrom = "";
 let watching = false;
 
-interface ManifestLike {
-  bank?: { id?: unknown }[];
-  docs?: Record<string, unknown>[];
+interface Signed {
+  d?: Record<string, unknown>[];
+  b?: [string, string][];
+  f?: unknown;
 }
 
 function noteZine(): void {
-  let m: ManifestLike;
+  let signed: Signed;
   let cur: number | null;
   try {
     const ed = view<{ zine: number | null; sheet: number }>("editor");
@@ -205,13 +208,13 @@ function noteZine(): void {
       return;
     }
     cur = ed.sheet;
-    m = view<ManifestLike>("manifest", { now: Date.now() });
+    signed = JSON.parse(view<{ sig: string }>("sig").sig) as Signed;
   } catch {
     return; // no engine or no zine yet: nothing is shown either
   }
   current = cur ?? -1;
-  const docs = m.docs ?? [];
-  const bank = JSON.stringify((m.bank ?? []).map((p) => p.id));
+  const docs = signed.d ?? [];
+  const bank = JSON.stringify([(signed.b ?? []).map((p) => p[0]), signed.f ?? null]);
   const next = docs.map((d) => JSON.stringify({ ...d, name: undefined }));
   if (bank !== bankFrom) markAll();
   else next.forEach((key, i) => key !== drawnFrom[i] && markSheet(i));

@@ -6,9 +6,11 @@ import { dispatch, pointer, view } from "../api/engine";
 import { qz } from "../platform/qz";
 import { typing } from "../platform/menu";
 import { menuOpen, openMenu, type MenuItem } from "./context_menu";
+import { photoPictures } from "./photo_images";
 import { markAll, markSheet, surfaceOf } from "./redraw";
 import { act, revision } from "./settings_store";
 import { toast } from "./toast";
+import { flipAll, viewTurned } from "./view_turn";
 import { editorView, run, scrollSheetIntoView } from "./zines";
 
 interface PointerAnswer {
@@ -29,15 +31,23 @@ interface PointerAnswer {
   pan?: "start" | "stop";
   pictures?: boolean;
   active?: boolean;
+  carry?: { id: string; edge: boolean; join: boolean };
 }
 
 const CHECKPOINT_MS = 250;
 const SETTLE_MS = 600;
 const LINE_POINTS = 16;
 
-// The browser's cursor names for the sheet tool's.
+// A turning arrow, white under dark so it shows on any photo.
+const ROTATE_SVG =
+  '<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">' +
+  '<g fill="none" stroke-linecap="round" stroke-linejoin="round">' +
+  '<path d="M19 12a7 7 0 1 1-2.05-4.95M17 3v4.2h-4.2" stroke="#fff" stroke-width="4.5"/>' +
+  '<path d="M19 12a7 7 0 1 1-2.05-4.95M17 3v4.2h-4.2" stroke="#1E1A16" stroke-width="2"/></g></svg>';
+
+// The browser's cursors for the sheet tool's.
 const CURSORS: Record<string, string> = {
-  rotate: "alias",
+  rotate: `url("data:image/svg+xml,${encodeURIComponent(ROTATE_SVG)}") 12 12, alias`,
   "col-resize": "col-resize",
   "row-resize": "row-resize",
   grabbing: "grabbing",
@@ -81,7 +91,12 @@ export function checkpoint(label?: string): void {
 /** The checkpoint 250 ms after the last user action anywhere in the window. */
 export function checkpointSoon(): void {
   if (checkpointTimer !== null) clearTimeout(checkpointTimer);
-  checkpointTimer = window.setTimeout(() => {
+  checkpointTimer = window.setTimeout(function due() {
+    // Never in the middle of a gesture: the whole drag is one step.
+    if (pressed) {
+      checkpointTimer = window.setTimeout(due, CHECKPOINT_MS);
+      return;
+    }
     checkpointTimer = null;
     checkpoint();
   }, CHECKPOINT_MS);
@@ -119,12 +134,16 @@ function surfacePoint(sheet: number, clientX: number, clientY: number) {
   const r = s.canvas.getBoundingClientRect();
   const sx = r.width > 0 ? s.size.pxW / r.width : 1;
   const sy = r.height > 0 ? s.size.pxH / r.height : 1;
+  const x = (clientX - r.left) * sx;
+  const y = (clientY - r.top) * sy;
+  // A canvas turned about its centre keeps its box: mirror the point back into the sheet.
+  const turned = viewTurned.value;
   return {
     W: s.size.pxW,
     H: s.size.pxH,
     k: s.size.density,
-    x: (clientX - r.left) * sx,
-    y: (clientY - r.top) * sy,
+    x: turned ? s.size.pxW - x : x,
+    y: turned ? s.size.pxH - y : y,
   };
 }
 
@@ -147,6 +166,7 @@ function send(event: Record<string, unknown>, clientX?: number, clientY?: number
   const target = sheet ?? current;
   let at: Record<string, unknown> = {};
   if (clientX !== undefined && clientY !== undefined) {
+    lastClient = { x: clientX, y: clientY };
     const p = surfacePoint(target, clientX, clientY) ?? surfacePoint(current, clientX, clientY);
     if (p) at = p;
   } else {
@@ -155,22 +175,87 @@ function send(event: Record<string, unknown>, clientX?: number, clientY?: number
   }
   let answer: PointerAnswer;
   try {
-    answer = pointer<PointerAnswer>({ sheet: target, time: performance.now(), turned: false, ...at, ...event });
+    answer = pointer<PointerAnswer>({ sheet: target, time: performance.now(), turned: viewTurned.value, ...at, ...event });
   } catch (e) {
     toast(e instanceof Error ? e.message : String(e));
     return null;
   }
-  apply(answer, current);
+  apply(answer, current, LIVE.has(String(event.t)));
   return answer;
 }
 
-function apply(a: PointerAnswer, before: number): void {
+// Events that come every frame while a gesture runs.
+const LIVE = new Set(["move", "frame", "wheel", "pinch", "touch"]);
+// While a gesture runs, the rest of the page (side panel, tabs, Pictures)
+// follows at this pace; the sheet itself redraws every frame.
+const FOLLOW_MS = 100;
+let followTimer: number | null = null;
+
+function follow(now: boolean): void {
+  if (!now) {
+    followTimer ??= window.setTimeout(() => {
+      followTimer = null;
+      revision.value++;
+    }, FOLLOW_MS);
+    return;
+  }
+  if (followTimer !== null) clearTimeout(followTimer);
+  followTimer = null;
+  revision.value++;
+}
+
+// The small picture of a carried photo, following the pointer.
+let ghost: HTMLElement | null = null;
+const GHOST_PX = 96;
+
+function ghostOf(id: string): HTMLElement {
+  const c = document.createElement("canvas");
+  c.className = "carry-ghost";
+  const picture = photoPictures().get(id);
+  const w = picture && "width" in picture ? Number(picture.width) : 0;
+  const h = picture && "height" in picture ? Number(picture.height) : 0;
+  if (picture && w > 0 && h > 0) {
+    c.width = GHOST_PX;
+    c.height = Math.max(1, Math.round((GHOST_PX * h) / w));
+    c.getContext("2d")?.drawImage(picture, 0, 0, c.width, c.height);
+  } else {
+    // Not decoded yet: a plain card stands in.
+    c.width = GHOST_PX;
+    c.height = Math.round(GHOST_PX * 0.75);
+    const g = c.getContext("2d");
+    if (g) {
+      g.fillStyle = "#d8d2c8";
+      g.fillRect(0, 0, c.width, c.height);
+    }
+  }
+  return c;
+}
+
+function followCarry(carry: PointerAnswer["carry"]): void {
+  if (!carry) {
+    ghost?.remove();
+    ghost = null;
+    document.body.classList.remove("carrying");
+    return;
+  }
+  if (!ghost) {
+    ghost = ghostOf(carry.id);
+    document.body.append(ghost);
+    document.body.classList.add("carrying");
+  }
+  ghost.classList.toggle("small", carry.edge || carry.join);
+  if (lastClient) ghost.style.transform = `translate(${lastClient.x}px, ${lastClient.y}px) translate(-50%, -50%)`;
+}
+
+function apply(a: PointerAnswer, before: number, live = false): void {
+  followCarry(a.carry);
   if (a.redraw) {
     markSheet(a.sheet ?? before);
     if (a.sheet !== undefined && a.sheet !== before) markSheet(before);
   }
   // What the rest of the page shows (tabs, side panel, Pictures) follows the engine's views.
-  if (a.changed || a.panel || a.pictures || (a.sheet !== undefined && a.sheet !== before)) revision.value++;
+  const otherSheet = a.sheet !== undefined && a.sheet !== before;
+  if (a.changed || a.panel || a.pictures || otherSheet) follow(!live || otherSheet || a.pictures === true);
   const s = surfaceOf(a.sheet ?? before);
   if (s && a.cursor !== undefined) s.canvas.style.cursor = CURSORS[a.cursor] ?? "";
   if (a.toast) toast(a.toast);
@@ -178,7 +263,7 @@ function apply(a: PointerAnswer, before: number): void {
   if (a.editText !== undefined) window.dispatchEvent(new CustomEvent("qf-edit-text", { detail: { text: a.editText } }));
   if (a.scroll) sheetsArea()?.scrollBy(a.scroll.x, a.scroll.y);
   if (a.zoomView) window.dispatchEvent(new CustomEvent("qf-zoom-view", { detail: { factor: a.zoomView, at: lastClient } }));
-  if (a.turnView) window.dispatchEvent(new CustomEvent("qf-turn-view"));
+  if (a.turnView) flipAll();
   if (a.pan) qz("qz_space_pan", { on: a.pan === "start" }).catch(() => {});
   if (a.drift) startDrift();
   if (a.active) settleSoon();
@@ -270,6 +355,9 @@ function down(sheet: number, e: PointerEvent): void {
   if (sheet !== currentSheet()) {
     checkpoint();
     act({ a: "sheet.activate", sheet });
+  } else if (checkpointTimer !== null) {
+    // What the last action changed is its own step, not the start of this gesture's.
+    checkpoint();
   }
   lastClient = { x: e.clientX, y: e.clientY };
   menuAt = { x: e.clientX, y: e.clientY };
@@ -438,7 +526,6 @@ export function carryFromPictures(photo: string, e: PointerEvent): void {
   };
   const w0 = where(e);
   send({ t: "carry", photo, over: w0.over, ...mods(e) }, e.clientX, e.clientY, w0.under);
-  document.body.classList.add("carrying");
   carrying = true;
   const move = (ev: PointerEvent) => {
     if (ev.pointerId !== id) return;
@@ -450,7 +537,6 @@ export function carryFromPictures(photo: string, e: PointerEvent): void {
     window.removeEventListener("pointerup", up, true);
     window.removeEventListener("pointercancel", cancel, true);
     window.removeEventListener("keydown", escape, true);
-    document.body.classList.remove("carrying");
     carrying = false;
     if (ev instanceof PointerEvent) {
       const w = where(ev);
@@ -458,6 +544,7 @@ export function carryFromPictures(photo: string, e: PointerEvent): void {
     } else {
       send({ t: "cancel", over: "none" });
     }
+    followCarry(undefined);
     markAll();
   };
   const up = (ev: PointerEvent) => ev.pointerId === id && finish(ev, "up");

@@ -6,6 +6,7 @@ import { exportSheet } from "../output/export_sheet";
 import { ContextMenu } from "./context_menu";
 import { attachSurface, detachSurface, fitSurface } from "./redraw";
 import { attachSheetInput, installSheetInput } from "./sheet_input";
+import { flipAll, viewTurned, watchViewTurn } from "./view_turn";
 import { editorView, run, type SheetView } from "./zines";
 
 interface Area {
@@ -85,6 +86,14 @@ function SheetBlock(props: { index: number; s: SheetView; current: boolean; area
         )}
         <button
           type="button"
+          class={viewTurned.value ? "sheet-flip chosen" : "sheet-flip"}
+          aria-pressed={viewTurned.value}
+          onClick={flipAll}
+        >
+          {Tx("🙃 Flip 180°")}
+        </button>
+        <button
+          type="button"
           class="sheet-export"
           title={Tx("Export PDF")}
           onClick={() => void exportSheet(index)}
@@ -103,6 +112,7 @@ export function SheetsView() {
   const [area, setArea] = useState<Area>({ w: 800, h: 600 });
   const ratio = usePixelRatio();
   useEffect(installSheetInput, []);
+  useEffect(watchViewTurn, []);
   // A new area size refits every surface; the ones whose pixels change are
   // marked for drawing when they are given their new size.
   useLayoutEffect(() => {
@@ -119,7 +129,7 @@ export function SheetsView() {
     return () => ro.disconnect();
   }, []);
   return (
-    <div class="sheets" ref={box}>
+    <div class={viewTurned.value ? "sheets turned" : "sheets"} ref={box}>
       {ed.sheets.map((s, i) => (
         <SheetBlock key={i} index={i} s={s} current={i === ed.sheet} area={area} ratio={ratio} />
       ))}

@@ -2,7 +2,7 @@
 // width is kept in the settings store under its own key.
 import { signal } from "@preact/signals";
 import { Tx } from "../i18n/tx";
-import { PicturesStrip } from "../pictures/pictures_strip";
+import { PicturesSection } from "../pictures/pictures_section";
 import { PageSection, SpineSection } from "./page_section";
 import { SelectionSection } from "./selection_section";
 import { editorView } from "./zines";
@@ -75,7 +75,7 @@ export function SidePanel() {
     <aside class="side-panel" style={{ width: `${panelWidth.value}px` }} aria-label={Tx("Side panel")}>
       {s && (
         <>
-          <PicturesStrip />
+          <PicturesSection />
           <SelectionSection />
           <PageSection />
           {s.spine && <SpineSection />}

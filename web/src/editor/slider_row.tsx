@@ -1,7 +1,7 @@
 // A slider with a number field beside it. The field shows the value times a
 // multiplier (100 for shares shown as per cent) with the decimals the step
 // needs; a typed number is divided back and kept inside the range.
-import { useState } from "preact/hooks";
+import { useRef, useState } from "preact/hooks";
 import { Tx } from "../i18n/tx";
 
 export interface SliderRange {
@@ -42,6 +42,17 @@ export function snapped(v: number, snap: { step: number; base: number }, range: 
   return Math.min(range.max, Math.max(range.min, s));
 }
 
+/** The next snap point from `v` upwards (dir 1) or downwards (dir −1), kept inside the range. */
+export function snapStep(v: number, dir: 1 | -1, snap: { step: number; base: number }, range: SliderRange): number {
+  const at = (v + snap.base) / snap.step;
+  const n = dir > 0 ? Math.floor(at + 1e-9) + 1 : Math.ceil(at - 1e-9) - 1;
+  return Math.min(range.max, Math.max(range.min, n * snap.step - snap.base));
+}
+
+const ARROW_DIRECTION: Record<string, 1 | -1> = { ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1 };
+
+const SLIDER_KEYS = new Set(["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Home", "End", "PageUp", "PageDown"]);
+
 export function SliderRow(props: {
   label: string;
   value: number;
@@ -53,7 +64,8 @@ export function SliderRow(props: {
 }) {
   const { label, value, range, onChange, id, snap } = props;
   const [typing, setTyping] = useState<string | null>(null);
-  const [shift, setShift] = useState(false);
+  // Read in the same event that sets it: a state update would land a render too late.
+  const shift = useRef(false);
   const commit = (text: string) => {
     const v = typedValue(text, range);
     setTyping(null);
@@ -72,12 +84,23 @@ export function SliderRow(props: {
         step={range.step}
         value={value}
         title={snap ? Tx("Hold Shift to snap to ") + String(snap.step) + Tx("° steps") : undefined}
-        onPointerDown={(e) => setShift(e.shiftKey)}
-        onPointerMove={(e) => setShift(e.shiftKey)}
-        onKeyDown={(e) => setShift(e.shiftKey)}
+        onPointerDown={(e) => (shift.current = e.shiftKey)}
+        onPointerMove={(e) => (shift.current = e.shiftKey)}
+        onKeyDown={(e) => {
+          shift.current = e.shiftKey;
+          // The keys that move the slider are its own, not the sheet's nudge or scroll.
+          if (SLIDER_KEYS.has(e.key)) e.stopPropagation();
+          // One native step would snap straight back: with Shift an arrow goes to the next snap point.
+          const dir = ARROW_DIRECTION[e.key];
+          if (snap && e.shiftKey && dir) {
+            e.preventDefault();
+            const next = snapStep(value, dir, snap, range);
+            if (next !== value) onChange(next);
+          }
+        }}
         onInput={(e) => {
           const v = Number(e.currentTarget.value);
-          onChange(snap && shift ? snapped(v, snap, range) : v);
+          onChange(snap && shift.current ? snapped(v, snap, range) : v);
         }}
       />
       <span class="number-field">

@@ -1,41 +1,84 @@
-// The page's side of the background encoder: one worker, requests matched to
-// answers by id.
+// The page's side of the background encoders: a few workers, requests
+// matched to answers by id. A photo's file is best handed over as it is:
+// the worker decodes it, so the page never holds (or moves) its full pixels.
 import type { EncodeAnswer, EncodeRequest } from "./encoder_worker";
 
-let worker: Worker | null = null;
-let nextId = 1;
-const waiting = new Map<number, { resolve: (a: EncodeAnswer) => void; reject: (e: Error) => void }>();
+interface Waiting {
+  resolve: (a: EncodeAnswer) => void;
+  reject: (e: Error) => void;
+  worker: number;
+}
 
-function encoder(): Worker {
-  if (!worker) {
-    worker = new Worker("./encoder_worker.js", { type: "module" });
-    worker.onmessage = (e: MessageEvent<EncodeAnswer>) => {
-      const w = waiting.get(e.data.id);
-      if (!w) return;
-      waiting.delete(e.data.id);
-      if (e.data.error !== undefined) w.reject(new Error(e.data.error));
-      else w.resolve(e.data);
-    };
-    worker.onerror = (e) => {
-      // A worker that fails to start fails every request waiting on it.
-      for (const w of waiting.values()) w.reject(new Error(e.message || "the encoder failed"));
-      waiting.clear();
-    };
+const workers: Worker[] = [];
+const load: number[] = [];
+let nextId = 1;
+const waiting = new Map<number, Waiting>();
+
+// Decoding a large photo takes a worker a tenth of a second: a few share the work.
+const POOL = Math.max(1, Math.min(4, Math.floor((navigator.hardwareConcurrency || 2) / 2)));
+
+function startWorker(n: number): Worker {
+  const w = new Worker("./encoder_worker.js", { type: "module" });
+  w.onmessage = (e: MessageEvent<EncodeAnswer>) => {
+    const got = waiting.get(e.data.id);
+    if (!got) return;
+    waiting.delete(e.data.id);
+    load[n]--;
+    if (e.data.error !== undefined) got.reject(new Error(e.data.error));
+    else got.resolve(e.data);
+  };
+  w.onerror = (e) => {
+    // A worker that fails to start fails every request waiting on it.
+    for (const [id, got] of waiting) {
+      if (got.worker !== n) continue;
+      waiting.delete(id);
+      got.reject(new Error(e.message || "the encoder failed"));
+    }
+    load[n] = 0;
+  };
+  return w;
+}
+
+// The least busy worker, started when first needed.
+function encoder(): number {
+  let best = 0;
+  for (let n = 1; n < POOL; n++) if ((load[n] ?? 0) < (load[best] ?? 0)) best = n;
+  if (!workers[best]) {
+    workers[best] = startWorker(best);
+    load[best] = 0;
   }
-  return worker;
+  return best;
+}
+
+function ask(req: Omit<EncodeRequest, "id">, transfer: Transferable[]): Promise<EncodeAnswer> {
+  const id = nextId++;
+  const n = encoder();
+  return new Promise<EncodeAnswer>((resolve, reject) => {
+    waiting.set(id, { resolve, reject, worker: n });
+    load[n]++;
+    workers[n].postMessage({ ...req, id }, transfer);
+  });
 }
 
 /**
- * A copy of `source` at most `px` on its longer side, made in the worker;
- * with `dataUrl`, also that copy as a data URL of the type given.
+ * A copy of `source` at most `px` on its longer side, made in a worker;
+ * with `dataUrl`, also that copy as a data URL of the type given. Moving a
+ * large picture to a worker costs the page a long pause: for a photo still
+ * in its file, `scaledFile` is the quick way.
  */
 export async function scaled(source: ImageBitmap, px: number, dataUrl?: string): Promise<EncodeAnswer> {
   // The worker takes the bitmap it is given, so it gets a copy of its own.
   const bitmap = await createImageBitmap(source);
-  const id = nextId++;
-  return new Promise<EncodeAnswer>((resolve, reject) => {
-    waiting.set(id, { resolve, reject });
-    const req: EncodeRequest = { id, bitmap, px, dataUrl };
-    encoder().postMessage(req, [bitmap]);
-  });
+  return ask({ bitmap, px, dataUrl }, [bitmap]);
+}
+
+/**
+ * A photo's file decoded in a worker (turned as its camera says): answers
+ * its natural size (`w`, `h`), a copy at most `px` on its longer side (with
+ * `dataUrl`, also as a data URL of that type), and with `previewPx` a second,
+ * larger copy (`preview`). A file that cannot be decoded fails with the
+ * browser's own message.
+ */
+export function scaledFile(file: Blob, px: number, dataUrl?: string, previewPx?: number): Promise<EncodeAnswer> {
+  return ask({ file, px, dataUrl, previewPx }, []);
 }

@@ -1,18 +1,23 @@
-// The background encoder: scales decoded pictures down to thumbnails and
-// previews off the page's thread. It answers each request by its id and
-// takes them one at a time, in the order they come.
+// A background encoder: scales decoded pictures (or decodes files) down to
+// thumbnails and previews off the page's thread. It answers each request by
+// its id and takes them one at a time, in the order they come.
 
 export interface EncodeRequest {
   id: number;
-  bitmap: ImageBitmap;
+  bitmap?: ImageBitmap; // a decoded picture (the worker closes it)
+  file?: Blob; // or a file to decode here
   px: number; // the longer side wanted; never enlarged
   dataUrl?: string; // "image/jpeg" or "image/png": also answer the picture as a data URL
+  previewPx?: number; // a file: also a larger copy, this long
 }
 
 export interface EncodeAnswer {
   id: number;
   bitmap?: ImageBitmap;
   dataUrl?: string;
+  preview?: ImageBitmap;
+  w?: number; // a file: the decoded picture's size
+  h?: number;
   error?: string;
 }
 
@@ -36,20 +41,37 @@ function readAsDataUrl(blob: Blob): Promise<string> {
   });
 }
 
-async function encode(req: EncodeRequest): Promise<EncodeAnswer> {
-  const size = fitted(req.bitmap.width, req.bitmap.height, req.px);
+function smaller(source: ImageBitmap, px: number): { canvas: OffscreenCanvas; g: OffscreenCanvasRenderingContext2D } {
+  const size = fitted(source.width, source.height, px);
   const canvas = new OffscreenCanvas(size.w, size.h);
   const g = canvas.getContext("2d");
   if (!g) throw new Error("no 2d context");
   g.imageSmoothingQuality = "high";
-  g.drawImage(req.bitmap, 0, 0, size.w, size.h);
-  req.bitmap.close();
-  const answer: EncodeAnswer = { id: req.id, bitmap: canvas.transferToImageBitmap() };
-  if (req.dataUrl) {
-    // transferToImageBitmap emptied the canvas: draw the small picture again.
-    g.drawImage(answer.bitmap!, 0, 0);
-    const blob = await canvas.convertToBlob({ type: req.dataUrl, quality: 0.8 });
-    answer.dataUrl = await readAsDataUrl(blob);
+  g.drawImage(source, 0, 0, size.w, size.h);
+  return { canvas, g };
+}
+
+async function encode(req: EncodeRequest): Promise<EncodeAnswer> {
+  let source = req.bitmap;
+  if (!source && req.file) source = await createImageBitmap(req.file, { imageOrientation: "from-image" });
+  if (!source) throw new Error("nothing to encode");
+  const answer: EncodeAnswer = { id: req.id };
+  try {
+    if (req.file) {
+      answer.w = source.width;
+      answer.h = source.height;
+      if (req.previewPx) answer.preview = smaller(source, req.previewPx).canvas.transferToImageBitmap();
+    }
+    const { canvas, g } = smaller(source, req.px);
+    answer.bitmap = canvas.transferToImageBitmap();
+    if (req.dataUrl) {
+      // transferToImageBitmap emptied the canvas: draw the small picture again.
+      g.drawImage(answer.bitmap, 0, 0);
+      const blob = await canvas.convertToBlob({ type: req.dataUrl, quality: 0.8 });
+      answer.dataUrl = await readAsDataUrl(blob);
+    }
+  } finally {
+    source.close();
   }
   return answer;
 }
@@ -61,7 +83,10 @@ scope.onmessage = (e: MessageEvent<EncodeRequest>) => {
   chain = chain.then(async () => {
     try {
       const a = await encode(req);
-      scope.postMessage(a, a.bitmap ? [a.bitmap] : []);
+      const transfer: Transferable[] = [];
+      if (a.bitmap) transfer.push(a.bitmap);
+      if (a.preview) transfer.push(a.preview);
+      scope.postMessage(a, transfer);
     } catch (err) {
       scope.postMessage({ id: req.id, error: err instanceof Error ? err.message : String(err) }, []);
     }

@@ -1,0 +1,38 @@
+#pragma once
+// The top-level images of a HEIF file (HEIC pictures from phones), decoded
+// with libheif. libheif turns and mirrors each image by the file's own
+// transforms, so the pictures come upright and are not turned again by
+// their camera data.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "native/png.h"
+
+struct heif_context;
+
+namespace qf::native {
+
+class HeifFile {
+ public:
+  // Reads the file's structure, not its pixels; the bytes must outlive the
+  // object. Throws qf::Error("no image found in file") when libheif finds no
+  // top-level image (or cannot read the file at all).
+  explicit HeifFile(std::span<const std::uint8_t> bytes);
+  ~HeifFile();
+  HeifFile(const HeifFile&) = delete;
+  HeifFile& operator=(const HeifFile&) = delete;
+
+  // Top-level images, all of them (callers take at most the first 20).
+  int images() const { return static_cast<int>(ids_.size()); }
+  // Image `index` (from 0) at its own size, upright. Throws
+  // qf::Error("could not decode this HEIC variant").
+  Surface image(int index) const;
+
+ private:
+  heif_context* context_ = nullptr;
+  std::vector<std::uint32_t> ids_;
+};
+
+}  // namespace qf::native

@@ -1,0 +1,181 @@
+#include "native/tiff_pages.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <tiffio.h>
+
+#include "engine/error.h"
+#include "native/rgba_surface.h"
+
+namespace qf::native {
+
+namespace {
+
+// 268 million pixels: an A3 scan at 1200 dpi still fits. Refusing more
+// before allocating keeps a forged header in a tiny file from asking for
+// gigabytes (the raster and the surface take 4 bytes a pixel each).
+constexpr std::uint64_t maxPixels = 1ull << 28;
+
+constexpr std::size_t maxDirectories = 65535;
+
+int quietHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+}  // namespace
+
+struct TiffSource {
+  std::span<const std::uint8_t> bytes;
+  std::uint64_t at = 0;
+  std::string error;  // the last one libtiff reported, shown as the reason
+
+  std::string reason(const char* fallback) {
+    std::string r = error.empty() ? fallback : error;
+    error.clear();
+    return r;
+  }
+};
+
+namespace {
+
+int errorHandler(TIFF*, void* source, const char*, const char* fmt, va_list ap) {
+  char text[512];
+  std::vsnprintf(text, sizeof text, fmt, ap);
+  static_cast<TiffSource*>(source)->error = text;
+  return 1;
+}
+
+tmsize_t readProc(thandle_t h, void* buf, tmsize_t size) {
+  auto* s = static_cast<TiffSource*>(h);
+  if (size <= 0 || s->at >= s->bytes.size()) return 0;
+  const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), s->bytes.size() - s->at);
+  std::memcpy(buf, s->bytes.data() + s->at, n);
+  s->at += n;
+  return static_cast<tmsize_t>(n);
+}
+
+tmsize_t writeProc(thandle_t, void*, tmsize_t) { return 0; }
+
+toff_t seekProc(thandle_t h, toff_t off, int whence) {
+  auto* s = static_cast<TiffSource*>(h);
+  std::uint64_t base = 0;
+  if (whence == SEEK_CUR) base = s->at;
+  else if (whence == SEEK_END) base = s->bytes.size();
+  s->at = base + off;
+  return s->at;
+}
+
+int closeProc(thandle_t) { return 0; }
+toff_t sizeProc(thandle_t h) { return static_cast<TiffSource*>(h)->bytes.size(); }
+int mapProc(thandle_t, void**, toff_t*) { return 0; }
+void unmapProc(thandle_t, void*, toff_t) {}
+
+// Numbers in the file's own byte order, read only where they fit.
+struct Reader {
+  std::span<const std::uint8_t> b;
+  bool little = true;
+  bool fits(std::uint64_t at, std::uint64_t n) const { return at <= b.size() && n <= b.size() - at; }
+  std::uint64_t get(std::uint64_t at, int n) const {
+    std::uint64_t v = 0;
+    for (int i = 0; i < n; ++i) {
+      const std::uint64_t byte = b[at + static_cast<std::uint64_t>(little ? n - 1 - i : i)];
+      v = (v << 8) | byte;
+    }
+    return v;
+  }
+};
+
+// The directory chain read straight from the bytes: libtiff refuses a
+// directory without a width or height outright, and refuses the whole file
+// when that is the first, but such pages are only to be passed over.
+// An offset seen before ends the walk, so a chain that loops is not
+// endless, and so does libtiff's own limit on the number of directories.
+template <typename Directory>
+std::vector<Directory> directoryChain(std::span<const std::uint8_t> bytes) {
+  std::vector<Directory> chain;
+  Reader r{bytes};
+  if (bytes.size() < 8 || (bytes[0] != bytes[1]) || (bytes[0] != 'I' && bytes[0] != 'M')) return chain;
+  r.little = bytes[0] == 'I';
+  const bool big = r.get(2, 2) == 43;
+  if (big && !r.fits(0, 16)) return chain;
+  const int offsetSize = big ? 8 : 4, countSize = big ? 8 : 2, entrySize = big ? 20 : 12;
+  std::uint64_t at = big ? r.get(8, 8) : r.get(4, 4);
+  std::set<std::uint64_t> seen;
+  while (at != 0 && r.fits(at, static_cast<std::uint64_t>(countSize)) && chain.size() < maxDirectories) {
+    if (!seen.insert(at).second) break;
+    const std::uint64_t entries = r.get(at, countSize);
+    const std::uint64_t first = at + static_cast<std::uint64_t>(countSize);
+    if (entries > (bytes.size() - first) / entrySize) break;
+    std::uint64_t w = 0, h = 0;
+    for (std::uint64_t i = 0; i < entries; ++i) {
+      const std::uint64_t e = first + i * entrySize;
+      const std::uint64_t tag = r.get(e, 2), type = r.get(e + 2, 2);
+      if (tag != TIFFTAG_IMAGEWIDTH && tag != TIFFTAG_IMAGELENGTH) continue;
+      const std::uint64_t value = e + 4 + static_cast<std::uint64_t>(big ? 8 : 4);
+      std::uint64_t v = type == TIFF_SHORT ? r.get(value, 2) : type == TIFF_LONG ? r.get(value, 4)
+                        : type == TIFF_LONG8 && big ? r.get(value, 8) : 0;
+      (tag == TIFFTAG_IMAGEWIDTH ? w : h) = v;
+    }
+    chain.push_back({at, w > 0 && h > 0});
+    const std::uint64_t next = first + entries * entrySize;
+    at = r.fits(next, static_cast<std::uint64_t>(offsetSize)) ? r.get(next, offsetSize) : 0;
+  }
+  return chain;
+}
+
+}  // namespace
+
+TiffFile::TiffFile(std::span<const std::uint8_t> bytes) : source_(std::make_unique<TiffSource>()) {
+  source_->bytes = bytes;
+  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  TIFFOpenOptionsSetErrorHandlerExtR(options, errorHandler, source_.get());
+  TIFFOpenOptionsSetWarningHandlerExtR(options, quietHandler, nullptr);
+  // "h": only the header; directories are read one by one as asked for.
+  tiff_ = TIFFClientOpenExt("picture.tif", "rmh", static_cast<thandle_t>(source_.get()), readProc, writeProc, seekProc,
+                            closeProc, sizeProc, mapProc, unmapProc, options);
+  TIFFOpenOptionsFree(options);
+  if (!tiff_) throw Error(source_->reason("not a TIFF file"));
+  directories_ = directoryChain<Directory>(bytes);
+  if (directories_.empty()) {
+    TIFFClose(tiff_);
+    tiff_ = nullptr;
+    throw Error("no image found in file");
+  }
+}
+
+TiffFile::~TiffFile() {
+  if (tiff_) TIFFClose(tiff_);
+}
+
+Surface TiffFile::page(int index) {
+  source_->error.clear();
+  if (index < 0 || index >= directories()) throw Error("no such page");
+  const Directory& d = directories_[static_cast<size_t>(index)];
+  if (!d.sized) return nullptr;
+  if (!TIFFSetSubDirectory(tiff_, d.offset)) throw Error(source_->reason("cannot read this page"));
+  std::uint32_t w = 0, h = 0;
+  std::uint16_t orientation = ORIENTATION_TOPLEFT;
+  if (!TIFFGetField(tiff_, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tiff_, TIFFTAG_IMAGELENGTH, &h) || w == 0 ||
+      h == 0)
+    return nullptr;
+  TIFFGetFieldDefaulted(tiff_, TIFFTAG_ORIENTATION, &orientation);
+  if (static_cast<std::uint64_t>(w) * h > maxPixels) throw Error("the page is too large");
+  char message[1024] = "";
+  if (!TIFFRGBAImageOK(tiff_, message)) throw Error(message);
+  // Asked for in the file's own orientation, libtiff hands the rows over as
+  // stored; it cannot transpose, so turning is done here for all eight.
+  std::vector<std::uint32_t> raster(static_cast<size_t>(w) * h);
+  if (!TIFFReadRGBAImageOriented(tiff_, w, h, raster.data(), orientation, 0))
+    throw Error(source_->reason("cannot read the pixels of this page"));
+  // Each word is R, G, B, A from the low byte up, which on this machine is
+  // R, G, B, A in memory; libtiff premultiplies unassociated alpha itself.
+  return surfaceFromRgba(reinterpret_cast<const std::uint8_t*>(raster.data()), static_cast<int>(w),
+                         static_cast<int>(h), static_cast<long>(w) * 4, true, orientation);
+}
+
+}  // namespace qf::native
