@@ -142,9 +142,9 @@ TEST_F(MediaCommands, PickAsksThePickerOnTheMainThread) {
   // A picker that loses its callback without answering counts as Cancel.
   state.pickMedia = [](std::function<void(std::vector<std::string>)>) {};
   EXPECT_EQ(call(bridge, "qz_pick_media", "").json, nullptr);
-  // No window to show one over (serve mode): nothing picked.
+  // No window to show one over (serve mode): an error, so the page uses its own chooser.
   state.pickMedia = nullptr;
-  EXPECT_EQ(call(bridge, "qz_pick_media", "").json, nullptr);
+  EXPECT_EQ(call(bridge, "qz_pick_media", "").kind, Response::Kind::Error);
   fs::remove_all(dir);
 }
 

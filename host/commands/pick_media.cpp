@@ -2,11 +2,13 @@
 
 #include <future>
 #include <memory>
+#include <stdexcept>
 
 #include <glib.h>
 
 #include "host/commands/media_walk.h"
 #include "host/commands/test_answers.h"
+#include "engine/i18n/tx.h"
 
 namespace qf::host {
 namespace {
@@ -46,6 +48,9 @@ std::optional<std::vector<std::string>> askForMedia(AppState& state) {
     return queued->get<std::vector<std::string>>();
   }
 #endif
+  // Serve mode has no window to show a panel over: failing (rather than
+  // answering "nothing chosen") lets the page open its own chooser instead.
+  if (!state.pickMedia) throw std::runtime_error(tx("There is no file panel here."));
   auto ask = std::make_shared<Ask>();
   ask->state = &state;
   std::future<std::vector<std::string>> answer = ask->answer.get_future();

@@ -2,7 +2,7 @@
 // anything else is meant for the current zine's Pictures.
 import { Tx } from "../i18n/tx";
 import { alertMessage } from "../platform/question";
-import { takeFiles } from "../pictures/intake";
+import { dropList, ingest } from "../pictures/intake";
 import { act } from "./settings_store";
 import { toast } from "./toast";
 
@@ -47,7 +47,7 @@ async function openProjectFile(f: File): Promise<void> {
 
 export async function takeDroppedFiles(files: File[]): Promise<void> {
   try {
-    await takeFiles(files, openProjectFile, Tx("Start or open a zine first, then drop your pictures."));
+    await ingest(files, openProjectFile, Tx("Start or open a zine first, then drop your pictures."));
   } catch (e) {
     toast(e instanceof Error ? e.message : String(e));
   }
@@ -70,7 +70,7 @@ export function watchDrops(): void {
   window.addEventListener("drop", (e) => {
     if (inside || !hasFiles(e)) return;
     e.preventDefault();
-    const files = Array.from(e.dataTransfer?.files ?? []);
-    if (files.length) void takeDroppedFiles(files);
+    // Folders are walked while the drop's items can still be read.
+    if (e.dataTransfer) void dropList(e.dataTransfer).then((files) => (files.length ? takeDroppedFiles(files) : undefined));
   });
 }

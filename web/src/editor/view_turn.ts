@@ -51,8 +51,8 @@ export function turnBack(): void {
 
 // The zine shown last, so that switching to another one (or closing the
 // last) turns the view back. Zines have no identity in the tabs, so a rename
-// (same place, same count) and closing another tab (same name, one fewer)
-// both count as staying.
+// (same place, same count), closing another tab (same name, fewer tabs) and
+// opening one behind (same place and name, more tabs) count as staying.
 interface Shown {
   index: number;
   count: number;
@@ -74,7 +74,9 @@ function shownZine(): Shown | null {
 function sameZine(a: Shown | null, b: Shown | null): boolean {
   if (!a || !b) return a === b;
   if (a.index === b.index && a.count === b.count) return true;
-  return a.name === b.name && a.count !== b.count;
+  if (a.name !== b.name) return false;
+  // Another tab closed (this one may have moved left), or one opened behind it.
+  return b.count < a.count || (b.count > a.count && a.index === b.index);
 }
 
 /** Follows the open zines; call once the engine is up. */

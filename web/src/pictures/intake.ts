@@ -265,8 +265,6 @@ export async function ingest<F extends InFile>(
 }
 
 /** The name drops elsewhere in the editor know intake by. */
-export const takeFiles = ingest;
-
 // One folder's entries: a folder reader answers in batches until one comes back empty.
 async function entriesOf(dir: FileSystemDirectoryEntry): Promise<FileSystemEntry[]> {
   const reader = dir.createReader();

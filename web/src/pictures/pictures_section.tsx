@@ -12,7 +12,7 @@ import { run } from "../editor/zines";
 import { Tx } from "../i18n/tx";
 import { pickMedia } from "../platform/exports";
 import { typing } from "../platform/menu";
-import { dropList, type InFile } from "./intake";
+import { type InFile } from "./intake";
 
 // A press on a thumbnail becomes a carry once it has moved this far, so a
 // plain click never starts one.
@@ -136,15 +136,6 @@ export async function addPhotos(): Promise<void> {
   await takeDroppedFiles(files as unknown as File[]);
 }
 
-function onDrop(e: DragEvent): void {
-  const dt = e.dataTransfer;
-  if (!dt || !Array.from(dt.types).includes("Files")) return;
-  e.preventDefault();
-  // The window's own drop handler would take the same files again.
-  e.stopPropagation();
-  void dropList(dt).then((files) => (files.length ? takeDroppedFiles(files) : undefined));
-}
-
 function onDragOver(e: DragEvent): void {
   if (!e.dataTransfer || !Array.from(e.dataTransfer.types).includes("Files")) return;
   e.preventDefault();
@@ -230,7 +221,7 @@ export function PicturesSection() {
           </button>
         </div>
       )}
-      <div class="pictures-drop" onDragOver={onDragOver} onDrop={onDrop}>
+      <div class="pictures-drop" onDragOver={onDragOver}>
         <p>{Tx("Drop photos or folders here")}</p>
         <button type="button" class="pictures-add" onClick={() => void addPhotos()}>
           {Tx("Add photos or folders…")}
