@@ -55,7 +55,8 @@ try {
     return { bytes: files.reduce((n, f) => n + f.size, 0) };
   }, count);
 
-  const result = await page.evaluate(
+  const crashed = new Promise((resolve) => page.once("crash", () => resolve(null)));
+  const intake = page.evaluate(
     async ({ count, before }) => {
       const files = window.__BENCH_FILES__;
       const bankSize = () => window.__QZ_VIEW__("manifest", { now: 0 }).bank.length;
@@ -90,17 +91,23 @@ try {
     },
     { count, before },
   );
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send("HeapProfiler.collectGarbage").catch(() => {});
-  const heap = await cdp.send("Runtime.getHeapUsage");
-  if (app.errors.length) throw app.errors[0];
-  const mb = (n) => (n / 1048576).toFixed(0);
-  console.log(
-    `page intake of ${result.added} photos of 6000 × 4000 (${mb(made.bytes)} MB of JPEG): ` +
-      `${(result.added / result.seconds).toFixed(1)} photos/s (${result.seconds.toFixed(1)} s); ` +
-      `longest gap between frames ${result.longest.toFixed(0)} ms (goal ≤ 50) over ${result.frames} frames; ` +
-      `JS heap at the end ${mb(heap.usedSize)} MB used of ${mb(heap.totalSize)} MB`,
-  );
+  const result = await Promise.race([intake.catch(() => null), crashed]);
+  if (!result) {
+    console.log(`page intake of ${count} photos of 6000 × 4000: the page crashed (out of memory?) before all were in`);
+    process.exitCode = 1;
+  } else {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send("HeapProfiler.collectGarbage").catch(() => {});
+    const heap = await cdp.send("Runtime.getHeapUsage");
+    if (app.errors.length) throw app.errors[0];
+    const mb = (n) => (n / 1048576).toFixed(0);
+    console.log(
+      `page intake of ${result.added} photos of 6000 × 4000 (${mb(made.bytes)} MB of JPEG): ` +
+        `${(result.added / result.seconds).toFixed(1)} photos/s (${result.seconds.toFixed(1)} s); ` +
+        `longest gap between frames ${result.longest.toFixed(0)} ms (goal ≤ 50) over ${result.frames} frames; ` +
+        `JS heap at the end ${mb(heap.usedSize)} MB used of ${mb(heap.totalSize)} MB`,
+    );
+  }
 } finally {
   await app.close();
 }

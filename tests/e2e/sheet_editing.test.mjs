@@ -69,6 +69,11 @@ test("a photo carried from Pictures onto an empty frame fills it, its picture fo
   const ghost = await page.locator(".carry-ghost").boundingBox();
   assert.ok(ghost, "the carried photo's picture shows");
   assert.ok(Math.abs(ghost.x + ghost.width / 2 - to.x) < 2 && Math.abs(ghost.y + ghost.height / 2 - to.y) < 2);
+  // It shows the photo itself, not the stand-in card of one not decoded.
+  const mid = await page.$eval(".carry-ghost", (c) => [
+    ...c.getContext("2d").getImageData(c.width / 2, c.height / 2, 1, 1).data,
+  ]);
+  assert.notDeepEqual(mid.slice(0, 3), [0xd8, 0xd2, 0xc8]);
   assert.equal((await view(page, "selection")).state, "sheet.carrying");
   await page.mouse.up();
   assert.equal((await frames(page))[2].id, "itree");

@@ -1,7 +1,10 @@
 // The page's decoded pictures of the photos in Pictures: per photo its
 // full-size picture, preview and thumbnail (and filtered copies under a
-// look's key), as ImageBitmaps the sheets are painted with. The engine never
-// sees pixels: it is told the sizes and says which picture goes where.
+// look's key), as ImageBitmaps or image elements the sheets are painted
+// with. The engine never sees pixels: it is told the sizes and says which
+// picture goes where. An image element on a file's or a JPEG's bytes is the
+// way to hold a large picture: the browser may drop its pixels and decode
+// them again, where an ImageBitmap pins them (a 24 MP photo: 96 MB).
 import { imageKey, type ImageSourceCode } from "../draw/canvas_painter";
 
 interface Size {
@@ -9,8 +12,11 @@ interface Size {
   h: number;
 }
 
+/** A decoded picture the table can hold. */
+export type Picture = ImageBitmap | HTMLImageElement;
+
 interface PhotoEntry {
-  pictures: Map<string, ImageBitmap>; // by imageKey
+  pictures: Map<string, Picture>; // by imageKey
   full?: Size; // the photo's natural size, when known without its full picture
   pending: boolean; // its preview is being made
 }
@@ -42,18 +48,29 @@ function changed(id: string): void {
   for (const fn of listeners) fn(id);
 }
 
-const sizeOf = (b: ImageBitmap | undefined): Size | undefined => (b ? { w: b.width, h: b.height } : undefined);
+function sizeOf(b: Picture | undefined): Size | undefined {
+  if (!b) return undefined;
+  if (b instanceof ImageBitmap) return { w: b.width, h: b.height };
+  // An element not decoded yet has no size: it counts once it has.
+  return b.naturalWidth > 0 ? { w: b.naturalWidth, h: b.naturalHeight } : undefined;
+}
+
+// Lets go of a picture's pixels (and of the bytes an element's object URL keeps).
+function release(b: Picture): void {
+  if (b instanceof ImageBitmap) b.close();
+  else if (b.src.startsWith("blob:")) URL.revokeObjectURL(b.src);
+}
 
 /**
  * Gives the table one decoded picture of a photo: `f` full size, `p` preview,
  * `t` thumbnail; `look` names a filtered copy (empty: the plain picture). A
  * picture given again replaces the old one, which is closed.
  */
-export function setPhotoImage(id: string, source: ImageSourceCode, bitmap: ImageBitmap, look = ""): void {
+export function setPhotoImage(id: string, source: ImageSourceCode, bitmap: Picture, look = ""): void {
   const e = entry(id);
   const key = imageKey(id, source, look);
   const old = e.pictures.get(key);
-  if (old && old !== bitmap) old.close();
+  if (old && old !== bitmap) release(old);
   e.pictures.set(key, bitmap);
   pictures.set(key, bitmap);
   if (source === "p" && !look) e.pending = false;
@@ -77,7 +94,7 @@ export function dropPhoto(id: string): void {
   const e = photos.get(id);
   if (!e) return;
   for (const [key, b] of e.pictures) {
-    b.close();
+    release(b);
     pictures.delete(key);
   }
   photos.delete(id);

@@ -6,6 +6,7 @@ import { dispatch, pointer, view } from "../api/engine";
 import { qz } from "../platform/qz";
 import { typing } from "../platform/menu";
 import { menuOpen, openMenu, type MenuItem } from "./context_menu";
+import { imageKey } from "../draw/canvas_painter";
 import { photoPictures } from "./photo_images";
 import { markAll, markSheet, surfaceOf } from "./redraw";
 import { act, revision } from "./settings_store";
@@ -211,9 +212,12 @@ const GHOST_PX = 96;
 function ghostOf(id: string): HTMLElement {
   const c = document.createElement("canvas");
   c.className = "carry-ghost";
-  const picture = photoPictures().get(id);
-  const w = picture && "width" in picture ? Number(picture.width) : 0;
-  const h = picture && "height" in picture ? Number(picture.height) : 0;
+  // The smallest picture at hand is plenty for a card this size.
+  const pictures = photoPictures();
+  const picture = (["t", "p", "f"] as const).map((code) => pictures.get(imageKey(id, code))).find((p) => p);
+  const natural = picture instanceof HTMLImageElement;
+  const w = picture ? Number(natural ? picture.naturalWidth : (picture as { width: number }).width) : 0;
+  const h = picture ? Number(natural ? picture.naturalHeight : (picture as { height: number }).height) : 0;
   if (picture && w > 0 && h > 0) {
     c.width = GHOST_PX;
     c.height = Math.max(1, Math.round((GHOST_PX * h) / w));

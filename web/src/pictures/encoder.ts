@@ -75,10 +75,14 @@ export async function scaled(source: ImageBitmap, px: number, dataUrl?: string):
 /**
  * A photo's file decoded in a worker (turned as its camera says): answers
  * its natural size (`w`, `h`), a copy at most `px` on its longer side (with
- * `dataUrl`, also as a data URL of that type), and with `previewPx` a second,
- * larger copy (`preview`). A file that cannot be decoded fails with the
- * browser's own message.
+ * `dataUrl`, also as a data URL of that type and `quality`), and with
+ * `previewPx` a larger copy as JPEG bytes (`preview`). A file that cannot be
+ * decoded fails with the browser's own message.
  */
-export function scaledFile(file: Blob, px: number, dataUrl?: string, previewPx?: number): Promise<EncodeAnswer> {
-  return ask({ file, px, dataUrl, previewPx }, []);
+export function scaledFile(
+  file: Blob,
+  px: number,
+  o: { dataUrl?: string; quality?: number; previewPx?: number } = {},
+): Promise<EncodeAnswer> {
+  return ask({ file, px, ...o }, []);
 }

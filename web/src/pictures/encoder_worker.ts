@@ -8,14 +8,15 @@ export interface EncodeRequest {
   file?: Blob; // or a file to decode here
   px: number; // the longer side wanted; never enlarged
   dataUrl?: string; // "image/jpeg" or "image/png": also answer the picture as a data URL
-  previewPx?: number; // a file: also a larger copy, this long
+  quality?: number; // of that data URL when a JPEG; 0.8 unless given
+  previewPx?: number; // a file: also a larger copy this long, as JPEG bytes
 }
 
 export interface EncodeAnswer {
   id: number;
   bitmap?: ImageBitmap;
   dataUrl?: string;
-  preview?: ImageBitmap;
+  preview?: Blob; // JPEG, quality 0.9, on white
   w?: number; // a file: the decoded picture's size
   h?: number;
   error?: string;
@@ -41,11 +42,19 @@ function readAsDataUrl(blob: Blob): Promise<string> {
   });
 }
 
-function smaller(source: ImageBitmap, px: number): { canvas: OffscreenCanvas; g: OffscreenCanvasRenderingContext2D } {
+function smaller(
+  source: ImageBitmap,
+  px: number,
+  white = false,
+): { canvas: OffscreenCanvas; g: OffscreenCanvasRenderingContext2D } {
   const size = fitted(source.width, source.height, px);
   const canvas = new OffscreenCanvas(size.w, size.h);
   const g = canvas.getContext("2d");
   if (!g) throw new Error("no 2d context");
+  if (white) {
+    g.fillStyle = "#fff";
+    g.fillRect(0, 0, size.w, size.h);
+  }
   g.imageSmoothingQuality = "high";
   g.drawImage(source, 0, 0, size.w, size.h);
   return { canvas, g };
@@ -60,14 +69,21 @@ async function encode(req: EncodeRequest): Promise<EncodeAnswer> {
     if (req.file) {
       answer.w = source.width;
       answer.h = source.height;
-      if (req.previewPx) answer.preview = smaller(source, req.previewPx).canvas.transferToImageBitmap();
+      // JPEG bytes rather than pixels: the page decodes them into a picture
+      // whose pixels the browser may drop and decode again.
+      if (req.previewPx) {
+        answer.preview = await smaller(source, req.previewPx, true).canvas.convertToBlob({
+          type: "image/jpeg",
+          quality: 0.9,
+        });
+      }
     }
     const { canvas, g } = smaller(source, req.px);
     answer.bitmap = canvas.transferToImageBitmap();
     if (req.dataUrl) {
       // transferToImageBitmap emptied the canvas: draw the small picture again.
       g.drawImage(answer.bitmap, 0, 0);
-      const blob = await canvas.convertToBlob({ type: req.dataUrl, quality: 0.8 });
+      const blob = await canvas.convertToBlob({ type: req.dataUrl, quality: req.quality ?? 0.8 });
       answer.dataUrl = await readAsDataUrl(blob);
     }
   } finally {
@@ -85,7 +101,6 @@ scope.onmessage = (e: MessageEvent<EncodeRequest>) => {
       const a = await encode(req);
       const transfer: Transferable[] = [];
       if (a.bitmap) transfer.push(a.bitmap);
-      if (a.preview) transfer.push(a.preview);
       scope.postMessage(a, transfer);
     } catch (err) {
       scope.postMessage({ id: req.id, error: err instanceof Error ? err.message : String(err) }, []);
