@@ -5,6 +5,7 @@
 
 #include "engine/editor/gestures/tool_states.h"
 #include "engine/model/split_frames.h"
+#include "engine/pictures/pictures_list.h"
 
 namespace qf::editor::gestures {
 
@@ -14,11 +15,6 @@ void clearTarget(Carrying& c) {
   c.panel = -1;
   c.path.clear();
   c.edge = 0;
-}
-
-void fillWith(model::Frame& part, const std::string& id) {
-  model::frClear(part);
-  part.id = id;
 }
 
 }  // namespace
@@ -98,7 +94,7 @@ void carryDrop(EditorState& ed, const SheetEvent& ev, Carrying c, Effects& fx) {
   } else {
     model::Frame* part = model::frAt(dst, c.path);
     if (!part || part->split()) return;
-    fillWith(*part, c.id);
+    pictures::placePicture(*part, c.id);
     placed = c.path;
   }
   ed.work.sel = {};

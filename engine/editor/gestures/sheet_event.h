@@ -44,6 +44,7 @@ struct Effects {
   nlohmann::json menu;         // a frame menu to open at {x, y} with its items
   std::string toast;
   int editText = -1;           // open the in-place editor of this text
+  bool addText = false;        // T: add a text on the selected photo's panel and edit it
   double scrollX = 0, scrollY = 0;     // scroll the view, screen points
   double zoomView = 0;                 // zoom the view by this factor about the pointer
   bool turnView = false;

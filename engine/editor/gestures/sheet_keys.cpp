@@ -1,9 +1,9 @@
 // The sheet's keys. The page sends them only when no dialog is open and the
 // focus is not in a text field.
-#include <algorithm>
-
 #include "engine/editor/gestures/frame_ops.h"
 #include "engine/editor/gestures/tool_states.h"
+#include "engine/editor/panel/text_panel.h"
+#include "engine/model/fonts.h"
 
 namespace qf::editor::gestures {
 
@@ -77,11 +77,9 @@ void key(EditorState& ed, const SheetEvent& ev, const ToolContext& cx, Effects& 
     return;
   }
   if ((k == "t" || k == "T") && noModifier(ev)) {
+    // The page adds it as "+ Text" does: it knows the page's colours the ink is chosen by.
     const model::Frame* part = selectedPart(p, w.sel);
-    if (part && !part->id.empty() && addText(ed, cx.fonts.empty() ? std::string() : cx.fonts.front())) {
-      fx.editText = w.sel.text;
-      fx.changed = fx.redraw = fx.panel = true;
-    }
+    if (part && !part->id.empty()) fx.addText = true;
     return;
   }
   double dx = k == "ArrowLeft" ? -1 : k == "ArrowRight" ? 1 : 0;
@@ -96,10 +94,9 @@ void key(EditorState& ed, const SheetEvent& ev, const ToolContext& cx, Effects& 
   if (w.sel.isText() && dy != 0 && !ev.shift && !cx.fonts.empty()) {
     // ↑ and ↓ on a text step through the type faces.
     model::Text& t = p.sideRef().texts[static_cast<size_t>(w.sel.text)];
-    auto at = std::find(cx.fonts.begin(), cx.fonts.end(), t.font);
-    long i = at == cx.fonts.end() ? 0 : (at - cx.fonts.begin()) + (dy > 0 ? 1 : -1);
-    long n = static_cast<long>(cx.fonts.size());
-    t.font = cx.fonts[static_cast<size_t>(((i % n) + n) % n)];
+    t.font = panel::stepFont(t.font, cx.fonts, dy > 0 ? 1 : -1);
+    const model::FontFace* face = model::findFont(t.font);
+    fx.toast = face ? model::fontLabel(*face) : t.font;
     fx.changed = fx.redraw = fx.panel = true;
     return;
   }

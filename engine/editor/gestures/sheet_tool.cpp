@@ -407,6 +407,7 @@ json effectsJson(const Effects& fx, const EditorState& ed) {
   if (!fx.menu.is_null()) out["menu"] = fx.menu;
   if (!fx.toast.empty()) out["toast"] = fx.toast;
   if (fx.editText >= 0) out["editText"] = fx.editText;
+  if (fx.addText) out["addText"] = true;
   if (fx.scrollX != 0 || fx.scrollY != 0) out["scroll"] = {{"x", fx.scrollX}, {"y", fx.scrollY}};
   if (fx.zoomView > 0) out["zoomView"] = fx.zoomView;
   if (fx.turnView) out["turnView"] = true;

@@ -8,6 +8,7 @@
 
 #include "engine/editor/gestures/frame_ops.h"
 #include "engine/editor/gestures/protect_crop.h"
+#include "engine/model/fonts.h"
 #include "engine/model/split_frames.h"
 
 namespace qf::editor::gestures {
@@ -315,6 +316,23 @@ TEST(SheetTool, KeysDeleteAndNudge) {
   del.key = "Delete";
   EXPECT_TRUE(handle(ed, del).changed);
   EXPECT_EQ(frame(ed, 0).id, "");
+}
+
+TEST(SheetTool, TAsksForATextAndArrowsStepThroughFacesByName) {
+  EditorState ed = gatefold();
+  drive(ed, {at("down", 150, 420), at("up", 150, 420)});
+  SheetEvent t = at("key", 0, 0);
+  t.key = "t";
+  EXPECT_TRUE(handle(ed, t).addText);
+  ASSERT_TRUE(addText(ed, "Inter"));
+  ToolContext cx;
+  cx.fonts = {"Fraunces", "Inter"};
+  SheetEvent down = at("key", 0, 0);
+  down.key = "ArrowDown";
+  Effects fx = handle(ed, down, cx);
+  // Past the last switched-on face it wraps to the first, and says which.
+  EXPECT_EQ(ed.currentZine()->sheets[0].sides[0].texts.back().font, "Fraunces");
+  EXPECT_EQ(fx.toast, model::fontLabel(*model::findFont("Fraunces")));
 }
 
 // On a turned view the page mirrors points into the sheet; what the user

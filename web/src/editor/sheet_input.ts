@@ -10,6 +10,7 @@ import { imageKey } from "../draw/canvas_painter";
 import { photoPictures } from "./photo_images";
 import { markAll, markSheet, surfaceOf } from "./redraw";
 import { act, revision } from "./settings_store";
+import { addTextAndEdit } from "./text_section";
 import { toast } from "./toast";
 import { flipAll, viewTurned } from "./view_turn";
 import { editorView, run, scrollSheetIntoView } from "./zines";
@@ -25,6 +26,7 @@ interface PointerAnswer {
   menu?: { x: number; y: number; items: MenuItem[] };
   toast?: string;
   editText?: number;
+  addText?: boolean;
   scroll?: { x: number; y: number };
   zoomView?: number;
   turnView?: boolean;
@@ -265,6 +267,7 @@ function apply(a: PointerAnswer, before: number, live = false): void {
   if (a.toast) toast(a.toast);
   if (a.menu) openMenu(menuAt.x, menuAt.y, a.menu.items, pickMenu);
   if (a.editText !== undefined) window.dispatchEvent(new CustomEvent("qf-edit-text", { detail: { text: a.editText } }));
+  if (a.addText) void addTextAndEdit();
   if (a.scroll) sheetsArea()?.scrollBy(a.scroll.x, a.scroll.y);
   if (a.zoomView) window.dispatchEvent(new CustomEvent("qf-zoom-view", { detail: { factor: a.zoomView, at: lastClient } }));
   if (a.turnView) flipAll();
@@ -473,6 +476,18 @@ export function undoRedo(which: "undo" | "redo"): void {
   });
 }
 
+const CONTROL_KEYS = new Set(["Home", "End", "PageUp", "PageDown"]);
+
+// A focused control keeps the keys it acts on: a menu's or a slider's arrows,
+// Space on a button or field.
+function controlKeeps(e: KeyboardEvent): boolean {
+  const el = document.activeElement;
+  if (!(el instanceof HTMLElement)) return false;
+  if (el instanceof HTMLSelectElement || (el instanceof HTMLInputElement && el.type === "range"))
+    return e.key.startsWith("Arrow") || CONTROL_KEYS.has(e.key);
+  return e.key === " " && el.closest("button, input, select, textarea, a") !== null;
+}
+
 function onKeyDown(e: KeyboardEvent): void {
   const command = e.ctrlKey || e.metaKey;
   const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
@@ -484,11 +499,9 @@ function onKeyDown(e: KeyboardEvent): void {
   }
   if (command || typing() || dialogOpen() || menuOpen()) return;
   if (currentSheet() < 0 || !document.querySelector(".sheets")) return;
-  const el = document.activeElement;
-  // Space on a button or field belongs to it.
-  if (e.key === " " && el instanceof HTMLElement && el.closest("button, input, select, textarea, a")) return;
+  if (controlKeeps(e)) return;
   const a = send({ t: "key", key: e.key, ...mods(e) });
-  if (a && (a.redraw || a.changed || a.scroll || a.pan || a.turnView || a.editText !== undefined || a.toast)) e.preventDefault();
+  if (a && (a.redraw || a.changed || a.scroll || a.pan || a.turnView || a.editText !== undefined || a.addText || a.toast)) e.preventDefault();
   else if (e.key === " " || e.key.startsWith("Arrow")) e.preventDefault();
 }
 
