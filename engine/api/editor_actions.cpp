@@ -113,6 +113,7 @@ json tabsView(const json&, const Engine::State& st) {
   for (size_t i = 0; i < ed.zines().size(); ++i) {
     const Zine& z = ed.zines()[i];
     zines.push_back({{"name", z.name},
+                     {"key", z.openKey},
                      {"current", static_cast<int>(i) == ed.current() && !startPage},
                      {"dirty", model::isDirty(z)}});
   }

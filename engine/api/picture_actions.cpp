@@ -135,8 +135,10 @@ void sortFiles(Act& c) {
 void addPictures(Act& c) {
   model::Random rnd = rndArg(c.a);
   long long now = nowArg(c.a);
-  model::Zine* z = c.st.editor.currentZine();
-  if (!z) throw Error(tx("Start or open a zine first"));
+  // Photos go to the zine that was open when adding began, even after a tab switch.
+  const json& key = member(c.a, "zine");
+  model::Zine* z = key.is_string() ? c.st.editor.zineByKey(key.get<std::string>()) : c.st.editor.currentZine();
+  if (!z) throw Error(key.is_string() ? tx("The zine was closed before its photos were added.") : tx("Start or open a zine first"));
   const json& list = arg(c.a, "records");
   if (!list.is_array()) throw Error(tx("Argument {0} must be a list.", {"records"}));
   json ids = json::array(), previews = json::array();

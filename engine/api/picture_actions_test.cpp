@@ -78,6 +78,23 @@ TEST(PictureActions, RefusedWithoutAZineOrWithBadRecords) {
   EXPECT_TRUE(bank(e).empty());
 }
 
+// A long intake keeps filling the zine it began in while another tab is current.
+TEST(PictureActions, PhotosGoToTheZineAddingBeganIn) {
+  Engine e;
+  act(e, startMini);
+  json tabs = json::parse(e.view("tabs", "{}"));
+  std::string trip = tabs["zines"][0]["key"];
+  json other = startMini;
+  other["name"] = "Other";
+  act(e, other);
+  json added = act(e, {{"a", "pictures.add"}, {"zine", trip}, {"records", {record("a.jpg", 1, 10, 10, 0)}}});
+  ASSERT_FALSE(added.contains("error")) << added.dump();
+  EXPECT_TRUE(bank(e).empty());  // the current zine, "Other"
+  EXPECT_EQ(json::parse(e.view("manifest", R"({"now":0,"zine":0})"))["bank"].size(), 1u);
+  act(e, {{"a", "zine.close"}, {"zine", 0}, {"confirmed", true}});
+  EXPECT_TRUE(act(e, {{"a", "pictures.add"}, {"zine", trip}, {"records", {record("b.jpg", 1, 10, 10, 0)}}}).contains("error"));
+}
+
 TEST(PictureActions, TextsAreWorded) {
   Engine e;
   EXPECT_EQ(json::parse(e.view("pictures.text", R"({"unread":["a.jpg","broken"]})")), "Could not read a.jpg: broken");

@@ -71,6 +71,14 @@ std::string EditorState::untouchedKey(const Sheet& s) {
 
 bool EditorState::untouched(const Sheet& s) { return s.addedAs && *s.addedAs == untouchedKey(s); }
 
+std::string EditorState::freshZineKey() { return "z" + std::to_string(nextZineKey_++); }
+
+Zine* EditorState::zineByKey(const std::string& key) {
+  for (Zine& z : zines_)
+    if (z.openKey == key) return &z;
+  return nullptr;
+}
+
 bool EditorState::start(const StartChoice& c, const NewSheetDefaults& d, model::Random& rnd) {
   const model::Fold* fold = model::findFold(c.fold);
   if (!fold) throw Error(tx("Unknown fold: {0}", {c.fold}));
@@ -95,6 +103,7 @@ bool EditorState::start(const StartChoice& c, const NewSheetDefaults& d, model::
   z.sheets.push_back(std::move(sheet));
   z.sa = 0;
   z.savedSig = model::sig(z);
+  z.openKey = freshZineKey();
   zines_.push_back(std::move(z));
   histories_.emplace_back(zines_.back());
   current_ = static_cast<int>(zines_.size() - 1);
@@ -108,6 +117,7 @@ void EditorState::open(Zine zine) {
   for (Sheet& s : zine.sheets) s.shownSide = 0;
   if (!validIndex(zine.sa, zine.sheets.size())) zine.sa = 0;
   zine.savedSig = model::sig(zine);
+  zine.openKey = freshZineKey();
   checkpoint();
   zines_.push_back(std::move(zine));
   histories_.emplace_back(zines_.back());

@@ -47,6 +47,8 @@ class EditorState {
   // The zine at `index`, or the current one for -1; throws when there is none.
   const model::Zine& zineAt(int index) const;
   int zineIndex(int index) const;  // -1 → current; checked
+  // The open zine with this `openKey`, or none once its tab has closed.
+  model::Zine* zineByKey(const std::string& key);
 
   // Answers true when the new zine has no name of its own, so its name should
   // open for editing at once.
@@ -94,8 +96,10 @@ class EditorState {
   std::vector<UndoHistory> histories_;  // one per zine, in step with zines_
   int current_ = -1;
   bool startPage_ = false;
+  long nextZineKey_ = 1;
 
   model::Zine& cur();
+  std::string freshZineKey();
   model::Sheet& sheetAt(int sheet);
 };
 

@@ -221,6 +221,9 @@ struct Zine {
   std::string storeId;  // written as the manifest's `id` by the store
   std::string source;   // where it was imported from (store only)
   std::optional<std::string> savedSig;
+  // Runtime only: the editor's key for this open zine, the same for as long
+  // as its tab is open, so work that outlasts a tab switch finds its zine.
+  std::string openKey;
 
   bool operator==(const Zine&) const = default;
 };

@@ -1,15 +1,9 @@
 // The loopback server serves commands only to the page it launched.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { start } from "./harness.mjs";
+import { test } from "node:test";
+import { sharedApp, start } from "./harness.mjs";
 
-let app;
-before(async () => {
-  app = await start();
-});
-after(async () => {
-  await app?.close();
-});
+const app = sharedApp();
 
 test("a browser without the launch's cookie is refused", async () => {
   const stranger = await app.browser.newContext();

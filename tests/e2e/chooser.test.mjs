@@ -2,9 +2,9 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { canvasImage, canvasInk, openChooser, start } from "./harness.mjs";
+import { canvasImage, canvasInk, openChooser, sharedApp } from "./harness.mjs";
 
 const FOLDS = [
   ["mini8", "Eight-page mini", ["Standard"]],
@@ -20,13 +20,7 @@ const FOLDS = [
   ["spine", "Zine with a spine", ["Standard"]],
 ];
 
-let app;
-before(async () => {
-  app = await start();
-});
-after(async () => {
-  await app?.close();
-});
+const app = sharedApp();
 
 const texts = (page, sel) => page.$$eval(sel, (els) => els.map((e) => e.textContent.trim()));
 

@@ -3,22 +3,15 @@
 // right-click menu undone and redone.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { openWithPhotos, start, zineWithPhotos } from "./harness.mjs";
+import { openWithPhotos, sharedApp, view, zineWithPhotos } from "./harness.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const drawnDir = path.join(root, "tests/fixtures/zines/drawn");
 
-let app;
-before(async () => {
-  app = await start();
-});
-after(async () => {
-  await app?.close();
-});
+const app = sharedApp();
 
-const view = (page, name, args = {}) => page.evaluate(([n, a]) => window.__QZ_VIEW__(n, a), [name, args]);
 const frames = async (page) => (await view(page, "manifest", { now: 0 })).docs[0].sides[0].frames;
 
 // The fixture is a landscape eight-page fold: four panels across, two down.

@@ -3,23 +3,16 @@
 // the sheet's own values.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { canvasImage, openWithPhotos, start, waitFor, zineWithPhotos } from "./harness.mjs";
+import { canvasImage, openWithPhotos, sharedApp, view, waitFor, zineWithPhotos } from "./harness.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const drawnDir = path.join(root, "tests/fixtures/zines/drawn");
 const sheetCanvas = '.sheet[data-sheet="0"] canvas';
 
-let app;
-before(async () => {
-  app = await start();
-});
-after(async () => {
-  await app?.close();
-});
+const app = sharedApp();
 
-const view = (page, name, args = {}) => page.evaluate(([n, a]) => window.__QZ_VIEW__(n, a), [name, args]);
 const frames = async (page) => (await view(page, "manifest", { now: 0 })).docs[0].sides[0].frames;
 
 // The fixture: a landscape A4 eight-page mini (panels 74.25 × 105 mm, spacing 3 mm,

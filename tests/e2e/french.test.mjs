@@ -1,8 +1,8 @@
 // French through the real page, engine and host: chosen in Settings, used
 // after the page restarts, with nothing left untranslated on the way.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { openChooser, pageShown, start } from "./harness.mjs";
+import { test } from "node:test";
+import { openChooser, pageShown, sharedApp } from "./harness.mjs";
 import { readJson } from "./tx_texts.mjs";
 
 const fr = readJson("engine/i18n/fr.json");
@@ -11,13 +11,7 @@ const FOLD_NAMES = [
   "Roll fold", "Double gate fold", "Map fold", "Blizzard book", "Zine with a spine",
 ];
 
-let app;
-before(async () => {
-  app = await start();
-});
-after(async () => {
-  await app?.close();
-});
+const app = sharedApp();
 
 const text = (page, sel) => page.$eval(sel, (e) => e.textContent.trim());
 const texts = (page, sel) => page.$$eval(sel, (els) => els.map((e) => e.textContent.trim()));

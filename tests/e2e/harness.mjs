@@ -6,6 +6,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { after, before } from "node:test";
 import { chromium } from "playwright-core";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -196,3 +197,22 @@ export async function dropPhotos(page, files) {
     window.dispatchEvent(new DragEvent("drop", { dataTransfer: dt, bubbles: true, cancelable: true }));
   }, list);
 }
+
+/**
+ * The program and browser one test file shares: started before its first
+ * test, closed after its last. Answers a stand-in that reads through to
+ * `start`'s answer once it is there.
+ */
+export function sharedApp(options) {
+  let app = null;
+  before(async () => {
+    app = await start(options);
+  });
+  after(async () => {
+    await app?.close();
+  });
+  return new Proxy({}, { get: (_, key) => app?.[key] });
+}
+
+/** An engine view as the page sees it. */
+export const view = (page, name, args = {}) => page.evaluate(([n, a]) => window.__QZ_VIEW__(n, a), [name, args]);

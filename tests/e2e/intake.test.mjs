@@ -2,16 +2,10 @@
 // camera's dates; a file that cannot be read is told while the others go in,
 // and a photo dropped again is found already there.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { bank, dropPhotos, start, waitFor } from "./harness.mjs";
+import { test } from "node:test";
+import { bank, dropPhotos, sharedApp, waitFor } from "./harness.mjs";
 
-let app;
-before(async () => {
-  app = await start();
-});
-after(async () => {
-  await app?.close();
-});
+const app = sharedApp();
 
 const toasts = (page) => page.$$eval(".toast", (els) => els.map((e) => e.textContent));
 

@@ -1,16 +1,10 @@
 // HEIF pictures, TIFF pages and PDF pages dropped on the window become one
 // photo each, named after their file and sized as they were drawn.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { bank, dropPhotos, start, waitFor } from "./harness.mjs";
+import { test } from "node:test";
+import { bank, dropPhotos, sharedApp, waitFor } from "./harness.mjs";
 
-let app;
-before(async () => {
-  app = await start();
-});
-after(async () => {
-  await app?.close();
-});
+const app = sharedApp();
 
 // The photo's size as its thumbnail shows it (thumbnails are at most 240 pixels).
 const thumbSize = (page, url) =>

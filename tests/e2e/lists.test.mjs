@@ -1,15 +1,9 @@
 // The user's fold list: switched and reordered in Settings, kept across a reload.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { openChooser, pageShown, start } from "./harness.mjs";
+import { test } from "node:test";
+import { openChooser, pageShown, sharedApp } from "./harness.mjs";
 
-let app;
-before(async () => {
-  app = await start();
-});
-after(async () => {
-  await app?.close();
-});
+const app = sharedApp();
 
 const folds = (page) => page.$$eval(".folds .fold", (els) => els.map((e) => e.dataset.fold));
 

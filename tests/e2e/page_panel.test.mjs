@@ -2,18 +2,11 @@
 // real engine in the page: values reach the sheet and redraw it, and pouring
 // into another fold is one step that Ctrl+Z takes back.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { start, waitFor } from "./harness.mjs";
+import { test } from "node:test";
+import { sharedApp, view, waitFor } from "./harness.mjs";
 
-let app;
-before(async () => {
-  app = await start();
-});
-after(async () => {
-  await app?.close();
-});
+const app = sharedApp();
 
-const view = (page, name, args = {}) => page.evaluate(([n, a]) => window.__QZ_VIEW__(n, a), [name, args]);
 const draws = (page) => page.evaluate(() => window.__QZ_SHEET_DRAWS__[0] ?? 0);
 const folds = async (page) => (await view(page, "editor")).sheets.map((s) => `${s.fold}:${s.vi}`);
 

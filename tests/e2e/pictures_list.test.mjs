@@ -6,18 +6,12 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { after, before, test } from "node:test";
-import { bank, dropPhotos, start, waitFor } from "./harness.mjs";
+import { test } from "node:test";
+import { bank, dropPhotos, sharedApp, waitFor } from "./harness.mjs";
 
 const photos = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../fixtures/photos");
 
-let app;
-before(async () => {
-  app = await start();
-});
-after(async () => {
-  await app?.close();
-});
+const app = sharedApp();
 
 const toasts = (page) => page.$$eval(".toast", (els) => els.map((e) => e.textContent));
 const saidSoon = (page, re) => waitFor(() => toasts(page), (t) => t.some((s) => re.test(s)));

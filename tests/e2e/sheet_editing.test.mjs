@@ -3,22 +3,15 @@
 // undo keys, and the turned view's mirrored clicks.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { openWithPhotos, start, waitFor, zineWithPhotos } from "./harness.mjs";
+import { openWithPhotos, sharedApp, view, waitFor, zineWithPhotos } from "./harness.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const drawnDir = path.join(root, "tests/fixtures/zines/drawn");
 
-let app;
-before(async () => {
-  app = await start();
-});
-after(async () => {
-  await app?.close();
-});
+const app = sharedApp();
 
-const view = (page, name, args = {}) => page.evaluate(([n, a]) => window.__QZ_VIEW__(n, a), [name, args]);
 const frames = async (page) => (await view(page, "manifest", { now: 0 })).docs[0].sides[0].frames;
 const selected = async (page) => (await view(page, "selection")).selection;
 const undoCount = async (page) => (await view(page, "undo")).undo;

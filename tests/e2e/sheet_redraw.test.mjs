@@ -5,21 +5,15 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { openWithPhotos, start, zineWithPhotos } from "./harness.mjs";
+import { openWithPhotos, sharedApp, zineWithPhotos } from "./harness.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const fixtures = path.join(root, "tests/fixtures");
 const drawnDir = path.join(fixtures, "zines/drawn");
 
-let app;
-before(async () => {
-  app = await start();
-});
-after(async () => {
-  await app?.close();
-});
+const app = sharedApp();
 
 const drawnZine = () => zineWithPhotos(drawnDir);
 

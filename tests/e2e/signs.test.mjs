@@ -1,15 +1,9 @@
 // The shared signs: error banner, busy sign, short messages, questions.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { start } from "./harness.mjs";
+import { test } from "node:test";
+import { sharedApp } from "./harness.mjs";
 
-let app;
-before(async () => {
-  app = await start();
-});
-after(async () => {
-  await app?.close();
-});
+const app = sharedApp();
 
 test("an uncaught error shows the red banner with its line, and a click removes it", async () => {
   const page = await app.newPage();

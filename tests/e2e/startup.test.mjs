@@ -1,15 +1,9 @@
 // Start-up: the loading screen, the start page, the settings read once.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { pageShown, start } from "./harness.mjs";
+import { test } from "node:test";
+import { pageShown, sharedApp } from "./harness.mjs";
 
-let app;
-before(async () => {
-  app = await start();
-});
-after(async () => {
-  await app?.close();
-});
+const app = sharedApp();
 
 async function freshPage(setup) {
   const context = await app.browser.newContext({ viewport: { width: 1200, height: 900 } });

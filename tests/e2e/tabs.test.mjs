@@ -1,16 +1,10 @@
 // Zine tabs and sheet tabs: starting, switching, renaming in place,
 // reordering by real pointer drags and by keyboard, deleting with a question.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { start } from "./harness.mjs";
+import { test } from "node:test";
+import { sharedApp } from "./harness.mjs";
 
-let app;
-before(async () => {
-  app = await start();
-});
-after(async () => {
-  await app?.close();
-});
+const app = sharedApp();
 
 const zineNames = (page) => page.$$eval(".zine-tab", (els) => els.map((e) => e.querySelector(".tab-name")?.textContent ?? e.querySelector("input")?.value));
 const sheetNames = (page) => page.$$eval(".sheet-tab", (els) => els.map((e) => e.querySelector(".tab-name")?.textContent ?? e.querySelector("input")?.value));

@@ -3,21 +3,14 @@
 // click on the selected text, and the background box switched on.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { canvasImage, openWithPhotos, start, waitFor, zineWithPhotos } from "./harness.mjs";
+import { canvasImage, openWithPhotos, sharedApp, view, waitFor, zineWithPhotos } from "./harness.mjs";
 
 const drawnDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../fixtures/zines/drawn");
 
-let app;
-before(async () => {
-  app = await start();
-});
-after(async () => {
-  await app?.close();
-});
+const app = sharedApp();
 
-const view = (page, name, args = {}) => page.evaluate(([n, a]) => window.__QZ_VIEW__(n, a), [name, args]);
 const draws = (page) => page.evaluate(() => window.__QZ_SHEET_DRAWS__[0] ?? 0);
 const firstText = async (page) => (await view(page, "manifest", { now: 0 })).docs[0].sides[0].texts[0];
 const SHEET = '.sheet[data-sheet="0"] canvas';

@@ -49,34 +49,18 @@ export function turnBack(): void {
   if (viewTurned.value) viewTurned.value = false;
 }
 
-// The zine shown last, so that switching to another one (or closing the
-// last) turns the view back. Zines have no identity in the tabs, so a rename
-// (same place, same count), closing another tab (same name, fewer tabs) and
-// opening one behind (same place and name, more tabs) count as staying.
-interface Shown {
-  index: number;
-  count: number;
-  name: string;
-}
-let shown: Shown | null = null;
+// The zine shown last (its key stays the same while its tab is open), so
+// that switching to another one, or closing the last, turns the view back.
+let shown: string | null = null;
 let watching = false;
 
-function shownZine(): Shown | null {
+function shownZine(): string | null {
   try {
-    const t = view<{ zine: number | null; zines: { name: string }[] }>("tabs");
-    if (t.zine === null) return null;
-    return { index: t.zine, count: t.zines.length, name: t.zines[t.zine]?.name ?? "" };
+    const t = view<{ zine: number | null; zines: { key: string }[] }>("tabs");
+    return t.zine === null ? null : (t.zines[t.zine]?.key ?? null);
   } catch {
     return null;
   }
-}
-
-function sameZine(a: Shown | null, b: Shown | null): boolean {
-  if (!a || !b) return a === b;
-  if (a.index === b.index && a.count === b.count) return true;
-  if (a.name !== b.name) return false;
-  // Another tab closed (this one may have moved left), or one opened behind it.
-  return b.count < a.count || (b.count > a.count && a.index === b.index);
 }
 
 /** Follows the open zines; call once the engine is up. */
@@ -87,7 +71,7 @@ export function watchViewTurn(): void {
   effect(() => {
     void revision.value;
     const now = shownZine();
-    if (!sameZine(shown, now)) turnBack();
+    if (now !== shown) turnBack();
     shown = now;
   });
 }

@@ -8,7 +8,7 @@ import { act, revision } from "./settings_store";
 import { toast } from "./toast";
 
 export interface TabsView {
-  zines: { name: string; current: boolean; dirty: boolean }[];
+  zines: { name: string; key: string; current: boolean; dirty: boolean }[];
   startPage: boolean;
   sheets: { name: string; current: boolean; untouched: boolean }[];
   zine: number | null;
