@@ -2,8 +2,10 @@
 // (6000 × 4000 JPEGs) dropped into a zine's Pictures, through `quirefold
 // serve` in headless Chromium. Prints photos per second, the longest gap
 // between animation frames while intake runs (a frozen page shows as a long
-// gap) and the page's JavaScript heap at the end.
+// gap), the browser's memory at its peak (all its processes' resident
+// memory, sampled) and the page's JavaScript heap at the end.
 // Usage: node bench/intake_page.mjs [path/to/quirefold] [count]
+import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { openWithPhotos, start, zineWithPhotos } from "../tests/e2e/harness.mjs";
@@ -13,7 +15,40 @@ if (process.argv[2]) process.env.QUIREFOLD_BIN = path.resolve(process.argv[2]);
 const count = Number(process.argv[3] ?? 300);
 const dir = path.join(root, "tests/fixtures/zines/drawn");
 
+// The resident memory of every process under this one whose name says
+// Chromium, in bytes (Linux).
+function browserMemory() {
+  const kids = new Map();
+  const rss = new Map();
+  for (const d of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${d}/stat`, "utf8");
+      const close = stat.lastIndexOf(")");
+      const name = stat.slice(stat.indexOf("(") + 1, close);
+      const fields = stat.slice(close + 2).split(" ");
+      const ppid = Number(fields[1]);
+      if (!kids.has(ppid)) kids.set(ppid, []);
+      kids.get(ppid).push(Number(d));
+      if (/chrom/i.test(name)) rss.set(Number(d), Number(fields[21]) * 4096);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let total = 0;
+  const walk = (pid) => {
+    for (const k of kids.get(pid) ?? []) {
+      total += rss.get(k) ?? 0;
+      walk(k);
+    }
+  };
+  walk(process.pid);
+  return total;
+}
+
 const app = await start();
+let peak = 0;
+const sampler = setInterval(() => (peak = Math.max(peak, browserMemory())), 250);
 try {
   const page = await app.newPage();
   const { manifest, photos } = zineWithPhotos(dir);
@@ -55,6 +90,8 @@ try {
     return { bytes: files.reduce((n, f) => n + f.size, 0) };
   }, count);
 
+  const idle = browserMemory();
+  peak = idle;
   const crashed = new Promise((resolve) => page.once("crash", () => resolve(null)));
   const intake = page.evaluate(
     async ({ count, before }) => {
@@ -62,10 +99,12 @@ try {
       const bankSize = () => window.__QZ_VIEW__("manifest", { now: 0 }).bank.length;
       let longest = 0;
       let frames = 0;
+      let slow = 0;
       let last = performance.now();
       let running = true;
       const tick = (t) => {
         longest = Math.max(longest, t - last);
+        if (t - last > 50) slow++;
         last = t;
         frames++;
         if (running) requestAnimationFrame(tick);
@@ -84,10 +123,15 @@ try {
         if (performance.now() - t0 > 15 * 60 * 1000) break;
       }
       const seconds = (performance.now() - t0) / 1000;
+      const during = { longest, frames, slow };
+      // Previews are made in the background afterwards, one photo at a time.
+      const pending = () => Object.values(window.__QZ_PHOTO_SIZES__?.() ?? {}).some((s) => s.previewPending);
+      while (pending() && performance.now() - t0 < 30 * 60 * 1000) await new Promise((r) => setTimeout(r, 100));
+      // A build without the picture table's hook cannot tell: no figure.
+      const previews = window.__QZ_PHOTO_SIZES__ ? (performance.now() - t0) / 1000 : NaN;
       running = false;
       delete window.__BENCH_FILES__;
-      const mem = performance.memory ? performance.memory.usedJSHeapSize : null;
-      return { added: bankSize() - before, seconds, longest, frames, mem };
+      return { added: bankSize() - before, seconds, ...during, previews, all: { longest, frames, slow } };
     },
     { count, before },
   );
@@ -104,10 +148,15 @@ try {
     console.log(
       `page intake of ${result.added} photos of 6000 × 4000 (${mb(made.bytes)} MB of JPEG): ` +
         `${(result.added / result.seconds).toFixed(1)} photos/s (${result.seconds.toFixed(1)} s); ` +
-        `longest gap between frames ${result.longest.toFixed(0)} ms (goal ≤ 50) over ${result.frames} frames; ` +
+        `longest gap between frames ${result.longest.toFixed(0)} ms (goal ≤ 50) over ${result.frames} frames ` +
+        `(${result.slow} over 50 ms); previews all made after ${result.previews.toFixed(1)} s, ` +
+        `longest gap until then ${result.all.longest.toFixed(0)} ms over ${result.all.frames} frames ` +
+        `(${result.all.slow} over 50 ms); ` +
+        `browser memory at its peak ${mb(peak)} MB (before the drop: ${mb(idle)} MB); ` +
         `JS heap at the end ${mb(heap.usedSize)} MB used of ${mb(heap.totalSize)} MB`,
     );
   }
 } finally {
+  clearInterval(sampler);
   await app.close();
 }

@@ -1,4 +1,6 @@
 // The Pictures list: its order, its own selection, removing photos.
+#include <cstdint>
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -6,6 +8,7 @@
 
 #include "engine/api/args.h"
 #include "engine/api/engine_state.h"
+#include "engine/editor/undo.h"
 #include "engine/editor/gestures/sheet_tool.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
@@ -89,6 +92,33 @@ void placePhoto(Act& c) {
   c.answer["redraw"] = true;
 }
 
+// FNV-1a, enough to tell one state of the list from the next.
+void mix(uint64_t& h, const std::string& s) {
+  for (unsigned char ch : s) h = (h ^ ch) * 1099511628211ull;
+  h = (h ^ 0xffu) * 1099511628211ull;  // ends the field, so "ab"+"c" differs from "a"+"bc"
+}
+
+// What the list shows, in a few characters: it changes whenever a photo
+// comes, goes, is renamed, gets another thumbnail or is used or let go, and
+// costs no copy of the thumbnails, so the panel can ask on every change.
+std::string listSignature(const model::Zine& z) {
+  const std::set<std::string> used = editor::usedPhotos(z);
+  uint64_t h = 14695981039346656037ull;
+  for (const model::Photo& p : z.bank) {
+    mix(h, p.id);
+    mix(h, p.name);
+    // A thumbnail is fixed when its photo comes in; its length and ends are
+    // enough to notice one given again.
+    static const std::string none;
+    const std::string& t = p.t ? *p.t : none;
+    mix(h, std::to_string(t.size()) + (t.size() > 32 ? t.substr(t.size() - 32) : t));
+    mix(h, used.count(p.id) ? "u" : "-");
+  }
+  char out[40];
+  std::snprintf(out, sizeof out, "%zu-%016llx", z.bank.size(), static_cast<unsigned long long>(h));
+  return out;
+}
+
 }  // namespace
 
 void registerPicturesListActions(Actions& actions, Views& views) {
@@ -102,6 +132,11 @@ void registerPicturesListActions(Actions& actions, Views& views) {
     for (const pic::ListedPhoto& p : pic::picturesList(*z))
       out.push_back({{"id", p.id}, {"name", p.name}, {"t", p.thumb}, {"used", p.used}});
     return out;
+  };
+  // Changes exactly when `pictures.list` would answer differently; empty with no zine open.
+  views["pictures.sig"] = [](const json&, const Engine::State& st) -> json {
+    const model::Zine* z = st.editor.currentZine();
+    return z ? listSignature(*z) : std::string();
   };
   // With Match one style, what is said when `files` are too few to compare;
   // empty when they are enough.

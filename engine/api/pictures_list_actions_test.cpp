@@ -78,5 +78,27 @@ TEST(PicturesListActions, RemovingUnusedPhotosAsksNothing) {
   EXPECT_EQ(act(z.e, {{"a", "pictures.remove"}, {"ids", {"gone"}}})["done"], false);
 }
 
+TEST(PicturesListActions, SignatureChangesExactlyWithWhatTheListShows) {
+  Zine z;
+  auto sig = [&] { return view(z.e, "pictures.sig").get<std::string>(); };
+  const std::string start = sig();
+  act(z.e, {{"a", "frame.select"}, {"panel", 3}, {"path", ""}});
+  EXPECT_EQ(sig(), start) << "selecting a frame shows nothing new in the list";
+
+  z.place(3, z.ids[0]);  // a.jpg becomes used
+  const std::string placed = sig();
+  EXPECT_NE(placed, start);
+  act(z.e, {{"a", "checkpoint"}});
+  act(z.e, {{"a", "frame.set"}, {"field", "z"}, {"value", 1.5}});
+  EXPECT_EQ(sig(), placed) << "a crop change leaves the list as it is";
+
+  act(z.e, {{"a", "pictures.remove"}, {"ids", {z.ids[2]}}});
+  EXPECT_NE(sig(), placed);
+  EXPECT_NE(sig(), start);
+  act(z.e, {{"a", "undo"}});
+  EXPECT_EQ(z.listed(), (std::vector<std::string>{"c.jpg", "a.jpg*", "b.jpg*"}));
+  EXPECT_EQ(sig(), placed) << "the same list gives the same signature";
+}
+
 }  // namespace
 }  // namespace qf

@@ -123,13 +123,17 @@ test("a corner handle turns the photo by the pointer's angle; the undo keys take
   const cellW = box.width / 4;
   const cellH = box.height / 2;
   let handle = null;
+  // The photo's box may run past the canvas on one side: look on both.
   for (let dx = cellW * 0.4; dx < cellW * 1.4 && !handle; dx += 4) {
-    for (const dy of [-cellH * 0.5 - 6, -cellH * 0.5 - 2, cellH * 0.5 + 2, cellH * 0.5 + 6]) {
-      await page.mouse.move(centre.x + dx, centre.y + dy);
-      if ((await canvas.evaluate((c) => c.style.cursor)).includes("alias")) {
-        handle = { x: centre.x + dx, y: centre.y + dy };
-        break;
+    for (const sx of [dx, -dx]) {
+      for (const dy of [-cellH * 0.5 - 6, -cellH * 0.5 - 2, cellH * 0.5 + 2, cellH * 0.5 + 6]) {
+        await page.mouse.move(centre.x + sx, centre.y + dy);
+        if ((await canvas.evaluate((c) => c.style.cursor)).includes("alias")) {
+          handle = { x: centre.x + sx, y: centre.y + dy };
+          break;
+        }
       }
+      if (handle) break;
     }
   }
   assert.ok(handle, "a corner handle shows the rotate cursor");

@@ -5,6 +5,7 @@
 // picture goes where. An image element on a file's or a JPEG's bytes is the
 // way to hold a large picture: the browser may drop its pixels and decode
 // them again, where an ImageBitmap pins them (a 24 MP photo: 96 MB).
+import { dispatch } from "../api/engine";
 import { imageKey, type ImageSourceCode } from "../draw/canvas_painter";
 
 interface Size {
@@ -33,6 +34,10 @@ const photos = new Map<string, PhotoEntry>();
 const pictures = new Map<string, CanvasImageSource>();
 const listeners = new Set<(id: string) => void>();
 let sizes: Record<string, PhotoSizes> | null = null;
+// The natural sizes the engine was told (its crop protection needs them), as "w×h" by id.
+const told = new Map<string, string>();
+const toTell = new Map<string, Size>();
+let telling = false;
 
 function entry(id: string): PhotoEntry {
   let e = photos.get(id);
@@ -43,9 +48,46 @@ function entry(id: string): PhotoEntry {
   return e;
 }
 
+// The photo's natural size: that of its full picture once decoded, else the one it was given.
+function naturalOf(id: string, e: PhotoEntry): Size | undefined {
+  return sizeOf(e.pictures.get(imageKey(id, "f"))) ?? e.full;
+}
+
+// Tells the engine the sizes that changed, all at once after the current
+// task: a run of photos coming in costs the engine one action, not one each.
+function tellSize(id: string, e: PhotoEntry): void {
+  const n = naturalOf(id, e);
+  if (!n || told.get(id) === `${n.w}×${n.h}`) return;
+  toTell.set(id, n);
+  if (telling) return;
+  telling = true;
+  setTimeout(tellNow, 0);
+}
+
+function tellNow(): void {
+  telling = false;
+  if (toTell.size === 0) return;
+  try {
+    dispatch({ a: "photo.sizes", sizes: Object.fromEntries(toTell) });
+  } catch {
+    // The engine is not ready yet: the sizes go with the next change.
+    return;
+  }
+  for (const [id, n] of toTell) told.set(id, `${n.w}×${n.h}`);
+  toTell.clear();
+}
+
 function changed(id: string): void {
   sizes = null;
+  const e = photos.get(id);
+  if (e) tellSize(id, e);
   for (const fn of listeners) fn(id);
+}
+
+// Whether a picture can be painted now: an element only once it has loaded
+// (a broken one would make the painting fail).
+function usable(b: Picture): boolean {
+  return b instanceof ImageBitmap || (b.complete && b.naturalWidth > 0);
 }
 
 function sizeOf(b: Picture | undefined): Size | undefined {
@@ -72,8 +114,18 @@ export function setPhotoImage(id: string, source: ImageSourceCode, bitmap: Pictu
   const old = e.pictures.get(key);
   if (old && old !== bitmap) release(old);
   e.pictures.set(key, bitmap);
-  pictures.set(key, bitmap);
   if (source === "p" && !look) e.pending = false;
+  if (usable(bitmap)) pictures.set(key, bitmap);
+  else {
+    pictures.delete(key);
+    // It counts once loaded, if it is still the photo's picture by then.
+    const loaded = () => {
+      if (e.pictures.get(key) !== bitmap || photos.get(id) !== e || !usable(bitmap)) return;
+      pictures.set(key, bitmap);
+      changed(id);
+    };
+    (bitmap as HTMLImageElement).addEventListener("load", loaded, { once: true });
+  }
   changed(id);
 }
 
@@ -98,6 +150,8 @@ export function dropPhoto(id: string): void {
     pictures.delete(key);
   }
   photos.delete(id);
+  told.delete(id);
+  toTell.delete(id);
   changed(id);
 }
 
@@ -120,10 +174,15 @@ export function photoPictures(): ReadonlyMap<string, CanvasImageSource> {
 export function photoSizes(): Record<string, PhotoSizes> {
   if (sizes) return sizes;
   const out: Record<string, PhotoSizes> = {};
+  // Only pictures that can be painted count: one still loading is left to its load.
+  const painted = (id: string, code: ImageSourceCode) => {
+    const b = pictures.get(imageKey(id, code));
+    return b ? sizeOf(b as Picture) : undefined;
+  };
   for (const [id, e] of photos) {
-    const full = sizeOf(e.pictures.get(imageKey(id, "f")));
-    const preview = sizeOf(e.pictures.get(imageKey(id, "p")));
-    const thumbnail = sizeOf(e.pictures.get(imageKey(id, "t")));
+    const full = painted(id, "f");
+    const preview = painted(id, "p");
+    const thumbnail = painted(id, "t");
     const natural = full ?? e.full ?? preview ?? thumbnail;
     if (!natural || (!full && !preview && !thumbnail)) continue;
     const s: PhotoSizes = { full: natural };
@@ -134,4 +193,9 @@ export function photoSizes(): Record<string, PhotoSizes> {
   }
   sizes = out;
   return out;
+}
+
+// Testing builds let the end-to-end tests see what the table holds.
+if (window.__QZ_TESTING__ === true) {
+  Object.assign(window, { __QZ_PHOTO_SIZES__: photoSizes });
 }

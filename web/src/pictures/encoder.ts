@@ -61,23 +61,12 @@ function ask(req: Omit<EncodeRequest, "id">, transfer: Transferable[]): Promise<
 }
 
 /**
- * A copy of `source` at most `px` on its longer side, made in a worker;
- * with `dataUrl`, also that copy as a data URL of the type given. Moving a
- * large picture to a worker costs the page a long pause: for a photo still
- * in its file, `scaledFile` is the quick way.
- */
-export async function scaled(source: ImageBitmap, px: number, dataUrl?: string): Promise<EncodeAnswer> {
-  // The worker takes the bitmap it is given, so it gets a copy of its own.
-  const bitmap = await createImageBitmap(source);
-  return ask({ bitmap, px, dataUrl }, [bitmap]);
-}
-
-/**
  * A photo's file decoded in a worker (turned as its camera says): answers
  * its natural size (`w`, `h`), a copy at most `px` on its longer side (with
- * `dataUrl`, also as a data URL of that type and `quality`), and with
- * `previewPx` a larger copy as JPEG bytes (`preview`). A file that cannot be
- * decoded fails with the browser's own message.
+ * `dataUrl`, also as a data URL of that type and `quality`; none when `px` is
+ * 0), and with `previewPx` a larger copy on white as JPEG bytes (`preview`,
+ * of size `pw` × `ph`). A file that cannot be decoded fails with the
+ * browser's own message.
  */
 export function scaledFile(
   file: Blob,

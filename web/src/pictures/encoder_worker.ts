@@ -6,7 +6,7 @@ export interface EncodeRequest {
   id: number;
   bitmap?: ImageBitmap; // a decoded picture (the worker closes it)
   file?: Blob; // or a file to decode here
-  px: number; // the longer side wanted; never enlarged
+  px: number; // the longer side wanted; never enlarged; 0: no small copy (a file's preview only)
   dataUrl?: string; // "image/jpeg" or "image/png": also answer the picture as a data URL
   quality?: number; // of that data URL when a JPEG; 0.8 unless given
   previewPx?: number; // a file: also a larger copy this long, as JPEG bytes
@@ -17,6 +17,8 @@ export interface EncodeAnswer {
   bitmap?: ImageBitmap;
   dataUrl?: string;
   preview?: Blob; // JPEG, quality 0.9, on white
+  pw?: number; // its size
+  ph?: number;
   w?: number; // a file: the decoded picture's size
   h?: number;
   error?: string;
@@ -72,12 +74,19 @@ async function encode(req: EncodeRequest): Promise<EncodeAnswer> {
       // JPEG bytes rather than pixels: the page decodes them into a picture
       // whose pixels the browser may drop and decode again.
       if (req.previewPx) {
-        answer.preview = await smaller(source, req.previewPx, true).canvas.convertToBlob({
-          type: "image/jpeg",
-          quality: 0.9,
-        });
+        const { canvas } = smaller(source, req.previewPx, true);
+        // The pixels go before the encoding starts: with the source still
+        // held, that is one full picture's worth less per worker.
+        answer.pw = canvas.width;
+        answer.ph = canvas.height;
+        if (!req.px) {
+          source.close();
+          source = undefined;
+        }
+        answer.preview = await canvas.convertToBlob({ type: "image/jpeg", quality: 0.9 });
       }
     }
+    if (!source || !req.px) return answer;
     const { canvas, g } = smaller(source, req.px);
     answer.bitmap = canvas.transferToImageBitmap();
     if (req.dataUrl) {
@@ -87,7 +96,7 @@ async function encode(req: EncodeRequest): Promise<EncodeAnswer> {
       answer.dataUrl = await readAsDataUrl(blob);
     }
   } finally {
-    source.close();
+    source?.close();
   }
   return answer;
 }

@@ -2,7 +2,7 @@
 // words what is said; this reads, decodes and makes the small pictures.
 import { view } from "../api/engine";
 import { busy } from "../editor/busy";
-import { setPhotoImage, setPhotoPending } from "../editor/photo_images";
+import { setPhotoImage, setPhotoPending, setPhotoSize } from "../editor/photo_images";
 import { act } from "../editor/settings_store";
 import { toast } from "../editor/toast";
 import { tabsView } from "../editor/zines";
@@ -14,13 +14,16 @@ import { cameraDate } from "./camera_date";
 import { heifFiles } from "./decoders/heif";
 import { pdfPages } from "./decoders/pdf";
 import { tiffFiles } from "./decoders/tiff";
-import { scaled } from "./encoder";
+import { scaledFile } from "./encoder";
 
 const THUMB_PX = 240;
 const PREVIEW_PX = 2000;
 const DECODE_AT_ONCE = 4;
 // Ordinary pictures are decoded in runs of this many, as the engine plans them.
 const RUN_SIZE = 24;
+const PICTURES_AT_ONCE = 6;
+
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
 interface Run {
   kind: string;
@@ -42,9 +45,10 @@ interface Sorted {
 
 interface Decoded {
   file: File;
-  bitmap: ImageBitmap;
-  thumb: ImageBitmap;
+  w: number; // natural size, upright
+  h: number;
   turl: string;
+  thumb: HTMLImageElement | null; // decoded already
   cd: number;
 }
 
@@ -72,73 +76,187 @@ function unreadText(name: string, reason: string): string {
   return view<string>("pictures.text", { unread: [name, reason] });
 }
 
+// The worker decodes the file: the page never holds its full pixels, and
+// keeps only the bytes.
 async function decode(from: InFile): Promise<Decoded> {
   const file = await readable(from);
   // What is said on failure is the browser's own message, as it gives it.
-  const bitmap = await createImageBitmap(file, { imageOrientation: "from-image" });
-  const cd = await cameraDate(file).catch(() => 0);
-  const t = await scaled(bitmap, THUMB_PX, "image/jpeg");
-  return { file, bitmap, thumb: t.bitmap!, turl: t.dataUrl ?? "", cd };
+  const [a, cd] = await Promise.all([
+    scaledFile(file, THUMB_PX, { dataUrl: "image/jpeg", quality: 0.7 }),
+    cameraDate(file).catch(() => 0),
+  ]);
+  // The thumbnail is drawn from its data URL, whose pixels the browser may
+  // drop. Decoded before it is handed on, so that a sheet never falls back
+  // to decoding the full picture while the preview is being made.
+  a.bitmap?.close();
+  const turl = a.dataUrl ?? "";
+  const thumb = turl ? await decoded(pictureOf(turl)).catch(() => null) : null;
+  return { file, w: a.w ?? 0, h: a.h ?? 0, turl, thumb, cd };
 }
 
-// Previews are made after the run went in, so the sheets can show the
-// thumbnail meanwhile.
-async function makePreview(id: string, bitmap: ImageBitmap): Promise<void> {
-  setPhotoPending(id, true);
+// A picture on encoded bytes: the browser decodes it when it is first drawn
+// and may drop its pixels again, where a decoded bitmap would pin them.
+function pictureOf(src: Blob | string): HTMLImageElement {
+  const img = new Image();
+  img.decoding = "async";
+  img.src = typeof src === "string" ? src : URL.createObjectURL(src);
+  return img;
+}
+
+// Answers the picture once it is decoded; fails (letting go of its bytes)
+// when it does not decode.
+async function decoded(img: HTMLImageElement): Promise<HTMLImageElement> {
   try {
-    const p = await scaled(bitmap, PREVIEW_PX);
-    if (p.bitmap) setPhotoImage(id, "p", p.bitmap);
-  } catch {
-    setPhotoPending(id, false);
+    await img.decode();
+  } catch (e) {
+    if (img.src.startsWith("blob:")) URL.revokeObjectURL(img.src);
+    throw e;
+  }
+  return img;
+}
+
+interface PreviewJob {
+  id: string;
+  file: Blob;
+  w: number;
+  h: number;
+}
+
+// Previews are made one photo at a time, so they never compete for memory,
+// after the run went in: the sheets show the thumbnail meanwhile.
+const previewQueue: PreviewJob[] = [];
+let previewTimer: ReturnType<typeof setTimeout> | null = null;
+let previewing = false;
+const PREVIEW_START_MS = 50;
+const PREVIEW_NEXT_MS = 10;
+
+function queuePreview(job: PreviewJob): void {
+  setPhotoPending(job.id, true);
+  previewQueue.push(job);
+  if (!previewing && previewTimer === null) previewTimer = setTimeout(nextPreview, PREVIEW_START_MS);
+}
+
+async function nextPreview(): Promise<void> {
+  previewTimer = null;
+  const job = previewQueue.shift();
+  if (!job) return;
+  previewing = true;
+  try {
+    await makePreview(job);
+  } finally {
+    previewing = false;
+    if (previewQueue.length) previewTimer = setTimeout(nextPreview, PREVIEW_NEXT_MS);
   }
 }
 
-async function addRun(files: InFile[], say: (added: number) => void, done: number): Promise<number> {
-  const decoded: Decoded[] = [];
-  for (let i = 0; i < files.length; i += DECODE_AT_ONCE) {
-    const batch = files.slice(i, i + DECODE_AT_ONCE);
-    const got = await Promise.allSettled(batch.map(decode));
-    got.forEach((g, k) => {
-      if (g.status === "fulfilled") decoded.push(g.value);
-      else toast(unreadText(batch[k].name, g.reason instanceof Error ? g.reason.message : String(g.reason)));
-    });
-    say(done + i + batch.length);
+function previewSize(w: number, h: number): { w: number; h: number } {
+  const k = PREVIEW_PX / Math.max(w, h);
+  return { w: Math.max(1, Math.round(w * k)), h: Math.max(1, Math.round(h * k)) };
+}
+
+async function makePreview(job: PreviewJob): Promise<void> {
+  const want = previewSize(job.w, job.h);
+  try {
+    let jpeg: Blob | undefined;
+    try {
+      const a = await scaledFile(job.file, 0, { previewPx: PREVIEW_PX });
+      // Of another size, it was turned otherwise than the upright picture.
+      if (a.preview && a.pw === want.w && a.ph === want.h) jpeg = a.preview;
+    } catch {
+      // The page makes it below.
+    }
+    jpeg ??= await previewHere(job.file, want);
+    setPhotoImage(job.id, "p", await decoded(pictureOf(jpeg)));
+  } catch {
+    setPhotoPending(job.id, false);
   }
-  if (decoded.length === 0) return 0;
+}
+
+// Without the worker's copy: the full picture drawn on white at the size
+// wanted, on the page.
+async function previewHere(file: Blob, want: { w: number; h: number }): Promise<Blob> {
+  const full = await decoded(pictureOf(file));
+  try {
+    const canvas = new OffscreenCanvas(want.w, want.h);
+    const g = canvas.getContext("2d");
+    if (!g) throw new Error("no 2d context");
+    g.fillStyle = "#fff";
+    g.fillRect(0, 0, want.w, want.h);
+    g.imageSmoothingQuality = "high";
+    g.drawImage(full, 0, 0, want.w, want.h);
+    return await canvas.convertToBlob({ type: "image/jpeg", quality: 0.9 });
+  } finally {
+    URL.revokeObjectURL(full.src);
+  }
+}
+
+// Runs `fn` over `items` with at most `n` at a time, each runner taking the
+// next item not yet taken; the results keep the items' order.
+async function inOrder<T, R>(items: T[], n: number, fn: (item: T, i: number) => Promise<R>): Promise<R[]> {
+  const out: R[] = new Array<R>(items.length);
+  let next = 0;
+  const runner = async () => {
+    while (next < items.length) {
+      const i = next++;
+      out[i] = await fn(items[i], i);
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(n, items.length) }, runner));
+  return out;
+}
+
+async function addRun(zine: string, files: InFile[], say: (added: number) => void, done: number): Promise<number> {
+  let finished = 0;
+  const got = await inOrder(files, DECODE_AT_ONCE, async (f) => {
+    try {
+      return await decode(f);
+    } catch (e) {
+      toast(unreadText(f.name, e instanceof Error ? e.message : String(e)));
+      return null;
+    } finally {
+      say(done + ++finished);
+    }
+  });
+  const decodedOnes = got.filter((d): d is Decoded => d !== null && d.w > 0 && d.h > 0);
+  if (decodedOnes.length === 0) return 0;
   const answer = act<{ ids: string[]; previews: boolean[] }>({
     a: "pictures.add",
-    records: decoded.map((d) => ({
+    zine,
+    records: decodedOnes.map((d) => ({
       name: d.file.name,
       type: d.file.type || "image/jpeg",
       size: d.file.size,
-      w: d.bitmap.width,
-      h: d.bitmap.height,
+      w: d.w,
+      h: d.h,
       cd: d.cd,
       ft: d.file.lastModified,
       turl: d.turl,
     })),
   });
-  const previews: Promise<void>[] = [];
-  answer.ids.forEach((id, k) => {
-    const d = decoded[k];
-    keptSizes.set(id, d.file.size);
-    setPhotoImage(id, "f", d.bitmap);
-    setPhotoImage(id, "t", d.thumb);
-    if (answer.previews[k]) previews.push(makePreview(id, d.bitmap));
-  });
-  await Promise.all(previews);
-  return decoded.length;
+  answer.ids.forEach((id, k) => keptSizes.set(id, decodedOnes[k].file.size));
+  // The pictures are handed over a few at a time, with frames in between:
+  // a whole run at once, after the run's own redraw, costs the page a few frames.
+  for (let k = 0; k < answer.ids.length; k++) {
+    if (k % PICTURES_AT_ONCE === 0) await nextTask();
+    const id = answer.ids[k];
+    const d = decodedOnes[k];
+    setPhotoSize(id, d.w, d.h);
+    setPhotoImage(id, "f", pictureOf(d.file));
+    if (d.thumb) setPhotoImage(id, "t", d.thumb);
+    if (answer.previews[k]) queuePreview({ id, file: d.file, w: d.w, h: d.h });
+  }
+  return decodedOnes.length;
 }
 
 // A HEIF, TIFF or PDF file goes in by itself; PDF pages go in as each is
 // drawn, so a long file shows progress and keeps what was drawn on failure.
-async function addConverted(kind: string, from: InFile, say: (text: string) => void): Promise<number> {
+async function addConverted(zine: string, kind: string, from: InFile, say: (text: string) => void): Promise<number> {
   let added = 0;
   try {
     const file = await readable(from);
-    if (kind === "heif") added += await addRun(await heifFiles(file), () => {}, 0);
-    else if (kind === "tiff") added += await addRun(await tiffFiles(file), () => {}, 0);
-    else if (kind === "pdf") await pdfPages(file, async (page) => void (added += await addRun([page], () => {}, 0)), say);
+    if (kind === "heif") added += await addRun(zine, await heifFiles(file), () => {}, 0);
+    else if (kind === "tiff") added += await addRun(zine, await tiffFiles(file), () => {}, 0);
+    else if (kind === "pdf") await pdfPages(file, async (page) => void (added += await addRun(zine, [page], () => {}, 0)), say);
   } catch (e) {
     toast(unreadText(from.name, e instanceof Error ? e.message : String(e)));
   }
@@ -153,6 +271,11 @@ export type InFile = File | DiskFile;
 async function readable(f: InFile): Promise<File> {
   if (!(f instanceof DiskFile)) return f;
   return new File([await f.arrayBuffer()], f.name, { type: f.type, lastModified: f.lastModified });
+}
+
+function currentZineKey(): string {
+  const t = tabsView();
+  return t.zine === null ? "" : (t.zines[t.zine]?.key ?? "");
 }
 
 function styleFewText(files: number): string {
@@ -173,7 +296,7 @@ async function drawnPages(pdfs: InFile[], say: (text: string) => void): Promise<
   return pages;
 }
 
-async function addAll(sorted: Sorted, files: InFile[]): Promise<number> {
+async function addAll(zine: string, sorted: Sorted, files: InFile[]): Promise<number> {
   const total = sorted.runs.reduce((n, r) => n + r.files.length, 0);
   const job = busy(view<string>("pictures.text", { adding: [0, total] }));
   const say = (done: number) => job.say(view<string>("pictures.text", { adding: [done, total] }));
@@ -183,9 +306,9 @@ async function addAll(sorted: Sorted, files: InFile[]): Promise<number> {
     for (const run of sorted.runs) {
       const runFiles = run.files.map((i) => files[i]);
       if (run.kind === "picture") {
-        added += await addRun(runFiles, say, done);
+        added += await addRun(zine, runFiles, say, done);
       } else {
-        for (const f of runFiles) added += await addConverted(run.kind, f, (text) => job.say(text));
+        for (const f of runFiles) added += await addConverted(zine, run.kind, f, (text) => job.say(text));
       }
       done += runFiles.length;
       say(done);
@@ -197,13 +320,13 @@ async function addAll(sorted: Sorted, files: InFile[]): Promise<number> {
 }
 
 // Pictures and drawn pages added as they are, in the order given, in runs.
-async function addAsTheyAre(files: InFile[]): Promise<number> {
+async function addAsTheyAre(zine: string, files: InFile[]): Promise<number> {
   const total = files.length;
   const job = busy(view<string>("pictures.text", { adding: [0, total] }));
   const say = (done: number) => job.say(view<string>("pictures.text", { adding: [done, total] }));
   let added = 0;
   try {
-    for (let i = 0; i < files.length; i += RUN_SIZE) added += await addRun(files.slice(i, i + RUN_SIZE), say, i);
+    for (let i = 0; i < files.length; i += RUN_SIZE) added += await addRun(zine, files.slice(i, i + RUN_SIZE), say, i);
   } finally {
     job.end();
   }
@@ -238,6 +361,8 @@ export async function ingest<F extends InFile>(
     if (next.message) toast(noZineText && tabsView().zine === null ? noZineText : next.message);
     return;
   }
+  // Photos keep going to this zine even when another tab becomes current meanwhile.
+  const zine = currentZineKey();
   let added = 0;
   if (next.step === "style") {
     const job = busy(view<string>("pictures.text", { adding: [0, sorted.pictures.length + sorted.pdfs.length] }));
@@ -253,18 +378,17 @@ export async function ingest<F extends InFile>(
     const taken: InFile[] = [...pages, ...sorted.pictures.map((i) => files[i])];
     // Three or more go to the style-matching window once there is one; till
     // then they are added as they are.
-    added = await addAsTheyAre(taken);
+    added = await addAsTheyAre(zine, taken);
     const few = styleFewText(taken.length);
     if (few) toast(few);
   } else {
     if (next.step === "ask" && !(await ask({ title: next.question, button: next.button }))) return;
-    added = await addAll(sorted, files);
+    added = await addAll(zine, sorted, files);
     if (sorted.skippedMessage) toast(sorted.skippedMessage);
   }
   if (added > 0) checkpoint(Tx("add photos"));
 }
 
-/** The name drops elsewhere in the editor know intake by. */
 // One folder's entries: a folder reader answers in batches until one comes back empty.
 async function entriesOf(dir: FileSystemDirectoryEntry): Promise<FileSystemEntry[]> {
   const reader = dir.createReader();

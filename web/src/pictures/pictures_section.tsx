@@ -2,7 +2,8 @@
 // of the zine's photos with its own selection (apart from the sheet's), and
 // removing photos from Pictures.
 import { signal } from "@preact/signals";
-import { useEffect } from "preact/hooks";
+import type { VNode } from "preact";
+import { useEffect, useMemo } from "preact/hooks";
 import { view } from "../api/engine";
 import { takeDroppedFiles } from "../editor/drop_files";
 import { act, revision } from "../editor/settings_store";
@@ -36,12 +37,31 @@ const ownChoosers = signal(false);
 // A press that became a carry must not also count as a click.
 let carried = false;
 
+// The list carries every thumbnail (megabytes with a few hundred photos):
+// it is read again only when its signature says it changed, not on every
+// change of the zine (a crop drag makes one per frame).
+let listedSig: string | null = null;
+let listedNow: Listed[] = [];
+const same = (a: Listed, b: Listed) => a.name === b.name && a.t === b.t && a.used === b.used;
+
 function listed(): Listed[] {
   try {
-    return view<Listed[]>("pictures.list");
+    const sig = view<string>("pictures.sig");
+    if (sig !== listedSig) {
+      // Photos unchanged keep their old entries, so the new copies of their
+      // thumbnails are let go at once.
+      const was = new Map(listedNow.map((p) => [p.id, p]));
+      listedNow = (sig ? view<Listed[]>("pictures.list") : []).map((p) => {
+        const old = was.get(p.id);
+        return old && same(old, p) ? old : p;
+      });
+      listedSig = sig;
+    }
   } catch {
-    return [];
+    listedSig = null;
+    listedNow = [];
   }
+  return listedNow;
 }
 
 function startCarry(photo: string, down: PointerEvent): void {
@@ -162,7 +182,7 @@ function onKey(e: KeyboardEvent): void {
   }
 }
 
-function PhotoItem(props: { p: Listed; chosen: boolean; order: string[] }) {
+function PhotoItem(props: { p: Listed; chosen: boolean }) {
   const { p, chosen } = props;
   const cls = `pictures-item${chosen ? " chosen" : ""}${p.used ? " used" : ""}`;
   return (
@@ -174,7 +194,7 @@ function PhotoItem(props: { p: Listed; chosen: boolean; order: string[] }) {
         title={`${p.name}\n${Tx("Ctrl-click or Shift-click to select several")}`}
         draggable={false}
         onPointerDown={(e) => startCarry(p.id, e)}
-        onClick={(e) => clickPhoto(e, p.id, props.order)}
+        onClick={(e) => clickPhoto(e, p.id, shownOrder)}
       />
       {p.used && <span class="pictures-used" aria-hidden="true" />}
       <button
@@ -190,10 +210,32 @@ function PhotoItem(props: { p: Listed; chosen: boolean; order: string[] }) {
   );
 }
 
+// The photos' ids in the order shown, for Shift-click ranges.
+let shownOrder: string[] = [];
+// The items as last made, by photo id: handing Preact the same item again
+// lets it pass over that photo entirely.
+let madeItems = new Map<string, { p: Listed; chosen: boolean; node: VNode }>();
+
+function itemsOf(photos: Listed[], chosen: Set<string>): VNode[] {
+  const made = new Map<string, { p: Listed; chosen: boolean; node: VNode }>();
+  const nodes = photos.map((p) => {
+    const was = madeItems.get(p.id);
+    const one =
+      was && was.chosen === chosen.has(p.id) && same(was.p, p)
+        ? was
+        : { p, chosen: chosen.has(p.id), node: <PhotoItem key={p.id} p={p} chosen={chosen.has(p.id)} /> };
+    made.set(p.id, one);
+    return one.node;
+  });
+  madeItems = made;
+  return nodes;
+}
+
+
 export function PicturesSection() {
   void revision.value;
   const photos = listed();
-  const order = photos.map((p) => p.id);
+  const order = useMemo(() => photos.map((p) => p.id), [photos]);
   // Photos no longer in Pictures (removed, or undone away) drop out of the selection.
   const sel = picked.value.filter((id) => order.includes(id));
   useEffect(() => {
@@ -201,6 +243,12 @@ export function PicturesSection() {
     const now = new Set(listed().map((p) => p.id));
     if (picked.value.some((id) => !now.has(id))) picked.value = picked.value.filter((id) => now.has(id));
   });
+  // A few hundred items compared on every change add up: the list is made
+  // again only when it or its selection changed, and then each item is
+  // made again only when it changed itself.
+  const selKey = sel.join(" ");
+  shownOrder = order;
+  const items = useMemo(() => itemsOf(photos, new Set(sel)), [photos, selKey]);
   useEffect(() => {
     window.addEventListener("keydown", onKey, true);
     return () => window.removeEventListener("keydown", onKey, true);
@@ -232,11 +280,7 @@ export function PicturesSection() {
           </button>
         )}
       </div>
-      <ul class="pictures-list">
-        {photos.map((p) => (
-          <PhotoItem key={p.id} p={p} chosen={sel.includes(p.id)} order={order} />
-        ))}
-      </ul>
+      <ul class="pictures-list">{items}</ul>
     </section>
   );
 }
