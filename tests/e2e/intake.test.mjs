@@ -34,3 +34,20 @@ test("dropped photos go into Pictures with their camera dates; unreadable and re
   assert.equal((await bank(page)).length, 2);
   assert.deepEqual(app.errors, []);
 });
+
+test("with no background encoder the page makes the thumbnails itself", async () => {
+  const page = await app.newPage((p) =>
+    p.route("**/encoder_worker.js", (route) =>
+      route.fulfill({ status: 200, contentType: "text/javascript", body: "throw new Error('no worker here');" }),
+    ),
+  );
+  await page.click(".start-a-zine, .new-zine >> nth=0");
+  await page.waitForSelector(".start-zine");
+  await page.click(".start-zine");
+  await page.waitForSelector(".sheet-canvas");
+  await dropPhotos(page, [["orient-6.jpg", "image/jpeg"], ["orient-1.jpg", "image/jpeg"]]);
+  const got = await waitFor(() => bank(page), (b) => b.length === 2);
+  assert.deepEqual(got.map((p) => p.name).sort(), ["orient-1.jpg", "orient-6.jpg"]);
+  for (const p of got) assert.match(p.t ?? "", /^data:image\/jpeg/);
+  assert.deepEqual((await toasts(page)).filter((s) => s.includes("Could not read")), []);
+});

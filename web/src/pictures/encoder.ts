@@ -1,18 +1,22 @@
 // The page's side of the background encoders: a few workers, requests
 // matched to answers by id. A photo's file is best handed over as it is:
 // the worker decodes it, so the page never holds (or moves) its full pixels.
-import type { EncodeAnswer, EncodeRequest } from "./encoder_worker";
+import { encode, type EncodeAnswer, type EncodeRequest } from "./picture_work";
 
 interface Waiting {
   resolve: (a: EncodeAnswer) => void;
   reject: (e: Error) => void;
-  worker: number;
 }
 
 const workers: Worker[] = [];
 const load: number[] = [];
 let nextId = 1;
 const waiting = new Map<number, Waiting>();
+// Once a worker has failed (or none can start), the page does the work itself.
+let gone = false;
+
+// A request the workers could not take: not the file's fault.
+class EncoderGone extends Error {}
 
 // Decoding a large photo takes a worker a tenth of a second: a few share the work.
 const POOL = Math.max(1, Math.min(4, Math.floor((navigator.hardwareConcurrency || 2) / 2)));
@@ -28,13 +32,14 @@ function startWorker(n: number): Worker {
     else got.resolve(e.data);
   };
   w.onerror = (e) => {
-    // A worker that fails to start fails every request waiting on it.
+    // A failed worker is never used again, and neither are the others: what
+    // waits on any of them is done on the page.
+    gone = true;
     for (const [id, got] of waiting) {
-      if (got.worker !== n) continue;
       waiting.delete(id);
-      got.reject(new Error(e.message || "the encoder failed"));
+      got.reject(new EncoderGone(e.message || "the encoder failed"));
     }
-    load[n] = 0;
+    for (const w of workers) w?.terminate();
   };
   return w;
 }
@@ -52,9 +57,16 @@ function encoder(): number {
 
 function ask(req: Omit<EncodeRequest, "id">, transfer: Transferable[]): Promise<EncodeAnswer> {
   const id = nextId++;
-  const n = encoder();
+  let n: number;
+  try {
+    if (gone || typeof Worker === "undefined") throw new EncoderGone("no background encoder");
+    n = encoder();
+  } catch (e) {
+    gone = true;
+    return Promise.reject(e instanceof EncoderGone ? e : new EncoderGone(String(e)));
+  }
   return new Promise<EncodeAnswer>((resolve, reject) => {
-    waiting.set(id, { resolve, reject, worker: n });
+    waiting.set(id, { resolve, reject });
     load[n]++;
     workers[n].postMessage({ ...req, id }, transfer);
   });
@@ -73,5 +85,8 @@ export function scaledFile(
   px: number,
   o: { dataUrl?: string; quality?: number; previewPx?: number } = {},
 ): Promise<EncodeAnswer> {
-  return ask({ file, px, ...o }, []);
+  return ask({ file, px, ...o }, []).catch((e: unknown) => {
+    if (!(e instanceof EncoderGone)) throw e;
+    return encode({ id: 0, file, px, ...o });
+  });
 }
