@@ -188,12 +188,11 @@ export function drawNow(): void {
 // holds every sheet but not the Pictures' thumbnails: with a few hundred
 // photos in Pictures the whole manifest would cost a frame after every move.
 let drawnFrom: string[] = [];
-let bankFrom = "";
+let lookFrom = "";
 let watching = false;
 
 interface Signed {
   d?: Record<string, unknown>[];
-  b?: [string, string][];
   f?: unknown;
 }
 
@@ -204,7 +203,7 @@ function noteZine(): void {
     const ed = view<{ zine: number | null; sheet: number }>("editor");
     if (ed.zine === null) {
       drawnFrom = [];
-      bankFrom = "";
+      lookFrom = "";
       return;
     }
     cur = ed.sheet;
@@ -214,11 +213,14 @@ function noteZine(): void {
   }
   current = cur ?? -1;
   const docs = signed.d ?? [];
-  const bank = JSON.stringify([(signed.b ?? []).map((p) => p[0]), signed.f ?? null]);
+  // Photos coming into or leaving Pictures change no sheet by themselves (the
+  // frames that use them change with them, and new pictures say so through
+  // onPhotoChange); the zine's look changes them all.
+  const look = JSON.stringify(signed.f ?? null);
   const next = docs.map((d) => JSON.stringify({ ...d, name: undefined }));
-  if (bank !== bankFrom) markAll();
+  if (look !== lookFrom) markAll();
   else next.forEach((key, i) => key !== drawnFrom[i] && markSheet(i));
-  bankFrom = bank;
+  lookFrom = look;
   drawnFrom = next;
   void askForFaces(facesOf(docs), markAll);
 }
