@@ -182,6 +182,10 @@ function onKey(e: KeyboardEvent): void {
   }
 }
 
+// A photo whose thumbnail could not be made shows an empty tile, not a
+// broken picture.
+const NO_THUMBNAIL = "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
+
 function PhotoItem(props: { p: Listed; chosen: boolean }) {
   const { p, chosen } = props;
   const cls = `pictures-item${chosen ? " chosen" : ""}${p.used ? " used" : ""}`;
@@ -189,7 +193,7 @@ function PhotoItem(props: { p: Listed; chosen: boolean }) {
     <li class={cls} data-photo={p.id} data-used={p.used ? "1" : "0"}>
       <img
         class="pictures-thumb"
-        src={p.t}
+        src={p.t || NO_THUMBNAIL}
         alt={p.name}
         title={`${p.name}\n${Tx("Ctrl-click or Shift-click to select several")}`}
         draggable={false}
