@@ -2,32 +2,10 @@
 // photo inside its frame, carrying it to another frame, and the frame's
 // right-click menu undone and redone.
 import assert from "node:assert/strict";
-import path from "node:path";
 import { test } from "node:test";
-import { fileURLToPath } from "node:url";
-import { openWithPhotos, sharedApp, view, zineWithPhotos } from "./harness.mjs";
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const drawnDir = path.join(root, "tests/fixtures/zines/drawn");
+import { openDrawnZine, sharedApp, sideFrames, view } from "./harness.mjs";
 
 const app = sharedApp();
-
-const frames = async (page) => (await view(page, "manifest", { now: 0 })).docs[0].sides[0].frames;
-
-// The fixture is a landscape eight-page fold: four panels across, two down.
-async function openZine() {
-  const page = await app.newPage();
-  const { manifest, photos } = zineWithPhotos(drawnDir);
-  await openWithPhotos(page, manifest, photos);
-  const canvas = page.locator('.sheet[data-sheet="0"] canvas');
-  await canvas.waitFor();
-  const box = await canvas.boundingBox();
-  const at = (col, row, fx = 0.5, fy = 0.5) => ({
-    x: box.x + (box.width * (col + fx)) / 4,
-    y: box.y + (box.height * (row + fy)) / 2,
-  });
-  return { page, box, at };
-}
 
 // Finds the grid cell that selects a given panel.
 async function cellOf(page, at, panel) {
@@ -43,7 +21,7 @@ async function cellOf(page, at, panel) {
 }
 
 test("a click selects the frame part under it, and a click in the margin clears it", async () => {
-  const { page, box, at } = await openZine();
+  const { page, box, at } = await openDrawnZine(app);
   const p = at(1, 1);
   await page.mouse.click(p.x, p.y);
   const s = await view(page, "selection");
@@ -54,10 +32,10 @@ test("a click selects the frame part under it, and a click in the margin clears 
 });
 
 test("dragging a selected photo moves its crop and makes one undo step", async () => {
-  const { page, at } = await openZine();
+  const { page, at } = await openDrawnZine(app);
   // Panel 3 holds a plain photo with the default crop.
   const { col, row } = await cellOf(page, at, 3);
-  const before = (await frames(page))[3];
+  const before = (await sideFrames(page))[3];
   // The checkpoint that opening the zine may still have pending lands first.
   await page.waitForTimeout(400);
   const undoBefore = (await view(page, "undo")).undo;
@@ -68,7 +46,7 @@ test("dragging a selected photo moves its crop and makes one undo step", async (
   await page.mouse.up();
   // The step is recorded a moment after the release.
   await page.waitForFunction((n) => window.__QZ_VIEW__("undo", {}).undo > n, undoBefore);
-  const moved = (await frames(page))[3];
+  const moved = (await sideFrames(page))[3];
   assert.equal(moved.id, before.id);
   // Either sign: a panel printed upside down moves its crop against the pointer.
   assert.ok(Math.abs(moved.x ?? 0) > 0.01 && Math.abs(moved.y ?? 0) > 0.01, JSON.stringify(moved));
@@ -78,10 +56,10 @@ test("dragging a selected photo moves its crop and makes one undo step", async (
 });
 
 test("carrying a photo onto another photo swaps them", async () => {
-  const { page, at } = await openZine();
+  const { page, at } = await openDrawnZine(app);
   const a = await cellOf(page, at, 3);
   const b = await cellOf(page, at, 4);
-  const [idA, idB] = [(await frames(page))[3].id, (await frames(page))[4].id];
+  const [idA, idB] = [(await sideFrames(page))[3].id, (await sideFrames(page))[4].id];
   await page.mouse.click(at(a.col, a.row).x, at(a.col, a.row).y);
   const from = at(a.col, a.row);
   const to = at(b.col, b.row);
@@ -92,15 +70,15 @@ test("carrying a photo onto another photo swaps them", async () => {
   }
   await page.mouse.up();
   await page.waitForTimeout(400);
-  const after = await frames(page);
+  const after = await sideFrames(page);
   assert.deepEqual([after[3].id, after[4].id], [idB, idA]);
   await page.close();
 });
 
 test("the frame menu splits a frame; undo restores it with a message and redo brings it back", async () => {
-  const { page, at } = await openZine();
+  const { page, at } = await openDrawnZine(app);
   const { col, row } = await cellOf(page, at, 3);
-  const original = JSON.stringify(await frames(page));
+  const original = JSON.stringify(await sideFrames(page));
   await page.waitForTimeout(400);
   const p = at(col, row);
   await page.mouse.click(p.x, p.y, { button: "right" });
@@ -108,20 +86,20 @@ test("the frame menu splits a frame; undo restores it with a message and redo br
   await item.waitFor();
   await item.click();
   await page.waitForTimeout(400);
-  const split = await frames(page);
+  const split = await sideFrames(page);
   assert.ok(split[3].sp, JSON.stringify(split[3]));
   assert.equal(await page.getByRole("menu").count(), 0);
 
   await page.keyboard.press("Control+z");
   await page.getByText(/^Undone: /).first().waitFor();
-  assert.equal(JSON.stringify(await frames(page)), original);
+  assert.equal(JSON.stringify(await sideFrames(page)), original);
 
   await page.keyboard.press("Control+Shift+z");
   await page.getByText(/^Redone: /).first().waitFor();
-  assert.ok((await frames(page))[3].sp);
+  assert.ok((await sideFrames(page))[3].sp);
   await page.keyboard.press("Control+z");
   await page.keyboard.press("Control+y");
   await page.waitForTimeout(100);
-  assert.ok((await frames(page))[3].sp);
+  assert.ok((await sideFrames(page))[3].sp);
   await page.close();
 });

@@ -2,24 +2,18 @@
 // buttons and sliders change the sheet, and the border controls return to
 // the sheet's own values.
 import assert from "node:assert/strict";
-import path from "node:path";
 import { test } from "node:test";
-import { fileURLToPath } from "node:url";
-import { canvasImage, openWithPhotos, sharedApp, view, waitFor, zineWithPhotos } from "./harness.mjs";
+import { canvasImage, drawnZineDir, openWithPhotos, sharedApp, sideFrames, view, waitFor, zineWithPhotos } from "./harness.mjs";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const drawnDir = path.join(root, "tests/fixtures/zines/drawn");
 const sheetCanvas = '.sheet[data-sheet="0"] canvas';
 
 const app = sharedApp();
-
-const frames = async (page) => (await view(page, "manifest", { now: 0 })).docs[0].sides[0].frames;
 
 // The fixture: a landscape A4 eight-page mini (panels 74.25 × 105 mm, spacing 3 mm,
 // corners 2 mm); panel 0 holds sunset.jpg (160 × 120) turned and offset.
 async function openAndSelect(panel) {
   const page = await app.newPage();
-  const { manifest, photos } = zineWithPhotos(drawnDir);
+  const { manifest, photos } = zineWithPhotos(drawnZineDir);
   await openWithPhotos(page, manifest, photos);
   const canvas = page.locator(sheetCanvas);
   await canvas.waitFor();
@@ -53,7 +47,7 @@ test("the header names the page and the photo; Fit shows a wide photo whole in a
   assert.match(await head.innerText(), /Page 5[\s\S]*sunset\.jpg/);
   const before = await canvasImage(page, sheetCanvas);
   await section(page).getByRole("button", { name: "Fit", exact: true }).click();
-  const f = (await frames(page))[0];
+  const f = (await sideFrames(page))[0];
   // (68.25 / 160) / (99 / 120): the part's width decides, bands above and below.
   assert.ok(Math.abs(f.z - 68.25 / 160 / (99 / 120)) < 1e-6, JSON.stringify(f));
   assert.equal(f.x ?? 0, 0);
@@ -64,7 +58,7 @@ test("the header names the page and the photo; Fit shows a wide photo whole in a
   await page.waitForTimeout(400);
   const undoBefore = (await view(page, "undo")).undo;
   await section(page).getByRole("button", { name: "Reset crop" }).click();
-  const reset = (await frames(page))[0];
+  const reset = (await sideFrames(page))[0];
   assert.deepEqual([reset.x ?? 0, reset.y ?? 0, reset.z ?? 1, reset.r ?? 0], [0, 0, 1, 0]);
   await page.waitForTimeout(400);
   assert.equal((await view(page, "undo")).undo, undoBefore + 1);
@@ -78,7 +72,7 @@ test("the Zoom slider changes the sheet at once and makes one undo step; Shift s
   const slider = section(page).locator("#frame-zoom");
   await slider.focus();
   for (let i = 0; i < 5; i++) await page.keyboard.press("ArrowRight");
-  const f = (await frames(page))[0];
+  const f = (await sideFrames(page))[0];
   assert.ok(Math.abs(f.z - 1.35) < 1e-9, JSON.stringify(f));
   // The keys moved the slider only, not the photo.
   assert.equal(f.x, 0.1);
@@ -92,9 +86,9 @@ test("the Zoom slider changes the sheet at once and makes one undo step; Shift s
   await section(page).locator("#frame-rotate").focus();
   await page.keyboard.press("Shift+ArrowRight");
   await page.keyboard.press("Shift+ArrowRight");
-  assert.equal((await frames(page))[0].r, 30);
+  assert.equal((await sideFrames(page))[0].r, 30);
   await page.keyboard.press("Shift+ArrowLeft");
-  assert.equal((await frames(page))[0].r, 15);
+  assert.equal((await sideFrames(page))[0].r, 15);
   await page.close();
 });
 
@@ -106,13 +100,13 @@ test("Each side, then Use page settings, returns the frame to the sheet's spacin
   await section(page).getByRole("textbox", { name: "Top" }).press("Enter");
   await section(page).getByRole("textbox", { name: "Corners" }).fill("25"); // kept within 20
   await section(page).getByRole("textbox", { name: "Corners" }).press("Enter");
-  let f = (await frames(page))[3];
+  let f = (await sideFrames(page))[3];
   assert.deepEqual(f.pp, [12, 3, 3, 3]);
   assert.equal(f.rc, 20);
   await changedImage(page, before);
 
   await section(page).getByRole("button", { name: "Use page settings" }).click();
-  f = (await frames(page))[3];
+  f = (await sideFrames(page))[3];
   assert.equal(f.pp ?? null, null);
   assert.equal(f.pd ?? null, null);
   assert.equal(f.rc ?? null, null);

@@ -216,3 +216,28 @@ export function sharedApp(options) {
 
 /** An engine view as the page sees it. */
 export const view = (page, name, args = {}) => page.evaluate(([n, a]) => window.__QZ_VIEW__(n, a), [name, args]);
+
+/** A zine folder with four photos, texts and a split frame on a landscape eight-page fold. */
+export const drawnZineDir = path.join(root, "tests/fixtures/zines/drawn");
+
+/** The first side's frames of the current zine's first sheet. */
+export const sideFrames = async (page) => (await view(page, "manifest", { now: 0 })).docs[0].sides[0].frames;
+
+/**
+ * The drawn fixture zine (a landscape eight-page fold: four panels across,
+ * two down) open in a new page of `app`; `at(col, row, fx, fy)` is a client
+ * point in a cell, at its centre unless given.
+ */
+export async function openDrawnZine(app) {
+  const page = await app.newPage();
+  const { manifest, photos } = zineWithPhotos(drawnZineDir);
+  await openWithPhotos(page, manifest, photos);
+  const canvas = page.locator('.sheet[data-sheet="0"] canvas');
+  await canvas.waitFor();
+  const box = await canvas.boundingBox();
+  const at = (col, row, fx = 0.5, fy = 0.5) => ({
+    x: box.x + (box.width * (col + fx)) / 4,
+    y: box.y + (box.height * (row + fy)) / 2,
+  });
+  return { page, box, at };
+}

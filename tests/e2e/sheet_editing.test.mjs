@@ -2,36 +2,21 @@
 // a crop (with and without momentum), turning with a corner handle and the
 // undo keys, and the turned view's mirrored clicks.
 import assert from "node:assert/strict";
-import path from "node:path";
 import { test } from "node:test";
-import { fileURLToPath } from "node:url";
-import { openWithPhotos, sharedApp, view, waitFor, zineWithPhotos } from "./harness.mjs";
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const drawnDir = path.join(root, "tests/fixtures/zines/drawn");
+import { drawnZineDir, openDrawnZine, sharedApp, sideFrames, view, waitFor, zineWithPhotos } from "./harness.mjs";
 
 const app = sharedApp();
 
-const frames = async (page) => (await view(page, "manifest", { now: 0 })).docs[0].sides[0].frames;
 const selected = async (page) => (await view(page, "selection")).selection;
 const undoCount = async (page) => (await view(page, "undo")).undo;
 
 // The fixture: a landscape eight-page fold, four panels across and two down;
 // panel 2 is empty, 3 and 4 hold photos with the default crop.
 async function openZine() {
-  const page = await app.newPage();
-  const { manifest, photos } = zineWithPhotos(drawnDir);
-  await openWithPhotos(page, manifest, photos);
-  const canvas = page.locator('.sheet[data-sheet="0"] canvas');
-  await canvas.waitFor();
-  const box = await canvas.boundingBox();
-  const at = (col, row, fx = 0.5, fy = 0.5) => ({
-    x: box.x + (box.width * (col + fx)) / 4,
-    y: box.y + (box.height * (row + fy)) / 2,
-  });
+  const opened = await openDrawnZine(app);
   // Lets the checkpoint that opening may leave pending land first.
-  await page.waitForTimeout(400);
-  return { page, box, at };
+  await opened.page.waitForTimeout(400);
+  return opened;
 }
 
 async function cellOf(page, at, panel) {
@@ -69,7 +54,7 @@ test("a photo carried from Pictures onto an empty frame fills it, its picture fo
   assert.notDeepEqual(mid.slice(0, 3), [0xd8, 0xd2, 0xc8]);
   assert.equal((await view(page, "selection")).state, "sheet.carrying");
   await page.mouse.up();
-  assert.equal((await frames(page))[2].id, "itree");
+  assert.equal((await sideFrames(page))[2].id, "itree");
   assert.deepEqual(await selected(page), { panel: 2, path: "" });
   assert.equal(await page.locator(".carry-ghost").count(), 0);
   assert.equal(await page.evaluate(() => document.body.classList.contains("carrying")), false);
@@ -86,9 +71,9 @@ async function dragCrop(page, p, { step, steps, pause }) {
     if (pause) await page.waitForTimeout(pause);
   }
   await page.mouse.up();
-  const released = (await frames(page))[3];
+  const released = (await sideFrames(page))[3];
   await page.waitForTimeout(500);
-  return { released, later: (await frames(page))[3] };
+  return { released, later: (await sideFrames(page))[3] };
 }
 
 for (const c of [
@@ -100,7 +85,7 @@ for (const c of [
     const { col, row } = await cellOf(page, at, 3);
     await page.waitForTimeout(400);
     const undoBefore = await undoCount(page);
-    const x0 = (await frames(page))[3].x ?? 0;
+    const x0 = (await sideFrames(page))[3].x ?? 0;
     const { released, later } = await dragCrop(page, at(col, row), c);
     assert.ok(Math.abs((released.x ?? 0) - x0) > 0.005, JSON.stringify(released));
     const glide = Math.abs((later.x ?? 0) - (released.x ?? 0));
@@ -137,7 +122,7 @@ test("a corner handle turns the photo by the pointer's angle; the undo keys take
     }
   }
   assert.ok(handle, "a corner handle shows the rotate cursor");
-  const r0 = (await frames(page))[3].r ?? 0;
+  const r0 = (await sideFrames(page))[3].r ?? 0;
   const undoBefore = await undoCount(page);
   // Sweep 30° about the photo's centre.
   const radius = Math.hypot(handle.x - centre.x, handle.y - centre.y);
@@ -148,7 +133,7 @@ test("a corner handle turns the photo by the pointer's angle; the undo keys take
     await page.mouse.move(centre.x + radius * Math.cos(a), centre.y + radius * Math.sin(a));
   }
   await page.mouse.up();
-  const r1 = (await frames(page))[3].r ?? 0;
+  const r1 = (await sideFrames(page))[3].r ?? 0;
   assert.ok(Math.abs(r1 - r0 - 30) < 4, `turned from ${r0} to ${r1}`);
   await waitFor(() => undoCount(page), (n) => n > undoBefore);
 
@@ -161,7 +146,7 @@ test("a corner handle turns the photo by the pointer's angle; the undo keys take
   for (const c of cases) {
     await page.keyboard.press(c.keys);
     await page.getByText(c.message).first().waitFor();
-    const r = await waitFor(async () => (await frames(page))[3].r ?? 0, (v) => Math.abs(v - c.r) < 1e-6, 2000);
+    const r = await waitFor(async () => (await sideFrames(page))[3].r ?? 0, (v) => Math.abs(v - c.r) < 1e-6, 2000);
     assert.ok(Math.abs(r - c.r) < 1e-6, `${c.keys}: r ${r}, wanted ${c.r}`);
   }
   await page.close();
@@ -187,7 +172,7 @@ test("the turned view mirrors clicks; F turns it back, and so does another zine"
 
   await page.keyboard.press("f");
   assert.equal(await flip.first().getAttribute("aria-pressed"), "true");
-  const { manifest } = zineWithPhotos(drawnDir);
+  const { manifest } = zineWithPhotos(drawnZineDir);
   await page.evaluate((m) => window.__QZ_SHEETS__.run({ a: "zine.open", manifest: m }), manifest);
   await page.waitForFunction(() => window.__QZ_VIEW__("tabs", {}).zines.length === 2);
   const pressed = () => flip.first().getAttribute("aria-pressed");

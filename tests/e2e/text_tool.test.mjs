@@ -2,12 +2,8 @@
 // face loads and the sheet is drawn with it), the in-place editor opened by a
 // click on the selected text, and the background box switched on.
 import assert from "node:assert/strict";
-import path from "node:path";
 import { test } from "node:test";
-import { fileURLToPath } from "node:url";
-import { canvasImage, openWithPhotos, sharedApp, view, waitFor, zineWithPhotos } from "./harness.mjs";
-
-const drawnDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../fixtures/zines/drawn");
+import { canvasImage, drawnZineDir, openWithPhotos, sharedApp, view, waitFor, zineWithPhotos } from "./harness.mjs";
 
 const app = sharedApp();
 
@@ -102,7 +98,7 @@ test("a click on the selected text opens the in-place editor, whose typing chang
 
 test("a new text on a page covered by a dark photo is white", async () => {
   const page = await app.newPage();
-  const { manifest, photos } = zineWithPhotos(drawnDir);
+  const { manifest, photos } = zineWithPhotos(drawnZineDir);
   await openWithPhotos(page, manifest, photos);
   await page.evaluate(async () => {
     const hooks = window.__QZ_SHEETS__;

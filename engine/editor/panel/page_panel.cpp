@@ -59,12 +59,23 @@ const std::vector<int>& fontWeights() {
   return weights;
 }
 
-namespace {
-
-bool isColour(const std::string& s) {
+bool isColour(std::string_view s) {
   if (s.size() != 7 || s[0] != '#') return false;
   return std::all_of(s.begin() + 1, s.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
 }
+
+Error badValue(std::string_view key) { return Error(tx("Not a value for {0}.", {key})); }
+
+int weightValue(const json& value, std::string_view key) {
+  if (!value.is_number()) throw badValue(key);
+  double w = value.get<double>();
+  const auto& ws = fontWeights();
+  auto it = std::find_if(ws.begin(), ws.end(), [w](int x) { return x == w; });
+  if (it == ws.end()) throw badValue(key);
+  return *it;
+}
+
+namespace {
 
 double* numberOf(Spine& s, std::string_view key) {
   if (key == "w") return &s.w;
@@ -92,8 +103,6 @@ std::string* textOf(Spine& s, std::string_view key) {
   return nullptr;
 }
 
-Error badValue(std::string_view key) { return Error(tx("Not a value for {0}.", {key})); }
-
 }  // namespace
 
 void setSpineField(Spine& spine, std::string_view key, const json& value) {
@@ -110,15 +119,9 @@ void setSpineField(Spine& spine, std::string_view key, const json& value) {
       (key == "on" ? spine.on : spine.sh) = value.get<bool>();
       return;
     }
-    case SpineKind::Weight: {
-      if (!value.is_number()) throw badValue(key);
-      double w = value.get<double>();
-      const auto& ws = fontWeights();
-      auto it = std::find_if(ws.begin(), ws.end(), [w](int x) { return x == w; });
-      if (it == ws.end()) throw badValue(key);
-      spine.wt = *it;
+    case SpineKind::Weight:
+      spine.wt = weightValue(value, key);
       return;
-    }
     default:
       break;
   }

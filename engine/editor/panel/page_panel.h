@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/error.h"
 #include "engine/model/zine.h"
 
 namespace qf::editor::panel {
@@ -44,6 +45,12 @@ const SpineField* findSpineField(std::string_view key);
 
 // The five weights the menus offer.
 const std::vector<int>& fontWeights();
+
+// Checks every section's fields share: a #RRGGBB colour, a weight of
+// fontWeights() (else qf::Error naming `key`), and the refusal itself.
+bool isColour(std::string_view s);
+int weightValue(const nlohmann::json& value, std::string_view key);
+Error badValue(std::string_view key);
 
 // Sets one spine setting. Numbers are clamped to their range; a colour must
 // be #RRGGBB, a choice one of its choices, a face one that ships, a weight

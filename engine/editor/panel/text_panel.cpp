@@ -16,15 +16,6 @@ using model::Text;
 
 namespace {
 
-bool isColour(std::string_view s) {
-  if (s.size() != 7 || s[0] != '#') return false;
-  return std::all_of(s.begin() + 1, s.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-  });
-}
-
-Error badValue(std::string_view key) { return Error(tx("Not a value for {0}.", {key})); }
-
 // The number a field holds, set or not; nullptr for a field that is no number.
 std::optional<double>* optionalNumber(Text& t, std::string_view key) {
   if (key == "ls") return &t.ls;
@@ -129,15 +120,9 @@ void setTextField(Text& t, std::string_view key, const json& value) {
       }
       return;
     }
-    case TextKind::Weight: {
-      if (!value.is_number()) throw badValue(key);
-      double w = value.get<double>();
-      const auto& ws = fontWeights();
-      auto it = std::find_if(ws.begin(), ws.end(), [w](int x) { return x == w; });
-      if (it == ws.end()) throw badValue(key);
-      t.w = *it;
+    case TextKind::Weight:
+      t.w = weightValue(value, key);
       return;
-    }
     default:
       break;
   }

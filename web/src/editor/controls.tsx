@@ -25,23 +25,31 @@ export function Choice<T extends string | number | boolean>(props: {
   );
 }
 
+/** A switch on its own, named by `label` (a heading's, a list row's). */
+export function Switch(props: { label: string; on: boolean; onChange: (on: boolean) => void; id?: string; class?: string }) {
+  return (
+    <label class={`switch ${props.class ?? "head-switch"}`} title={props.label}>
+      <input
+        id={props.id}
+        type="checkbox"
+        role="switch"
+        aria-label={props.label}
+        checked={props.on}
+        aria-checked={props.on}
+        onChange={(e) => props.onChange(e.currentTarget.checked)}
+      />
+      <span class="track" aria-hidden="true" />
+    </label>
+  );
+}
+
 export function Toggle(props: { label: string; on: boolean; onChange: (on: boolean) => void; id: string }) {
   return (
     <div class="toggle-row">
       <label class="row-label" for={props.id}>
         {props.label}
       </label>
-      <label class="switch">
-        <input
-          id={props.id}
-          type="checkbox"
-          role="switch"
-          checked={props.on}
-          aria-checked={props.on}
-          onChange={(e) => props.onChange(e.currentTarget.checked)}
-        />
-        <span class="track" aria-hidden="true" />
-      </label>
+      <Switch label={props.label} on={props.on} onChange={props.onChange} id={props.id} class="" />
     </div>
   );
 }

@@ -4,7 +4,7 @@ import { signal } from "@preact/signals";
 import { view } from "../api/engine";
 import { Tx } from "../i18n/tx";
 import { paperUI } from "../model/paper_menu";
-import { ButtonRow, ChoiceRow, ColourRow, Group, MenuRow } from "./controls";
+import { ButtonRow, ChoiceRow, ColourRow, Group, MenuRow, Switch } from "./controls";
 import { openFoldDialog } from "./fold_dialog";
 import { revision } from "./settings_store";
 import { SliderRow, type SliderRange } from "./slider_row";
@@ -170,17 +170,7 @@ export function SpineSection() {
         >
           {Tx("Spine")}
         </button>
-        <label class="switch" title={Tx("Show spine layer")}>
-          <input
-            type="checkbox"
-            role="switch"
-            aria-label={Tx("Show spine layer")}
-            checked={sp.on}
-            aria-checked={sp.on}
-            onChange={(e) => setSpine("on", e.currentTarget.checked)}
-          />
-          <span class="track" aria-hidden="true" />
-        </label>
+        <Switch label={Tx("Show spine layer")} on={sp.on} class="" onChange={(on) => setSpine("on", on)} />
       </h3>
       {open && (
         <>
@@ -242,17 +232,7 @@ export function SpineSection() {
           <Group
             title={Tx("Text shadow")}
             head={
-              <label class="switch" title={Tx("Text shadow")}>
-                <input
-                  type="checkbox"
-                  role="switch"
-                  aria-label={Tx("Text shadow")}
-                  checked={sp.sh}
-                  aria-checked={sp.sh}
-                  onChange={(e) => setSpine("sh", e.currentTarget.checked)}
-                />
-                <span class="track" aria-hidden="true" />
-              </label>
+              <Switch label={Tx("Text shadow")} on={sp.sh} class="" onChange={(on) => setSpine("sh", on)} />
             }
           >
             <ColourRow label={Tx("Colour")} id="spine-sc" value={sp.sc} onChange={(v) => setSpine("sc", v)} />

@@ -3,7 +3,7 @@
 import { drawList, view } from "../api/engine";
 import { paint } from "../draw/canvas_painter";
 import { Tx } from "../i18n/tx";
-import { ButtonRow, ColourRow, Group, MenuRow } from "./controls";
+import { ButtonRow, ColourRow, Group, MenuRow, Switch } from "./controls";
 import { photoPictures, photoSizes } from "./photo_images";
 import { markAll } from "./redraw";
 import { revision } from "./settings_store";
@@ -137,23 +137,6 @@ function set(field: Field, value: unknown): void {
 }
 
 /** A switch in a group's heading. */
-function HeadSwitch(props: { label: string; on: boolean; id: string; onChange: (on: boolean) => void }) {
-  return (
-    <label class="switch head-switch" title={props.label}>
-      <input
-        id={props.id}
-        type="checkbox"
-        role="switch"
-        aria-label={props.label}
-        checked={props.on}
-        aria-checked={props.on}
-        onChange={(e) => props.onChange(e.currentTarget.checked)}
-      />
-      <span class="track" aria-hidden="true" />
-    </label>
-  );
-}
-
 export function TextSection(_props: { text: number }) {
   const tv = textView();
   if (!tv) return null;
@@ -224,7 +207,7 @@ export function TextSection(_props: { text: number }) {
       </Group>
       <Group
         title={Tx("Background")}
-        head={<HeadSwitch label={Tx("Background")} id="text-bg" on={tv.bg} onChange={(on) => set("bg", on)} />}
+        head={<Switch label={Tx("Background")} id="text-bg" on={tv.bg} onChange={(on) => set("bg", on)} />}
       >
         {tv.bg && (
           <>
@@ -237,7 +220,7 @@ export function TextSection(_props: { text: number }) {
       </Group>
       <Group
         title={Tx("Drop shadow")}
-        head={<HeadSwitch label={Tx("Drop shadow")} id="text-on" on={tv.on} onChange={(on) => set("on", on)} />}
+        head={<Switch label={Tx("Drop shadow")} id="text-on" on={tv.on} onChange={(on) => set("on", on)} />}
       >
         {tv.on && (
           <>
