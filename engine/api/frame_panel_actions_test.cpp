@@ -74,7 +74,7 @@ TEST(FramePanelActions, FitShowsAWidePhotoWholeInATallPart) {
   act(e, {{"a", "photo.sizes"}, {"sizes", {{"ip", {{"w", 300}, {"h", 200}}}}}});
   act(e, {{"a", "frame.crop"}, {"op", "fit"}, {"w", p["w"]}, {"h", p["h"]}});
   json f = frameOf(e, 0, 7);
-  // Part 74.25 × 105 mm: min(74.25 / 300, 105 / 200) / max(…).
+  // The frame part is 74.25 × 105 mm: min(74.25 / 300, 105 / 200) / max(…).
   EXPECT_NEAR(f["z"].get<double>(), (74.25 / 300) / (105.0 / 200), 1e-9);
   EXPECT_EQ(f.value("x", 0.0), 0);
 }
