@@ -102,6 +102,16 @@ export async function openChooser(page) {
   await chooserDrawn(page);
 }
 
+/** A new page of `app` (setup as for newPage) with a fresh zine of the chooser's first choice open. */
+export async function newZinePage(app, setup) {
+  const page = await app.newPage(setup);
+  await page.click(".start-a-zine, .new-zine >> nth=0");
+  await page.waitForSelector(".start-zine");
+  await page.click(".start-zine");
+  await page.waitForSelector(".sheet-canvas");
+  return page;
+}
+
 /** Waits until the chooser has drawn its first diagram. */
 export async function chooserDrawn(page) {
   await page.waitForFunction(() => typeof window.__QZ_CHOOSER_MS__ === "number", null, {

@@ -3,18 +3,14 @@
 // and a photo dropped again is found already there.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { bank, dropPhotos, sharedApp, waitFor } from "./harness.mjs";
+import { bank, dropPhotos, newZinePage, sharedApp, waitFor } from "./harness.mjs";
 
 const app = sharedApp();
 
 const toasts = (page) => page.$$eval(".toast", (els) => els.map((e) => e.textContent));
 
 test("dropped photos go into Pictures with their camera dates; unreadable and repeated files are told", async () => {
-  const page = await app.newPage();
-  await page.click(".start-a-zine, .new-zine >> nth=0");
-  await page.waitForSelector(".start-zine");
-  await page.click(".start-zine");
-  await page.waitForSelector(".sheet-canvas");
+  const page = await newZinePage(app);
 
   await dropPhotos(page, [["orient-1.jpg", "image/jpeg"], ["empty.jpg", "image/jpeg"], ["bigendian.jpg", "image/jpeg"]]);
   const got = await waitFor(() => bank(page), (b) => b.length === 2);
@@ -36,15 +32,11 @@ test("dropped photos go into Pictures with their camera dates; unreadable and re
 });
 
 test("with no background encoder the page makes the thumbnails itself", async () => {
-  const page = await app.newPage((p) =>
+  const page = await newZinePage(app, (p) =>
     p.route("**/encoder_worker.js", (route) =>
       route.fulfill({ status: 200, contentType: "text/javascript", body: "throw new Error('no worker here');" }),
     ),
   );
-  await page.click(".start-a-zine, .new-zine >> nth=0");
-  await page.waitForSelector(".start-zine");
-  await page.click(".start-zine");
-  await page.waitForSelector(".sheet-canvas");
   await dropPhotos(page, [["orient-6.jpg", "image/jpeg"], ["orient-1.jpg", "image/jpeg"]]);
   const got = await waitFor(() => bank(page), (b) => b.length === 2);
   assert.deepEqual(got.map((p) => p.name).sort(), ["orient-1.jpg", "orient-6.jpg"]);

@@ -2,7 +2,7 @@
 // photo each, named after their file and sized as they were drawn.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { bank, dropPhotos, sharedApp, waitFor } from "./harness.mjs";
+import { bank, dropPhotos, newZinePage, sharedApp, waitFor } from "./harness.mjs";
 
 const app = sharedApp();
 
@@ -16,15 +16,6 @@ const thumbSize = (page, url) =>
   }, url);
 const toasts = (page) => page.$$eval(".toast", (els) => els.map((e) => e.textContent));
 
-
-async function newZine() {
-  const page = await app.newPage();
-  await page.click(".start-a-zine, .new-zine >> nth=0");
-  await page.waitForSelector(".start-zine");
-  await page.click(".start-zine");
-  await page.waitForSelector(".sheet-canvas");
-  return page;
-}
 
 // The first Deflate page is stored 3 × 2 and turned a quarter (orientation 6).
 // A6 pages (297.64 × 419.53 points), drawn at 833 × 1175, as thumbnails; the
@@ -47,7 +38,7 @@ const cases = [
 
 for (const c of cases) {
   test(`${c.drop[0][0]} becomes ${c.photos.length} photo(s)`, async () => {
-    const page = await newZine();
+    const page = await newZinePage(app);
     await dropPhotos(page, c.drop);
     const got = await waitFor(() => bank(page), (b) => b.length >= c.photos.length, 20000);
     assert.deepEqual(
@@ -68,7 +59,7 @@ for (const c of cases) {
 }
 
 test("a PDF that cannot be read is told while the TIFF after it still goes in", async () => {
-  const page = await newZine();
+  const page = await newZinePage(app);
   await dropPhotos(page, [["notes.jpg", "application/pdf", "broken.pdf"], ["two-pages.tif", "image/tiff"]]);
   const got = await waitFor(() => bank(page), (b) => b.length >= 2, 20000);
   assert.deepEqual(got.map((p) => p.name), ["two-pages p1.png", "two-pages p2.png"]);

@@ -6,7 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { test } from "node:test";
-import { bank, sharedApp, waitFor } from "./harness.mjs";
+import { bank, newZinePage, sharedApp, waitFor } from "./harness.mjs";
 
 const app = sharedApp();
 const fixtures = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../fixtures/photos");
@@ -30,11 +30,7 @@ const cases = [
 ];
 
 test("large photos get upright previews of 2000 pixels, others none", async () => {
-  const page = await app.newPage();
-  await page.click(".start-a-zine, .new-zine >> nth=0");
-  await page.waitForSelector(".start-zine");
-  await page.click(".start-zine");
-  await page.waitForSelector(".sheet-canvas");
+  const page = await newZinePage(app);
 
   await page.evaluate(
     async ({ cases, block }) => {

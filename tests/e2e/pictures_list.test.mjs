@@ -7,7 +7,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { test } from "node:test";
-import { bank, dropPhotos, sharedApp, waitFor } from "./harness.mjs";
+import { bank, dropPhotos, newZinePage, sharedApp, waitFor } from "./harness.mjs";
 
 const photos = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../fixtures/photos");
 
@@ -31,11 +31,7 @@ const frameIds = (page) =>
 const nameOf = async (page, id) => (await bank(page)).find((p) => p.id === id)?.name;
 
 async function zineWithThree() {
-  const page = await app.newPage();
-  await page.click(".start-a-zine, .new-zine >> nth=0");
-  await page.waitForSelector(".start-zine");
-  await page.click(".start-zine");
-  await page.waitForSelector(".sheet-canvas");
+  const page = await newZinePage(app);
   await dropPhotos(page, [
     ["orient-1.jpg", "image/jpeg", "a.jpg"],
     ["orient-2.jpg", "image/jpeg", "b.jpg"],
