@@ -103,11 +103,7 @@ void registerFramePanelActions(Actions& actions, Views& views) {
     std::string field = stringArg(c.a, "field");
     if (field.size() != 1 || !panel::setCropField(*t.part, field[0], numberArg(c.a, "value")))
       throw Error(tx("Argument {0} must be z or r.", {"field"}));
-    auto& sizes = c.st.editor.work.photoSizes;
-    if (c.a.contains("nw") && c.a.contains("nh")) {
-      double nw = numberArg(c.a, "nw"), nh = numberArg(c.a, "nh");
-      if (nw > 0 && nh > 0) sizes[t.part->id] = {nw, nh};
-    }
+    const auto& sizes = c.st.editor.work.photoSizes;
     auto it = sizes.find(t.part->id);
     model::Rect box = model::frP(*t.sheet, t.at.side, t.at.panel, t.sheet->pw, t.sheet->ph, t.at.path);
     editor::gestures::protectCrop(*t.part, box.w, box.h, it == sizes.end() ? 0 : it->second.w,

@@ -56,7 +56,8 @@ TEST(FramePanelActions, ZoomIsClampedProtectedAndSetsTheActiveFlag) {
   // A 300 × 200 photo at zoom 0.1 in the 74.25 × 105 mm part, 0.6 of the width off centre, falls off
   // the inner rectangle (the part less 16 % of its width on each side): its offset is pulled back
   // until its edge just reaches it.
-  json set = act(e, {{"a", "frame.set"}, {"field", "z"}, {"value", 0.01}, {"nw", 300}, {"nh", 200}});
+  act(e, {{"a", "photo.sizes"}, {"sizes", {{"ip", {{"w", 300}, {"h", 200}}}}}});
+  json set = act(e, {{"a", "frame.set"}, {"field", "z"}, {"value", 0.01}});
   EXPECT_EQ(set["active"], true);
   json f = frameOf(e, 0, 7);
   EXPECT_DOUBLE_EQ(f["z"].get<double>(), 0.1);

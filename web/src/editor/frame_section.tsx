@@ -3,15 +3,13 @@
 // Every slider movement changes the zine at once (the sheet redraws from the
 // engine's state); the window's checkpoint a moment after the last input
 // makes a whole drag one undo step.
-import { dispatch, pointer, view } from "../api/engine";
+import { view } from "../api/engine";
 import { Tx } from "../i18n/tx";
 import { ButtonRow, ChoiceRow, Group, Hint } from "./controls";
-import { markSheet } from "./redraw";
-import { checkpoint } from "./sheet_input";
-import { photoSizes } from "./photo_images";
+import { checkpoint, settleSoon } from "./sheet_input";
 import { revision } from "./settings_store";
 import { SliderRow, type SliderRange } from "./slider_row";
-import { editorView, run } from "./zines";
+import { run } from "./zines";
 
 export interface FramePanelView {
   panel: number;
@@ -41,7 +39,6 @@ const SPACING: SliderRange = { min: 0, max: 20, step: 0.5, unit: "mm" };
 const SIDE: SliderRange = { min: 0, max: 30, step: 0.5, unit: "mm" };
 const CORNERS: SliderRange = { min: 0, max: 20, step: 0.5, unit: "mm" };
 const TURN_SNAP = 15;
-const SETTLE_MS = 600;
 
 function framePanel(): FramePanelView | null {
   void revision.value;
@@ -52,48 +49,14 @@ function framePanel(): FramePanelView | null {
   }
 }
 
-function currentSheet(): number {
-  try {
-    return editorView().sheet;
-  } catch {
-    return -1;
-  }
-}
-
 // A crop changed from the panel shows the photo past its frame, as a drag on
 // the sheet does, until a moment after the last change.
-let settleTimer: number | null = null;
-function settleSoon(): void {
-  if (settleTimer !== null) clearTimeout(settleTimer);
-  settleTimer = window.setTimeout(() => {
-    settleTimer = null;
-    const sheet = currentSheet();
-    if (sheet < 0) return;
-    try {
-      const a = pointer<{ redraw?: boolean }>({ t: "settle", sheet });
-      if (a.redraw) markSheet(sheet);
-    } catch {
-      // The zine closed meanwhile: nothing left to settle.
-    }
-  }, SETTLE_MS);
-}
-
-/** Tells the engine a photo's natural size, which fitting and crop protection need. */
-function naturalSize(id: string): { w: number; h: number } | null {
-  return photoSizes()[id]?.full ?? null;
-}
-
-function setCrop(p: FramePanelView, field: "z" | "r", value: number): void {
-  const size = naturalSize(p.photo);
-  void run<{ active?: boolean }>({ a: "frame.set", field, value, ...(size ? { nw: size.w, nh: size.h } : {}) }).then(
-    (answer) => answer?.active && settleSoon(),
-  );
+function setCrop(field: "z" | "r", value: number): void {
+  void run<{ active?: boolean }>({ a: "frame.set", field, value }).then((answer) => answer?.active && settleSoon());
 }
 
 function cropButton(p: FramePanelView, op: "reset" | "fill" | "fit" | "flip"): void {
   if (op === "fit") {
-    const size = naturalSize(p.photo);
-    if (size) dispatch({ a: "photo.sizes", sizes: { [p.photo]: size } });
     void run({ a: "frame.crop", op, w: p.w, h: p.h });
     return;
   }
@@ -116,14 +79,14 @@ function PhotoGroup({ p }: { p: FramePanelView }) {
   }
   return (
     <Group title={Tx("Photo")}>
-      <SliderRow id="frame-zoom" label={Tx("Zoom")} value={p.z} range={ZOOM} onChange={(v) => setCrop(p, "z", v)} />
+      <SliderRow id="frame-zoom" label={Tx("Zoom")} value={p.z} range={ZOOM} onChange={(v) => setCrop("z", v)} />
       <SliderRow
         id="frame-rotate"
         label={Tx("Rotate")}
         value={p.r}
         range={TURN}
         snap={{ step: TURN_SNAP, base: p.turn }}
-        onChange={(v) => setCrop(p, "r", v)}
+        onChange={(v) => setCrop("r", v)}
       />
       <ButtonRow buttons={[{ label: Tx("Reset crop"), onClick: () => cropButton(p, "reset") }]} />
       <Hint text={Tx("Tip: pinch on the photo, or hold Alt and scroll, to zoom it. Pinch elsewhere zooms the view.")} />

@@ -31,7 +31,7 @@ export interface PhotoSizes {
 }
 
 const photos = new Map<string, PhotoEntry>();
-const pictures = new Map<string, CanvasImageSource>();
+const pictures = new Map<string, Picture>();
 const listeners = new Set<(id: string) => void>();
 let sizes: Record<string, PhotoSizes> | null = null;
 // The natural sizes the engine was told (its crop protection needs them), as "w×h" by id.
@@ -50,7 +50,7 @@ function entry(id: string): PhotoEntry {
 
 // The photo's natural size: that of its full picture once decoded, else the one it was given.
 function naturalOf(id: string, e: PhotoEntry): Size | undefined {
-  return sizeOf(e.pictures.get(imageKey(id, "f"))) ?? e.full;
+  return pictureSize(e.pictures.get(imageKey(id, "f"))) ?? e.full;
 }
 
 // Tells the engine the sizes that changed, all at once after the current
@@ -90,7 +90,8 @@ function usable(b: Picture): boolean {
   return b instanceof ImageBitmap || (b.complete && b.naturalWidth > 0);
 }
 
-function sizeOf(b: Picture | undefined): Size | undefined {
+/** A picture's size in pixels; none for an element not decoded yet. */
+export function pictureSize(b: Picture | undefined): Size | undefined {
   if (!b) return undefined;
   if (b instanceof ImageBitmap) return { w: b.width, h: b.height };
   // An element not decoded yet has no size: it counts once it has.
@@ -162,7 +163,7 @@ export function onPhotoChange(fn: (id: string) => void): () => void {
 }
 
 /** The pictures to paint with, by imageKey. */
-export function photoPictures(): ReadonlyMap<string, CanvasImageSource> {
+export function photoPictures(): ReadonlyMap<string, Picture> {
   return pictures;
 }
 
@@ -176,8 +177,7 @@ export function photoSizes(): Record<string, PhotoSizes> {
   const out: Record<string, PhotoSizes> = {};
   // Only pictures that can be painted count: one still loading is left to its load.
   const painted = (id: string, code: ImageSourceCode) => {
-    const b = pictures.get(imageKey(id, code));
-    return b ? sizeOf(b as Picture) : undefined;
+    return pictureSize(pictures.get(imageKey(id, code)));
   };
   for (const [id, e] of photos) {
     const full = painted(id, "f");

@@ -4,10 +4,10 @@
 // moment after every user action, so that a whole drag becomes one step.
 import { dispatch, pointer, view } from "../api/engine";
 import { qz } from "../platform/qz";
-import { typing } from "../platform/menu";
+import { dialogOpen, typing } from "../platform/menu";
 import { menuOpen, openMenu, type MenuItem } from "./context_menu";
 import { imageKey } from "../draw/canvas_painter";
-import { photoPictures } from "./photo_images";
+import { photoPictures, pictureSize } from "./photo_images";
 import { markAll, markSheet, surfaceOf } from "./redraw";
 import { act, revision } from "./settings_store";
 import { addTextAndEdit } from "./text_section";
@@ -103,10 +103,6 @@ export function checkpointSoon(): void {
     checkpointTimer = null;
     checkpoint();
   }, CHECKPOINT_MS);
-}
-
-function dialogOpen(): boolean {
-  return document.querySelector('[role="dialog"], [role="alertdialog"], dialog[open]') !== null;
 }
 
 function sheetsArea(): HTMLElement | null {
@@ -217,12 +213,10 @@ function ghostOf(id: string): HTMLElement {
   // The smallest picture at hand is plenty for a card this size.
   const pictures = photoPictures();
   const picture = (["t", "p", "f"] as const).map((code) => pictures.get(imageKey(id, code))).find((p) => p);
-  const natural = picture instanceof HTMLImageElement;
-  const w = picture ? Number(natural ? picture.naturalWidth : (picture as { width: number }).width) : 0;
-  const h = picture ? Number(natural ? picture.naturalHeight : (picture as { height: number }).height) : 0;
-  if (picture && w > 0 && h > 0) {
+  const size = pictureSize(picture);
+  if (picture && size && size.w > 0 && size.h > 0) {
     c.width = GHOST_PX;
-    c.height = Math.max(1, Math.round((GHOST_PX * h) / w));
+    c.height = Math.max(1, Math.round((GHOST_PX * size.h) / size.w));
     c.getContext("2d")?.drawImage(picture, 0, 0, c.width, c.height);
   } else {
     // Not decoded yet: a plain card stands in.
@@ -284,8 +278,8 @@ function pickMenu(id: string): void {
   });
 }
 
-// After the last crop change the photo's overflow hides again.
-function settleSoon(): void {
+/** After the last crop change (on the sheet or from the panel) the photo's overflow hides again. */
+export function settleSoon(): void {
   if (settleTimer !== null) clearTimeout(settleTimer);
   settleTimer = window.setTimeout(() => {
     settleTimer = null;

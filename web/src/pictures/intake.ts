@@ -15,6 +15,7 @@ import { heifFiles } from "./decoders/heif";
 import { pdfPages } from "./decoders/pdf";
 import { tiffFiles } from "./decoders/tiff";
 import { scaledFile } from "./encoder";
+import { fitted } from "./picture_work";
 
 const THUMB_PX = 240;
 const PREVIEW_PX = 2000;
@@ -149,13 +150,8 @@ async function nextPreview(): Promise<void> {
   }
 }
 
-function previewSize(w: number, h: number): { w: number; h: number } {
-  const k = PREVIEW_PX / Math.max(w, h);
-  return { w: Math.max(1, Math.round(w * k)), h: Math.max(1, Math.round(h * k)) };
-}
-
 async function makePreview(job: PreviewJob): Promise<void> {
-  const want = previewSize(job.w, job.h);
+  const want = fitted(job.w, job.h, PREVIEW_PX);
   try {
     let jpeg: Blob | undefined;
     try {

@@ -23,7 +23,8 @@ export interface EncodeAnswer {
   error?: string;
 }
 
-function fitted(w: number, h: number, px: number): { w: number; h: number } {
+/** A w × h picture brought down to at most `px` on its longer side (never enlarged, at least 1 × 1). */
+export function fitted(w: number, h: number, px: number): { w: number; h: number } {
   const k = Math.min(1, px / Math.max(w, h));
   return { w: Math.max(1, Math.round(w * k)), h: Math.max(1, Math.round(h * k)) };
 }

@@ -2,7 +2,7 @@
 // of the zine's photos with its own selection (apart from the sheet's), and
 // removing photos from Pictures.
 import { signal } from "@preact/signals";
-import type { VNode } from "preact";
+import { memo } from "preact/compat";
 import { useEffect, useMemo } from "preact/hooks";
 import { view } from "../api/engine";
 import { takeDroppedFiles } from "../editor/drop_files";
@@ -12,7 +12,7 @@ import { toast } from "../editor/toast";
 import { run } from "../editor/zines";
 import { Tx } from "../i18n/tx";
 import { pickMedia } from "../platform/exports";
-import { typing } from "../platform/menu";
+import { dialogOpen, typing } from "../platform/menu";
 import { type InFile } from "./intake";
 
 // A press on a thumbnail becomes a carry once it has moved this far, so a
@@ -162,10 +162,6 @@ function onDragOver(e: DragEvent): void {
   e.dataTransfer.dropEffect = "copy";
 }
 
-function dialogOpen(): boolean {
-  return document.querySelector('[role="dialog"], [role="alertdialog"], dialog[open]') !== null;
-}
-
 // Ahead of the sheet's keys: while photos are picked in Pictures, Delete and
 // Escape are about them, not about the sheet's selection.
 function onKey(e: KeyboardEvent): void {
@@ -186,7 +182,9 @@ function onKey(e: KeyboardEvent): void {
 // broken picture.
 const NO_THUMBNAIL = "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
 
-function PhotoItem(props: { p: Listed; chosen: boolean }) {
+// Unchanged photos keep their entries (see `listed`), so with a few hundred
+// of them only the items that changed are made again.
+const PhotoItem = memo(function PhotoItem(props: { p: Listed; chosen: boolean }) {
   const { p, chosen } = props;
   const cls = `pictures-item${chosen ? " chosen" : ""}${p.used ? " used" : ""}`;
   return (
@@ -212,29 +210,10 @@ function PhotoItem(props: { p: Listed; chosen: boolean }) {
       </button>
     </li>
   );
-}
+});
 
 // The photos' ids in the order shown, for Shift-click ranges.
 let shownOrder: string[] = [];
-// The items as last made, by photo id: handing Preact the same item again
-// lets it pass over that photo entirely.
-let madeItems = new Map<string, { p: Listed; chosen: boolean; node: VNode }>();
-
-function itemsOf(photos: Listed[], chosen: Set<string>): VNode[] {
-  const made = new Map<string, { p: Listed; chosen: boolean; node: VNode }>();
-  const nodes = photos.map((p) => {
-    const was = madeItems.get(p.id);
-    const one =
-      was && was.chosen === chosen.has(p.id) && same(was.p, p)
-        ? was
-        : { p, chosen: chosen.has(p.id), node: <PhotoItem key={p.id} p={p} chosen={chosen.has(p.id)} /> };
-    made.set(p.id, one);
-    return one.node;
-  });
-  madeItems = made;
-  return nodes;
-}
-
 
 export function PicturesSection() {
   void revision.value;
@@ -243,16 +222,11 @@ export function PicturesSection() {
   // Photos no longer in Pictures (removed, or undone away) drop out of the selection.
   const sel = picked.value.filter((id) => order.includes(id));
   useEffect(() => {
-    // Read afresh: the selection may have changed since this render.
-    const now = new Set(listed().map((p) => p.id));
-    if (picked.value.some((id) => !now.has(id))) picked.value = picked.value.filter((id) => now.has(id));
+    // The selection as it is now: it may have changed since this render.
+    if (picked.value.some((id) => !order.includes(id))) picked.value = picked.value.filter((id) => order.includes(id));
   });
-  // A few hundred items compared on every change add up: the list is made
-  // again only when it or its selection changed, and then each item is
-  // made again only when it changed itself.
-  const selKey = sel.join(" ");
   shownOrder = order;
-  const items = useMemo(() => itemsOf(photos, new Set(sel)), [photos, selKey]);
+  const chosen = new Set(sel);
   useEffect(() => {
     window.addEventListener("keydown", onKey, true);
     return () => window.removeEventListener("keydown", onKey, true);
@@ -284,7 +258,11 @@ export function PicturesSection() {
           </button>
         )}
       </div>
-      <ul class="pictures-list">{items}</ul>
+      <ul class="pictures-list">
+        {photos.map((p) => (
+          <PhotoItem key={p.id} p={p} chosen={chosen.has(p.id)} />
+        ))}
+      </ul>
     </section>
   );
 }
