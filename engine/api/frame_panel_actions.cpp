@@ -79,7 +79,13 @@ json panelJson(const panel::FramePanel& p) {
           {"corners", p.corners},
           {"ownSpacing", p.ownSpacing},
           {"ownCorners", p.ownCorners},
-          {"turned", p.turned}};
+          {"turned", p.turned},
+          {"ranges",
+           {{"z", panel::rangeJson(panel::zoomRange)},
+            {"r", panel::rangeJson(panel::turnRange)},
+            {"pd", panel::rangeJson(panel::spacingRange)},
+            {"pp", panel::rangeJson(panel::sideRange)},
+            {"rc", panel::rangeJson(panel::cornerRange)}}}};
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ FramePanel framePanel(const model::Zine& zine, int sheet, int side, int panel, c
 
 bool setCropField(model::Frame& part, char field, double value) {
   if (field == 'z') {
-    part.z = zoomRange.clamp(value);
+    part.z = clampTo(value, zoomRange);
   } else if (field == 'r') {
-    part.r = turnRange.clamp(value);
+    part.r = clampTo(value, turnRange);
   } else {
     return false;
   }
@@ -86,15 +86,15 @@ void setEachSide(model::Frame& frame, const model::Sheet& sheet, bool each) {
   }
 }
 
-void setSpacing(model::Frame& frame, double mm) { frame.pd = spacingRange.clamp(mm); }
+void setSpacing(model::Frame& frame, double mm) { frame.pd = clampTo(mm, spacingRange); }
 
 void setSide(model::Frame& frame, const model::Sheet& sheet, int side, double mm) {
   if (side < 0 || side > 3) return;
   setEachSide(frame, sheet, true);
-  (*frame.pp)[static_cast<size_t>(side)] = sideRange.clamp(mm);
+  (*frame.pp)[static_cast<size_t>(side)] = clampTo(mm, sideRange);
 }
 
-void setCorners(model::Frame& frame, double mm) { frame.rc = cornerRange.clamp(mm); }
+void setCorners(model::Frame& frame, double mm) { frame.rc = clampTo(mm, cornerRange); }
 
 void usePageSettings(model::Frame& frame) {
   frame.pd.reset();

@@ -7,20 +7,18 @@
 #include <array>
 #include <string>
 
+#include "engine/editor/panel/page_panel.h"
 #include "engine/model/zine.h"
 
 namespace qf::editor::panel {
 
-struct Range {
-  double min = 0, max = 0;
-  double clamp(double v) const { return v < min ? min : v > max ? max : v; }
-};
-
-constexpr Range zoomRange{0.1, 20};
-constexpr Range turnRange{-180, 180};
-constexpr Range spacingRange{0, 20};
-constexpr Range sideRange{0, 30};
-constexpr Range cornerRange{0, 20};
+// Zoom as a share (1 = the photo just covers the part), turn in degrees,
+// the rest in millimetres.
+inline constexpr SliderRange zoomRange{0.1, 20, 0.01};
+inline constexpr SliderRange turnRange{-180, 180, 1};
+inline constexpr SliderRange spacingRange{0, 20, 0.5};
+inline constexpr SliderRange sideRange{0, 30, 0.5};
+inline constexpr SliderRange cornerRange{0, 20, 0.5};
 
 // Everything the Selection section shows for a frame part.
 struct FramePanel {

@@ -59,7 +59,7 @@ export function imageKey(id: string, source: ImageSourceCode, look = ""): string
 
 export type ImageMap = ReadonlyMap<string, CanvasImageSource>;
 
-type Context2D = CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D;
+export type Context2D = CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D;
 
 let measurer: OffscreenCanvasRenderingContext2D | null = null;
 

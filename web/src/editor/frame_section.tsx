@@ -8,7 +8,7 @@ import { Tx } from "../i18n/tx";
 import { ButtonRow, ChoiceRow, Group, Hint } from "./controls";
 import { checkpoint, settleSoon } from "./sheet_input";
 import { revision } from "./settings_store";
-import { SliderRow, type SliderRange } from "./slider_row";
+import { SliderRow } from "./slider_row";
 import { run } from "./zines";
 
 export interface FramePanelView {
@@ -31,13 +31,8 @@ export interface FramePanelView {
   ownSpacing: boolean;
   ownCorners: boolean;
   turned: boolean;
+  ranges: Record<"z" | "r" | "pd" | "pp" | "rc", { min: number; max: number; step: number }>;
 }
-
-const ZOOM: SliderRange = { min: 0.1, max: 20, step: 0.01, mult: 100, unit: "%" };
-const TURN: SliderRange = { min: -180, max: 180, step: 1, unit: "°" };
-const SPACING: SliderRange = { min: 0, max: 20, step: 0.5, unit: "mm" };
-const SIDE: SliderRange = { min: 0, max: 30, step: 0.5, unit: "mm" };
-const CORNERS: SliderRange = { min: 0, max: 20, step: 0.5, unit: "mm" };
 const TURN_SNAP = 15;
 
 function framePanel(): FramePanelView | null {
@@ -79,12 +74,18 @@ function PhotoGroup({ p }: { p: FramePanelView }) {
   }
   return (
     <Group title={Tx("Photo")}>
-      <SliderRow id="frame-zoom" label={Tx("Zoom")} value={p.z} range={ZOOM} onChange={(v) => setCrop("z", v)} />
+      <SliderRow
+        id="frame-zoom"
+        label={Tx("Zoom")}
+        value={p.z}
+        range={{ ...p.ranges.z, mult: 100, unit: "%" }}
+        onChange={(v) => setCrop("z", v)}
+      />
       <SliderRow
         id="frame-rotate"
         label={Tx("Rotate")}
         value={p.r}
-        range={TURN}
+        range={{ ...p.ranges.r, unit: "°" }}
         snap={{ step: TURN_SNAP, base: p.turn }}
         onChange={(v) => setCrop("r", v)}
       />
@@ -141,7 +142,7 @@ function BorderGroup({ p }: { p: FramePanelView }) {
               id={SIDE_IDS[side]}
               label={Tx(label)}
               value={p.sides[side]}
-              range={SIDE}
+              range={{ ...p.ranges.pp, unit: "mm" }}
               onChange={(value) => void run({ a: "frame.side", side, value })}
             />
           ))}
@@ -152,7 +153,7 @@ function BorderGroup({ p }: { p: FramePanelView }) {
           id="frame-spacing"
           label={Tx("Spacing")}
           value={p.spacing}
-          range={SPACING}
+          range={{ ...p.ranges.pd, unit: "mm" }}
           onChange={(value) => void run({ a: "frame.spacing", value })}
         />
       )}
@@ -160,7 +161,7 @@ function BorderGroup({ p }: { p: FramePanelView }) {
         id="frame-corners"
         label={Tx("Corners")}
         value={p.corners}
-        range={CORNERS}
+        range={{ ...p.ranges.rc, unit: "mm" }}
         onChange={(value) => void run({ a: "frame.corners", value })}
       />
       <ButtonRow

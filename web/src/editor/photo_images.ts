@@ -5,8 +5,8 @@
 // picture goes where. An image element on a file's or a JPEG's bytes is the
 // way to hold a large picture: the browser may drop its pixels and decode
 // them again, where an ImageBitmap pins them (a 24 MP photo: 96 MB).
-import { dispatch } from "../api/engine";
-import { imageKey, type ImageSourceCode } from "../draw/canvas_painter";
+import { dispatch, drawList } from "../api/engine";
+import { imageKey, paint, type Context2D, type ImageSourceCode } from "../draw/canvas_painter";
 
 interface Size {
   w: number;
@@ -198,4 +198,9 @@ export function photoSizes(): Record<string, PhotoSizes> {
 // Testing builds let the end-to-end tests see what the table holds.
 if (window.__QZ_TESTING__ === true) {
   Object.assign(window, { __QZ_PHOTO_SIZES__: photoSizes });
+}
+
+/** Draws an engine draw request (a sheet, a page, an export side) onto `ctx` with the photos' pictures. */
+export function paintRequest(ctx: Context2D, request: object): void {
+  paint(ctx, drawList({ ...request, images: photoSizes() }), pictures);
 }

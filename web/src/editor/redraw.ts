@@ -5,9 +5,8 @@
 // size, the pictures and faces at hand) is watched here, so that callers
 // need not know which sheets a change reaches.
 import { effect } from "@preact/signals";
-import { drawList, view } from "../api/engine";
-import { paint } from "../draw/canvas_painter";
-import { onPhotoChange, photoPictures, photoSizes, setPhotoImage, setPhotoPending, setPhotoSize } from "./photo_images";
+import { view } from "../api/engine";
+import { onPhotoChange, paintRequest, setPhotoImage, setPhotoPending, setPhotoSize } from "./photo_images";
 import { revision } from "./settings_store";
 import { askForFaces, facesOf } from "./text_fonts";
 import { run } from "./zines";
@@ -140,7 +139,7 @@ function drawSheet(sheet: number, s: Surface): void {
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.clearRect(0, 0, size.pxW, size.pxH);
   draws[sheet] = (draws[sheet] ?? 0) + 1;
-  const list = drawList({
+  paintRequest(ctx, {
     what: "sheet",
     sheet,
     side: s.side,
@@ -148,9 +147,7 @@ function drawSheet(sheet: number, s: Surface): void {
     editing: true,
     // Surface pixels per screen point: lines and handles meant in points.
     k: size.density,
-    images: photoSizes(),
   });
-  paint(ctx, list, photoPictures());
 }
 
 function drawMarked(): void {

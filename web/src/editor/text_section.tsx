@@ -1,10 +1,9 @@
 // The Selection section for a text, and the text tool: "+ Text" in the
 // section's heading, the text's own fields, and the in-place editor.
-import { drawList, view } from "../api/engine";
-import { paint } from "../draw/canvas_painter";
+import { view } from "../api/engine";
 import { Tx } from "../i18n/tx";
 import { ButtonRow, ColourRow, Group, MenuRow, Switch } from "./controls";
-import { photoPictures, photoSizes } from "./photo_images";
+import { paintRequest } from "./photo_images";
 import { markAll } from "./redraw";
 import { revision } from "./settings_store";
 import { SliderRow, type SliderRange } from "./slider_row";
@@ -88,7 +87,7 @@ function inkOfNewTextPage(): { ink?: number[]; iw?: number; ih?: number } {
     const canvas = new OffscreenCanvas(pg.w, pg.h);
     const ctx = canvas.getContext("2d", { willReadFrequently: true });
     if (!ctx) return {};
-    const list = drawList({
+    paintRequest(ctx, {
       what: "page",
       sheet: pg.sheet,
       side: pg.side,
@@ -97,9 +96,7 @@ function inkOfNewTextPage(): { ink?: number[]; iw?: number; ih?: number } {
       editing: true,
       fast: true,
       screen: true,
-      images: photoSizes(),
     });
-    paint(ctx, list, photoPictures());
     return { ink: Array.from(ctx.getImageData(0, 0, pg.w, pg.h).data), iw: pg.w, ih: pg.h };
   } catch {
     return {};

@@ -2,10 +2,9 @@
 // on a canvas at the export resolution and encoded by the browser, the
 // engine lays the JPEGs out as the PDF, and the platform saves it into the
 // export folder.
-import { drawList, pdf, view } from "../api/engine";
-import { paint } from "../draw/canvas_painter";
+import { pdf, view } from "../api/engine";
 import { busy, waitForBusySign } from "../editor/busy";
-import { photoPictures, photoSizes } from "../editor/photo_images";
+import { paintRequest } from "../editor/photo_images";
 import { markSheet } from "../editor/redraw";
 import { toast } from "../editor/toast";
 import { editorView } from "../editor/zines";
@@ -55,9 +54,7 @@ async function pageJpeg(canvas: HTMLCanvasElement, p: PlannedPage): Promise<Uint
   ctx.fillStyle = "#fff";
   ctx.fillRect(0, 0, p.w, p.h);
   if (p.sheet >= 0) {
-    const answer = drawList({ what: "exportSide", sheet: p.sheet, side: p.side, images: photoSizes() }) as unknown;
-    const ops = Array.isArray(answer) ? answer : ((answer as { ops?: unknown[] } | null)?.ops ?? []);
-    paint(ctx, ops, photoPictures());
+    paintRequest(ctx, { what: "exportSide", sheet: p.sheet, side: p.side });
   }
   return jpegOf(canvas, p.q);
 }
