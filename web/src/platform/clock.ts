@@ -9,7 +9,8 @@ type Due = { at: number; fn: () => void; real: number | null; frame: boolean };
 // Frames while the clock is held come at this pace, as a display would give them.
 const FRAME_MS = 16;
 
-let held: number | null = null;
+// A test that must time the start itself asks for the clock held from the first.
+let held: number | null = window.__QZ_TESTING__ === true && window.__QZ_HOLD_CLOCK__ === true ? performance.now() : null;
 let nextId = 1;
 const waiting = new Map<number, Due>();
 
