@@ -7,7 +7,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { test } from "node:test";
-import { bank, dropPhotos, newZinePage, sharedApp, waitFor } from "./harness.mjs";
+import { bank, dropPhotos, newZinePage, pageShown, sharedApp, waitFor } from "./harness.mjs";
 
 const photos = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../fixtures/photos");
 
@@ -148,6 +148,19 @@ test("Add photos or folders… takes the picker's files and folders; empty, canc
     await chooser.setFiles(path.join(photos, "orient-8.jpg"));
     assert.deepEqual((await waitFor(() => listed(page), (l) => l.length === 4)).slice(3), ["orient-8.jpg"]);
     assert.equal(await page.locator(".pictures-add-folder").count(), 1);
+
+    // Learnt once for the host's run: after a reload the page's own choosers stand in at once.
+    await page.unroute("**/qz/qz_pick_media");
+    const asked = [];
+    page.on("request", (r) => r.url().endsWith("/qz/qz_pick_media") && asked.push(r.url()));
+    await page.reload();
+    await pageShown(page);
+    await page.click(".new-zine");
+    await page.click(".start-zine");
+    await page.locator(".pictures-add-folder").waitFor();
+    const [again] = await Promise.all([page.waitForEvent("filechooser"), page.click(".pictures-add")]);
+    assert.equal(again.isMultiple(), true);
+    assert.deepEqual(asked, []);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
