@@ -1,7 +1,7 @@
 // The shared signs: error banner, busy sign, short messages, questions.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { sharedApp } from "./harness.mjs";
+import { said, saidSoon, sharedApp } from "./harness.mjs";
 
 const app = sharedApp();
 
@@ -84,8 +84,8 @@ test("a second short message replaces the first at once", async () => {
     window.__QZ_SIGNS__.toast("First");
     window.__QZ_SIGNS__.toast("Second");
   });
-  await page.waitForSelector(".toast");
-  assert.deepEqual(await page.$$eval(".toast", (t) => t.map((e) => e.textContent)), ["Second"]);
+  await saidSoon(page, "Second");
+  assert.deepEqual(await said(page), ["Second"]);
 });
 
 test("files dropped with no zine open ask for a zine first; a bad project says why", async () => {
@@ -97,8 +97,7 @@ test("files dropped with no zine open ask for a zine first; a bad project says w
       window.dispatchEvent(new DragEvent("drop", { dataTransfer: dt, bubbles: true, cancelable: true }));
     }, files);
   await drop([["beach.jpg", "not really a picture"]]);
-  await page.waitForSelector(".toast");
-  assert.equal((await page.textContent(".toast")).trim(), "Start or open a zine first, then drop your pictures.");
+  await saidSoon(page, "Start or open a zine first, then drop your pictures.");
 
   // A .json that is not a zine says why, whatever it holds.
   for (const [name, text, reason] of [

@@ -2,7 +2,7 @@
 // reordering by real pointer drags and by keyboard, deleting with a question.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { sharedApp } from "./harness.mjs";
+import { recordMessages, saidSoon, sharedApp } from "./harness.mjs";
 
 const app = sharedApp();
 
@@ -168,6 +168,7 @@ test("a sheet drawn at the screen's resolution; two-sided folds get side buttons
   const context = await app.browser.newContext({ viewport: { width: 1200, height: 900 }, deviceScaleFactor: 2 });
   try {
     const page = await context.newPage();
+    await page.addInitScript(recordMessages);
     await page.goto(app.url);
     await page.waitForFunction(() => typeof window.__QZ_SHOWN_MS__ === "number");
     await page.click(".start-a-zine");
@@ -185,8 +186,7 @@ test("a sheet drawn at the screen's resolution; two-sided folds get side buttons
 
     // The paper menu in the side panel changes the zine's paper and says so.
     await page.selectOption("#panel-paper", "A5");
-    await page.waitForSelector(".toast");
-    assert.equal((await page.textContent(".toast")).trim(), "The sheet is now A5.");
+    await saidSoon(page, "The sheet is now A5.");
     assert.match(await page.textContent(".sheet-title"), /^Gate · Gatefold · A5$/);
   } finally {
     await context.close();
