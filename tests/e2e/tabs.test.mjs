@@ -63,9 +63,12 @@ test("two zines as tabs; sheets added, renamed, dragged and deleted", async () =
   assert.match(await page.textContent(".sheet-title"), /^Beach · Eight-page mini · /);
 
   // A zine started without a name opens its name for editing.
+  // The tabs redrawing meanwhile (any engine action does it) keeps what was typed.
   await startZine(page);
   await page.waitForSelector(".zine-tab input.rename");
-  await page.keyboard.type("Second");
+  await page.keyboard.type("Sec");
+  await page.evaluate(() => window.__QZ_SHEETS__.run({ a: "settings.set", k: "upt", v: 1 }));
+  await page.keyboard.type("ond");
   await page.keyboard.press("Enter");
   await settled(() => zineNames(page), ["Beach", "Second"]);
   assert.equal(await page.getAttribute(".zine-tab.current", "title"), "Click to rename");
