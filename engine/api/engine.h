@@ -207,6 +207,22 @@ inline constexpr std::string_view kViewNames[] = {
     "pictures.sig",        // changes exactly when pictures.list would answer differently
     "pictures.styleFew",   // {files}: with Match one style, what is said when files are too
                            // few to compare; empty when they are enough
+
+    // The library's lists, from the store's entries the page hands over ({live, deleted},
+    // now, tz: minutes east of UTC); none of them touches the open zines.
+    "library.shelf",        // {live, spread?, now, tz?}: the start page's shelf cards
+    "library.projects",     // {live, deleted?, group, search?, sort?, now, tz?}: the Projects
+                            // page's cards and group counts
+    "library.spread",       // {visible?}: the page in view of the zine being edited and the pages
+                            // of its spread; null when none
+    "library.fingerprint",  // {path, size, mtime}: a .zine file's import fingerprint
+    "library.import",       // {fingerprint, id?, kept}: the candidates a file may already be
+    "library.contents",     // {manifest?}: the contents key of a manifest or the current zine
+    "library.sameZine",     // {name, fileTime?, zineTime?, tz?}: the same-zine question
+    "library.trash",        // {card, now}: the card moved to Recently deleted
+    "library.restore",      // {card, now}: the card restored
+    "library.rename",       // {name, current?, manifest?, card?, now}: a closed zine renamed
+    "library.fileName",     // {name?}: the file name of a .zine copy
 };
 
 class Engine {
