@@ -36,6 +36,7 @@ test: build
 	cmake --build $(NATIVE) --target benchmarks -j$(JOBS)
 	ctest --test-dir $(NATIVE) -j$(JOBS) --output-on-failure
 	npx tsc --noEmit -p web
+	node tests/web/import_circles.mjs
 	node --test --test-concurrency=$(JOBS) tests/e2e/
 
 bench: build

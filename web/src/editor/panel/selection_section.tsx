@@ -1,10 +1,10 @@
 // The Selection section of the side panel: what is selected on the sheet,
 // a frame part or a text, with "+ Text" in its heading.
-import { view } from "../api/engine";
-import { Tx } from "../i18n/tx";
-import { Hint } from "./controls";
+import { view } from "../../api/engine";
+import { revision } from "../../api/revision";
+import { Tx } from "../../i18n/tx";
+import { Hint } from "../controls";
 import { FrameSection } from "./frame_section";
-import { revision } from "./settings_store";
 import { AddTextButton, TextSection } from "./text_section";
 
 export interface SheetSelection {

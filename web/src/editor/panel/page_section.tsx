@@ -1,14 +1,14 @@
 // The Page and Spine sections of the side panel: the current sheet's spacing,
 // paper, fold and corners, and the spine strip of a sheet that has one.
 import { signal } from "@preact/signals";
-import { view } from "../api/engine";
-import { Tx } from "../i18n/tx";
-import { paperUI } from "../model/paper_menu";
-import { ButtonRow, ChoiceRow, ColourRow, Group, MenuRow, Switch } from "./controls";
-import { openFoldDialog } from "./fold_dialog";
-import { revision } from "./settings_store";
-import { SliderRow, type SliderRange } from "./slider_row";
-import { run } from "./zines";
+import { run } from "../../api/actions";
+import { view } from "../../api/engine";
+import { revision } from "../../api/revision";
+import { Tx } from "../../i18n/tx";
+import { ButtonRow, ChoiceRow, ColourRow, Group, MenuRow, Switch } from "../controls";
+import { openFoldDialog } from "../fold_dialog";
+import { paperUI } from "../paper_menu";
+import { SliderRow, type SliderRange } from "../slider_row";
 
 interface Range {
   min: number;

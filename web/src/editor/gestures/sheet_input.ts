@@ -2,18 +2,19 @@
 // sheet tool; its answers are applied here (redraw, cursor, menu, scroll,
 // momentum, …). Also the editor's undo keys and the automatic checkpoint a
 // moment after every user action, so that a whole drag becomes one step.
-import { dispatch, pointer, view } from "../api/engine";
-import { qz } from "../platform/qz";
-import { dialogOpen, typing } from "../platform/menu";
-import { menuOpen, openMenu, type MenuItem } from "./context_menu";
-import { imageKey } from "../draw/canvas_painter";
-import { photoPictures, pictureSize } from "./photo_images";
-import { markAll, markSheet, surfaceOf } from "./redraw";
-import { act, revision } from "./settings_store";
-import { addTextAndEdit } from "./text_section";
-import { toast } from "./toast";
-import { flipAll, viewTurned } from "./view_turn";
-import { editorView, run, scrollSheetIntoView } from "./zines";
+import { dispatch, run } from "../../api/actions";
+import { pointer, view } from "../../api/engine";
+import { revision } from "../../api/revision";
+import { imageKey } from "../../draw/canvas_painter";
+import { qz } from "../../platform/qz";
+import { menuOpen, openMenu, type MenuItem } from "../context_menu";
+import { dialogOpen, typing } from "../focus";
+import { addTextAndEdit } from "../panel/text_section";
+import { photoPictures, pictureSize } from "../photo_images";
+import { markAll, markSheet, surfaceOf } from "../redraw";
+import { toast } from "../toast";
+import { flipAll, viewTurned } from "../view_turn";
+import { editorView, scrollSheetIntoView } from "../zines";
 
 interface PointerAnswer {
   state?: string;
@@ -355,7 +356,7 @@ function down(sheet: number, e: PointerEvent): void {
   if (fingerDown(sheet, e)) return;
   if (sheet !== currentSheet()) {
     checkpoint();
-    act({ a: "sheet.activate", sheet });
+    void run({ a: "sheet.activate", sheet });
   } else if (checkpointTimer !== null) {
     // What the last action changed is its own step, not the start of this gesture's.
     checkpoint();

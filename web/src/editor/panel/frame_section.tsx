@@ -3,13 +3,13 @@
 // Every slider movement changes the zine at once (the sheet redraws from the
 // engine's state); the window's checkpoint a moment after the last input
 // makes a whole drag one undo step.
-import { view } from "../api/engine";
-import { Tx } from "../i18n/tx";
-import { ButtonRow, ChoiceRow, Group, Hint } from "./controls";
-import { checkpoint, settleSoon } from "./sheet_input";
-import { revision } from "./settings_store";
-import { SliderRow } from "./slider_row";
-import { run } from "./zines";
+import { run } from "../../api/actions";
+import { view } from "../../api/engine";
+import { revision } from "../../api/revision";
+import { Tx } from "../../i18n/tx";
+import { ButtonRow, ChoiceRow, Group, Hint } from "../controls";
+import { checkpoint, settleSoon } from "../gestures/sheet_input";
+import { SliderRow } from "../slider_row";
 
 export interface FramePanelView {
   panel: number;

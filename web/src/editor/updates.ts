@@ -2,12 +2,13 @@
 // the system, so the host then answers "packages" and nothing is fetched.
 // Other builds ask the host, which checks the release's signature before
 // it installs anything; the page only asks the user and follows along.
-import { act, settings } from "../editor/settings_store";
-import { toast } from "../editor/toast";
+import { run } from "../api/actions";
+import { settings } from "../api/settings";
 import { Tx } from "../i18n/tx";
-import { saveFirst } from "./leaving";
+import { saveFirst } from "../platform/leaving";
+import { qz } from "../platform/qz";
 import { askQuestion, alertMessage } from "./question";
-import { qz } from "./qz";
+import { toast } from "./toast";
 
 interface Check {
   state: "packages" | "none" | "available";
@@ -19,11 +20,7 @@ interface Check {
 let checking = false;
 
 function noteCheckTime(): void {
-  try {
-    act({ a: "settings.set", k: "upt", v: Date.now() });
-  } catch (e) {
-    console.warn("upt:", e);
-  }
+  void run({ a: "settings.set", k: "upt", v: Date.now() }, (reason) => console.warn("upt:", reason));
 }
 
 async function install(): Promise<void> {

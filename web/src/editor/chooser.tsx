@@ -1,13 +1,14 @@
 // The new-zine chooser: a fold, one of its variants, a paper, an orientation
 // and a name. The engine keeps the choices; this only shows them.
 import { useEffect, useRef } from "preact/hooks";
+import { run } from "../api/actions";
 import { drawList, view } from "../api/engine";
+import { revision } from "../api/revision";
 import { paint } from "../draw/canvas_painter";
-import { closeModal, showModal } from "../editor/modal";
-import { act, revision } from "../editor/settings_store";
-import { enter, run, setChooserOpener, tabsView } from "../editor/zines";
 import { Tx } from "../i18n/tx";
+import { closeModal, showModal } from "./modal";
 import { paperUI } from "./paper_menu";
+import { enter, tabsView } from "./zines";
 
 export interface ChooserView {
   folds: { id: string; n: string; chosen: boolean }[];
@@ -116,7 +117,7 @@ export function Chooser() {
                 class={f.chosen ? "fold chosen" : "fold"}
                 aria-pressed={f.chosen}
                 data-fold={f.id}
-                onClick={() => act({ a: "chooser.fold", id: f.id })}
+                onClick={() => void run({ a: "chooser.fold", id: f.id })}
               >
                 {f.n}
               </button>
@@ -131,7 +132,7 @@ export function Chooser() {
                     key={t}
                     class={i === c.vi ? "variant chosen" : "variant"}
                     aria-pressed={i === c.vi}
-                    onClick={() => act({ a: "chooser.variant", vi: i })}
+                    onClick={() => void run({ a: "chooser.variant", vi: i })}
                   >
                     {t}
                   </button>
@@ -147,7 +148,7 @@ export function Chooser() {
               <label class="row-label" for="chooser-paper">
                 {Tx("Paper")}
               </label>
-              {paperUI(c.paper, (p) => act({ a: "chooser.paper", p }), "chooser-paper")}
+              {paperUI(c.paper, (p) => void run({ a: "chooser.paper", p }), "chooser-paper")}
               <div class="segmented" role="group" aria-label={Tx("Orientation")}>
                 {(
                   [
@@ -160,7 +161,7 @@ export function Chooser() {
                     key={o}
                     class={c.orientation === o ? "chosen" : ""}
                     aria-pressed={c.orientation === o}
-                    onClick={() => act({ a: "chooser.orientation", o })}
+                    onClick={() => void run({ a: "chooser.orientation", o })}
                   >
                     {label}
                   </button>
@@ -177,7 +178,7 @@ export function Chooser() {
                 size={22}
                 placeholder={Tx("Untitled zine")}
                 value={c.zineName}
-                onInput={(e) => act({ a: "chooser.name", n: e.currentTarget.value })}
+                onInput={(e) => void run({ a: "chooser.name", n: e.currentTarget.value })}
                 onKeyDown={(e) => {
                   if (e.key === "Enter" && !e.isComposing) {
                     e.preventDefault();
@@ -214,5 +215,3 @@ export function Chooser() {
 export function openChooser(): void {
   showModal({ label: Tx("New zine"), content: () => <Chooser />, wide: true });
 }
-
-setChooserOpener(openChooser);

@@ -1,11 +1,11 @@
 // The side panel beside the sheets, and the divider that sizes it. Its
 // width is kept in the settings store under its own key.
 import { signal } from "@preact/signals";
-import { Tx } from "../i18n/tx";
-import { PicturesSection } from "../pictures/pictures_section";
+import { Tx } from "../../i18n/tx";
+import { PicturesSection } from "../../pictures/pictures_section";
+import { editorView } from "../zines";
 import { PageSection, SpineSection } from "./page_section";
 import { SelectionSection } from "./selection_section";
-import { editorView } from "./zines";
 
 const KEY = "qzw";
 const DEFAULT_WIDTH = 300;

@@ -1,54 +1,13 @@
 // The Selection section for a text, and the text tool: "+ Text" in the
 // section's heading, the text's own fields, and the in-place editor.
-import { view } from "../api/engine";
-import { Tx } from "../i18n/tx";
-import { ButtonRow, ColourRow, Group, MenuRow, Switch } from "./controls";
-import { paintRequest } from "./photo_images";
-import { markAll } from "./redraw";
-import { revision } from "./settings_store";
-import { SliderRow, type SliderRange } from "./slider_row";
-import { TextEditor } from "./text_editor";
-import { askForFaces } from "./text_fonts";
-import { run } from "./zines";
-
-interface Range {
-  min: number;
-  max: number;
-  step: number;
-}
-
-export interface TextView {
-  text: number;
-  header: string;
-  line: string;
-  t: string;
-  font: string;
-  w: number;
-  fs: number;
-  ls: number;
-  rot: number;
-  col: string;
-  bg: boolean;
-  bgc: string;
-  bga: number;
-  bgp: number;
-  bgr: number;
-  on: boolean;
-  sc: string;
-  sa: number;
-  sg: number;
-  sd: number;
-  sb: number;
-  fonts: { family: string; label: string }[];
-  weights: { w: number; label: string }[];
-  ranges: Record<string, Range>;
-  box: { w: number; h: number };
-  x: number;
-  y: number;
-  pw: number;
-  ph: number;
-  sheet: number;
-}
+import { run } from "../../api/actions";
+import { view } from "../../api/engine";
+import { Tx } from "../../i18n/tx";
+import { ButtonRow, ColourRow, Group, MenuRow, Switch } from "../controls";
+import { paintRequest } from "../photo_images";
+import { SliderRow, type SliderRange } from "../slider_row";
+import { TextEditor } from "../text_editor";
+import { askFace, textView, type TextView } from "../text_view";
 
 type Field = keyof TextView;
 
@@ -57,22 +16,6 @@ const INKS = [
   "#1e1a16", "#fbf3e4", "#ffffff", "#f2b632", "#e5472f", "#2f9e8f", "#3255a4",
   "#ff48b0", "#765ba7", "#00a95c", "#ff6c2f", "#0078bf", "#914e72", "#ffe800",
 ];
-
-/** The selected text as its section shows it, or null. */
-export function textView(): TextView | null {
-  void revision.value;
-  try {
-    return view<TextView | null>("panel.text");
-  } catch {
-    return null; // no zine open
-  }
-}
-
-/** Asks for a face and redraws the sheets once it has loaded. */
-export function askFace(family: string, weight: number): void {
-  const fam = family.replace(/["\\]/g, "");
-  void askForFaces([`${weight} 16px "${fam}"`], markAll);
-}
 
 /**
  * The page a new text goes on, drawn small, whose brightness picks the new

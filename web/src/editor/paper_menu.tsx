@@ -1,9 +1,9 @@
 // The paper menu: catalogue sizes, the user's own sizes and a way to write
 // a new one. Shared by every place that picks a paper.
 import { useState } from "preact/hooks";
+import { run } from "../api/actions";
 import { view } from "../api/engine";
-import { act, revision } from "../editor/settings_store";
-import { toast } from "../editor/toast";
+import { revision } from "../api/revision";
 import { Tx } from "../i18n/tx";
 
 interface PaperMenuView {
@@ -52,20 +52,17 @@ function PaperMenu(props: { current: string; onChange: (name: string) => void; i
   const openCustom = () =>
     setCustom({ unit: menu.custom.unit, w: String(menu.custom.w), h: String(menu.custom.h) });
 
-  const use = () => {
+  const use = async () => {
     if (!custom) return;
-    try {
-      const answer = act<{ paper: string }>({
-        a: "paper.custom",
-        w: Number(custom.w),
-        h: Number(custom.h),
-        unit: custom.unit,
-      });
-      setCustom(null);
-      props.onChange(answer.paper);
-    } catch (e) {
-      toast(e instanceof Error ? e.message : String(e));
-    }
+    const answer = await run<{ paper: string }>({
+      a: "paper.custom",
+      w: Number(custom.w),
+      h: Number(custom.h),
+      unit: custom.unit,
+    });
+    if (!answer) return;
+    setCustom(null);
+    props.onChange(answer.paper);
   };
 
   return (

@@ -2,15 +2,15 @@
 // modules (and the end-to-end tests), and the browser's file pickers
 // replaced by the host's panels, so that both transports choose files the
 // same way.
-import { Tx } from "../i18n/tx";
-import { blobOf, contentType, DirH, DiskFile, dirHandle, FileH, fileHandle, revive, stampOf } from "./handles";
-import { exportDir, freeName, osLang, pickMedia, reveal, saveBlob, version, zineStore } from "./exports";
-import { saveFirst, setSaveFirst } from "./leaving";
-import { menuPick, quitApp } from "./menu";
-import { showDirectoryPicker, showOpenFilePicker, showSaveFilePicker } from "./panels";
-import { askQuestion, confirm, prompt } from "./question";
-import { build, buildText, qz, qzRaw, relaunch } from "./qz";
-import { update } from "./updates";
+import { menuPick, quitApp } from "./editor/menu";
+import { askQuestion, confirm, prompt } from "./editor/question";
+import { update } from "./editor/updates";
+import { Tx } from "./i18n/tx";
+import { exportDir, freeName, osLang, pickMedia, reveal, saveBlob, version, zineStore } from "./platform/exports";
+import { blobOf, contentType, DirH, DiskFile, dirHandle, FileH, fileHandle, revive, stampOf } from "./platform/handles";
+import { saveFirst, setSaveFirst } from "./platform/leaving";
+import { showDirectoryPicker, showOpenFilePicker, showSaveFilePicker } from "./platform/panels";
+import { build, buildText, qz, qzRaw, relaunch } from "./platform/qz";
 
 const TESTING = window.__QZ_TESTING__ === true;
 

@@ -2,16 +2,14 @@
 // is read once at start-up; the engine owns its rules, the page only keeps
 // the engine's latest copy on disk.
 import { signal } from "@preact/signals";
-import { dispatch, type Action } from "../api/engine";
+import { dispatch } from "./engine";
+import { revision } from "./revision";
 
 const KEY = "qz";
 
 export type Settings = Record<string, unknown>;
 
 export const settings = signal<Settings>({});
-
-/** Raised after every engine action, so that views read from the engine redraw. */
-export const revision = signal(0);
 
 function readStored(): Settings | null {
   try {
@@ -47,27 +45,4 @@ export function absorb(answer: unknown): void {
 export function loadSettings(): void {
   absorb(dispatch({ a: "settings.load", s: readStored(), lang: navigator.language }));
   revision.value++;
-}
-
-const BASE36 = "0123456789abcdefghijklmnopqrstuvwxyz";
-
-// The engine has no clock and no dice: every action carries both, so that
-// ids and random colours come out the same when a test replays it.
-function randomText(): string {
-  const bytes = new Uint8Array(24);
-  crypto.getRandomValues(bytes);
-  let out = "";
-  for (const b of bytes) out += BASE36[b % 36];
-  return out;
-}
-
-/** Runs one engine action: keeps any new settings and redraws what reads the engine. */
-export function act<T = Record<string, unknown>>(action: Action): T {
-  try {
-    const answer = dispatch<T>({ now: Date.now(), rnd: randomText(), ...action });
-    absorb(answer);
-    return answer;
-  } finally {
-    revision.value++;
-  }
 }
