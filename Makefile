@@ -42,6 +42,9 @@ test: build
 bench: build
 	cmake --build $(NATIVE) --target benchmarks -j$(JOBS)
 	$(NATIVE)/bench/engine_bench
+	$(NATIVE)/bench/manifest_bench
+	$(NATIVE)/bench/pdf_bench
+	$(NATIVE)/bench/draw_bench
 	node bench/startup_serve.mjs $(NATIVE)/host/quirefold
 	sh bench/startup_window.sh $(NATIVE)/host/quirefold
 	node bench/redraw_page.mjs $(NATIVE)/host/quirefold

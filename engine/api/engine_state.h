@@ -41,7 +41,14 @@ using ViewFn = std::function<nlohmann::json(const nlohmann::json& args, const En
 using Actions = std::map<std::string, ActionFn, std::less<>>;
 using Views = std::map<std::string, ViewFn, std::less<>>;
 
-// Settings, lists, chooser, paper menu and catalogue (engine.cpp).
+struct Tables {
+  Actions actions;
+  Views views;
+};
+// Every area's entries, registered once (engine.cpp).
+const Tables& tables();
+
+// Settings, lists, chooser, paper menu and catalogue (settings_actions.cpp).
 void registerSettingsActions(Actions& actions, Views& views);
 // Open zines, sheets, tabs and editor (editor_actions.cpp).
 void registerEditorActions(Actions& actions, Views& views);
