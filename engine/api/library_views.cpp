@@ -145,13 +145,15 @@ json spreadView(const json& args, const Engine::State& st) {
   return {{"key", z->storeId}, {"n", *n}, {"px", library::kSpreadPagePx}, {"pages", std::move(shown)}};
 }
 
-json importView(const json& args, const Engine::State&) {
+// The open zines come from the engine's own state; the stored ones from the
+// listing the page hands over ({zid, source}).
+json importView(const json& args, const Engine::State& st) {
   std::vector<library::KeptZine> kept;
-  const json& list = member(args, "kept");
-  if (!list.is_null() && !list.is_array()) throw Error(tx("Argument {0} must be a list.", {"kept"}));
+  for (const model::Zine& z : st.editor.zines()) kept.push_back({z.storeId, z.source, true});
+  const json& list = member(args, "stored");
+  if (!list.is_null() && !list.is_array()) throw Error(tx("Argument {0} must be a list.", {"stored"}));
   if (list.is_array())
-    for (const json& k : list)
-      kept.push_back({optionalString(k, "zid"), optionalString(k, "source"), flagArgOr(k, "open", false)});
+    for (const json& k : list) kept.push_back({optionalString(k, "zid"), optionalString(k, "source"), false});
   json out = json::array();
   for (const library::ImportCandidate& c :
        library::importCandidates(stringArg(args, "fingerprint"), optionalString(args, "id"), kept))
