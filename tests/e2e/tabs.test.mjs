@@ -2,22 +2,16 @@
 // reordering by real pointer drags and by keyboard, deleting with a question.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { recordMessages, saidSoon, sharedApp } from "./harness.mjs";
+import { recordMessages, saidSoon, sharedApp, waitFor } from "./harness.mjs";
 
 const app = sharedApp();
 
 const zineNames = (page) => page.$$eval(".zine-tab", (els) => els.map((e) => e.querySelector(".tab-name")?.textContent ?? e.querySelector("input")?.value));
 const sheetNames = (page) => page.$$eval(".sheet-tab", (els) => els.map((e) => e.querySelector(".tab-name")?.textContent ?? e.querySelector("input")?.value));
 
-// The page redraws after the event that changed it; give it a moment.
-async function settled(read, expected, ms = 3000) {
-  const end = Date.now() + ms;
-  let got = await read();
-  while (JSON.stringify(got) !== JSON.stringify(expected) && Date.now() < end) {
-    await new Promise((r) => setTimeout(r, 30));
-    got = await read();
-  }
-  assert.deepEqual(got, expected);
+// The page redraws after the event that changed it.
+async function settled(read, expected) {
+  assert.deepEqual(await waitFor(read, (got) => JSON.stringify(got) === JSON.stringify(expected)), expected);
 }
 
 async function startZine(page, name) {
