@@ -62,7 +62,8 @@ bool flagArgOr(const json& a, const char* key, bool fallback) {
 
 long long nowArg(const json& a) {
   auto it = a.find("now");
-  if (it == a.end() || !it->is_number() || !std::isfinite(it->get<double>()))
+  // Past about the year 33000 is no time, and would not fit the integer.
+  if (it == a.end() || !it->is_number() || !(std::fabs(it->get<double>()) <= 1e15))
     throw Error(tx("This action needs the time (now)."));
   return static_cast<long long>(std::floor(it->get<double>()));
 }
