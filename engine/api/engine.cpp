@@ -27,6 +27,7 @@ const Tables& tables() {
     registerEditorActions(out.actions, out.views);
     registerEditingActions(out.actions, out.views);
     registerOutputViews(out.actions, out.views);
+    registerLibraryViews(out.actions, out.views);
     registerPictureActions(out.actions, out.views);
     registerFramePanelActions(out.actions, out.views);
     registerTextPanelActions(out.actions, out.views);
