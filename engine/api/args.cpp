@@ -35,6 +35,12 @@ long indexArg(const json& a, const char* key) {
   return static_cast<long>(d);
 }
 
+long long integerArg(const json& a, const char* key) {
+  double d = numberArg(a, key);
+  if (std::fabs(d) > 9007199254740992.0) throw Error(tx("Argument {0} must be a whole number.", {key}));
+  return static_cast<long long>(d);
+}
+
 bool flagArg(const json& a, const char* key) {
   const json& v = arg(a, key);
   if (v.is_boolean()) return v.get<bool>();

@@ -207,6 +207,28 @@ inline constexpr std::string_view kViewNames[] = {
     "pictures.sig",        // changes exactly when pictures.list would answer differently
     "pictures.styleFew",   // {files}: with Match one style, what is said when files are too
                            // few to compare; empty when they are enough
+
+    // The store's lists, from the entries the page hands over (live: [{zid, manifest?,
+    // card}], deleted: the same for Recently deleted); now and tz (minutes east of UTC)
+    // for the times shown. None touches the open zines.
+    "library.shelf",        // {live, now, tz?, spread?: {key, n, images, time}}: the start
+                            // page's cards [{zid, name, title, picture, when, letter, colour}],
+                            // the first with {resume, page, label, button}
+    "library.projects",     // {live, deleted, group, search?, byName?, now, tz?}: {cards,
+                            // counts: {all, recent, deleted}, empty}
+    "library.spread",       // {visible?}: the page in view of the zine being edited and its
+                            // spread's pages {n, pages: [{sheet, side, panel, number}]}, or null
+    "library.fingerprint",  // {path, size, mtime}: the import fingerprint of a file
+    "library.import",       // {fingerprint, id?, kept: [{zid, source, open}]}: the zines a file
+                            // may already be, [{zid, open, byFingerprint}]
+    "library.contents",     // {manifest} | {zine?}: the contents key of a manifest or open zine
+    "library.sameZine",     // {name, fileTime?, zineTime?, tz?}: the same-zine question {title,
+                            // message, cancel, copy, open}
+    "library.trash",        // {card, now}: the card as Recently deleted keeps it
+    "library.restore",      // {card, now}: the card restored from Recently deleted
+    "library.rename",       // {name, current?, manifest?, card?, now?}: the name a closed zine
+                            // takes, with its manifest and card renamed when given
+    "library.fileName",     // {name}: the .zine copy's file name
 };
 
 class Engine {

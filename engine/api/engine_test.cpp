@@ -142,6 +142,8 @@ TEST(Engine, HugeNumbersAreRefusedBeforeTheyBecomeIntegers) {
                            {"rnd", "abcdefgh"}})
                   .contains("error"));
   EXPECT_TRUE(json::parse(e.view("exportPlan", R"({"destination":"save","sheets":[1e300]})")).contains("error"));
+  EXPECT_EQ(json::parse(e.view("library.fingerprint", R"({"path":"/a.zine","size":1e300,"mtime":1})"))["error"],
+            "Argument size must be a whole number.");
   EXPECT_TRUE(json::parse(e.view("exportPlan", R"({"destination":"save","sheets":[-1e300]})")).contains("error"));
 }
 
