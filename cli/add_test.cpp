@@ -68,6 +68,9 @@ TEST_F(AddCommand, LinesAndStatusRunByRun) {
       {{a, a}, "Skipped orient-1.jpg: already in Pictures\nSkipped orient-1.jpg: already in Pictures\n", 0},
       {{(photos / "notes.jpg").string()}, "Could not read notes.jpg: not a JPEG, PNG, WebP, HEIF, TIFF or PDF file\n", 1},
       {{(dir_ / "nowhere.jpg").string()}, "Could not read nowhere.jpg: no such file\n", 1},
+      // Cut inside its picture data: the page leaves it out, and so does add.
+      {{(photos / "cut-scan.jpg").string()},
+       "Could not read cut-scan.jpg: cannot decode the JPEG picture: Premature end of JPEG file\n", 1},
       {{(photos / "README.md").string()}, "1 file was skipped (not photos)\n", 0},
   };
   for (const Case& c : cases) {
@@ -85,7 +88,8 @@ TEST_F(AddCommand, LinesAndStatusRunByRun) {
   EXPECT_EQ(listed[0]["name"], "bigendian.jpg");
   EXPECT_EQ(listed[1]["name"], "orient-1.jpg");
 
-  for (const json& p : manifest()["bank"]) {
+  // A named value: a loop over a part of the temporary would read freed memory.
+  for (const json kept = manifest()["bank"]; const json& p : kept) {
     EXPECT_EQ(p["type"], "image/jpeg");
     const std::string id = p["id"].get<std::string>();
     EXPECT_EQ(id[0], 'i');
@@ -124,6 +128,27 @@ TEST_F(AddCommand, FoldersInNaturalOrderWithoutHiddenOnes) {
   EXPECT_EQ(bank[0]["type"], "image/webp");
   EXPECT_EQ(bank[1]["type"], "image/png");
   EXPECT_EQ(bank[1]["d"], 1600000000250LL);
+}
+
+// Names on disk are bytes: one that is not UTF-8 is kept, shown with
+// replacement characters, and nothing is left over.
+TEST_F(AddCommand, NamesThatAreNotUtf8) {
+  const fs::path latin1 = dir_ / "caf\xE9.jpg", folder = dir_ / "d\xFF";
+  copy("orient-1.jpg", latin1);
+  copy("bigendian.jpg", folder / "x\xE9\xE9.jpg");
+  Outcome o = run({"add", zine_.string(), latin1.string(), folder.string()});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("Added caf\xEF\xBF\xBD.jpg\n"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("Added x\xEF\xBF\xBD\xEF\xBF\xBD.jpg\n"), std::string::npos) << o.out;
+  std::set<std::string> listed, kept;
+  const json bank = manifest()["bank"];
+  for (const json& p : bank) {
+    listed.insert(p["f"].get<std::string>());
+    EXPECT_NE(p["name"].get<std::string>().find("\xEF\xBF\xBD"), std::string::npos);
+  }
+  for (const auto& e : fs::directory_iterator(zine_ / "p")) kept.insert(e.path().filename().string());
+  EXPECT_EQ(listed.size(), 2u);
+  EXPECT_EQ(kept, listed);
 }
 
 TEST_F(AddCommand, ProjectFilesAndBadArguments) {
@@ -185,7 +210,7 @@ TEST_F(AddCommand, ConvertsHeifTiffAndPdfFiles) {
             "Could not read notes.jpg: not a JPEG, PNG, WebP, HEIF, TIFF or PDF file\n"
             "Added orient-1.jpg\n"
             "Added orient-6.heic as orient-6.jpg\n"
-            "Could not read truncated.jpg: cannot decode the JPEG picture: Invalid JPEG file structure: missing SOS marker\n"
+            "Could not read truncated.jpg: cannot decode the JPEG picture: Premature end of JPEG file\n"
             "Added two-images.heic as 2 photos: two-images 1.jpg, two-images 2.jpg\n"
             "Added two-pages-deflate.tif as 2 photos: two-pages-deflate p1.png, two-pages-deflate p2.png\n"
             "Added two-pages.tif as 2 photos: two-pages p1.png, two-pages p2.png\n")

@@ -44,7 +44,7 @@ fs::path scratch(const std::string& name) {
 }
 
 TEST(Export, UsageMistakes) {
-  const std::string pdf = ::testing::TempDir() + "x.pdf";
+  const std::string pdf = (scratch("usage") / "x.pdf").string();  // a folder of its own: /tmp is shared
   const std::vector<std::vector<std::string>> cases = {
       {},
       {kDrawn},

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +15,8 @@
 #include "engine/model/reading_order.h"
 #include "native/cairo_painter.h"
 #include "native/font_library.h"
+#include "native/files/replace_file.h"
+#include "native/files/system_reason.h"
 #include "native/png.h"
 #include "native/zine_folder.h"
 
@@ -140,9 +141,10 @@ int render(const Request& r, std::ostream& out) {
     const draw::SideDrawn drawn = drawOn(list);
     nlohmann::json boxes = nlohmann::json::array();
     for (const auto& b : drawn.textBoxes) boxes.push_back({b.w, b.h});
-    std::ofstream file(r.list, std::ios::binary);
-    file << "{\"w\":" << w << ",\"h\":" << h << ",\"boxes\":" << boxes.dump() << ",\"ops\":" << list.json() << "}\n";
-    if (!file) throw Error("cannot write " + r.list.string());
+    const std::string text = "{\"w\":" + std::to_string(w) + ",\"h\":" + std::to_string(h) +
+                             ",\"boxes\":" + boxes.dump() + ",\"ops\":" + list.json() + "}\n";
+    if (int err = files::replaceFile(r.list.string(), std::string_view(text)))
+      throw Error("cannot write " + r.list.string() + ": " + files::systemReason(err));
     out << r.list.string() << ": " << list.ops().size() << " operations\n";
     return 0;
   }

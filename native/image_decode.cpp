@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 #include <webp/decode.h>
 
@@ -31,7 +32,11 @@ void jpegFail(j_common_ptr info) {
   std::longjmp(err->jump, 1);
 }
 
-void jpegQuiet(j_common_ptr, int) {}
+// Warnings pass quietly, as in browsers, except a file that ends before its
+// picture does: the page refuses such a JPEG, so the native side does too.
+void jpegWarning(j_common_ptr info, int level) {
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) jpegFail(info);
+}
 
 // Cairo keeps ARGB32 as native-endian 32-bit words; on the little-endian
 // machines this builds for, that is B, G, R, A in memory.
@@ -59,7 +64,7 @@ void decodeJpegInto(std::span<const uint8_t> bytes, int maxSide, std::vector<uin
   JpegError err;
   info.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = jpegFail;
-  err.mgr.emit_message = jpegQuiet;
+  err.mgr.emit_message = jpegWarning;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&info);
     throw Error(std::string("cannot decode the JPEG picture: ") + err.message);
