@@ -10,6 +10,7 @@
 
 #include "cli/cli.h"
 #include "cli/command_outcome.h"
+#include "native/testing/file_view.h"
 #include "native/testing/small_disk.h"
 
 namespace qf::cli {
@@ -21,19 +22,8 @@ const std::string drawn = std::string(QF_FIXTURE_DIR) + "/zines/drawn";
 const std::string photo = std::string(QF_FIXTURE_DIR) + "/photos/orient-1.jpg";
 constexpr const char* full = "No space left on device";
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> names(const fs::path& dir) {
-  std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
+using qf::testing::names;
+using qf::testing::slurp;
 
 Outcome run(const std::vector<std::string>& args) { return outcomeOf(runCli, args); }
 
