@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/system_input.h"
+#include "engine/editor/settings.h"
 #include "engine/error.h"
 #include "engine/model/fonts.h"
 #include "engine/model/manifest.h"
@@ -165,9 +166,9 @@ WriteFailure writeFailure(const fs::path& file, int err) {
 class Adder {
  public:
   Adder(model::Zine& zine, fs::path manifestFile, std::vector<pictures::HeldPhoto>& held, fs::path keep, double dpi,
-        bool allPages, std::ostream& out)
+        bool allPages, double maxMegapixels, std::ostream& out)
       : zine_(zine), manifestFile_(std::move(manifestFile)), held_(held), keep_(std::move(keep)), dpi_(dpi),
-        allPages_(allPages), out_(out), rnd_(randomChars(32)) {
+        allPages_(allPages), maxMegapixels_(maxMegapixels), out_(out), rnd_(randomChars(32)) {
     for (const model::Photo& p : zine_.bank) ids_.insert(p.id);
   }
 
@@ -263,7 +264,7 @@ class Adder {
         out_ << "Skipped " << name << ": already in Pictures\n";
         return;
       }
-    native::Surface picture = native::decodeImage(bytes);
+    native::Surface picture = native::decodeImage(bytes, 0, maxMegapixels_);
     const long long camera = pictures::exifDate(bytes, native::localTimeMs);
     keepPhoto(name, type, bytes, picture.get(), camera, fileTimeMs(f.file));
     out_ << "Added " << name << "\n";
@@ -281,7 +282,7 @@ class Adder {
     const int images = heif.images();
     Converted made(*this, file);
     for (int i = 0; i < std::min(images, pictures::maxHeifImages); ++i) {
-      native::Surface picture = heif.image(i);
+      native::Surface picture = heif.image(i, maxMegapixels_);
       made.keep(pictures::heifPhotoName(file, i + 1, images), picture.get(), false);
     }
   }
@@ -291,7 +292,7 @@ class Adder {
     const int directories = tiff.directories();
     Converted made(*this, file);
     for (int i = 0; i < directories && made.count() < pictures::maxPages; ++i) {
-      native::Surface page = tiff.page(i);
+      native::Surface page = tiff.page(i, maxMegapixels_);
       if (page) made.keep(pictures::tiffPhotoName(file, made.count() + 1, directories), page.get(), true);
     }
   }
@@ -305,7 +306,7 @@ class Adder {
            << " were taken (--all-pages takes all of them)\n";
     Converted made(*this, file);
     for (int i = 0; i < taken; ++i) {
-      native::Surface page = pdf.page(i, dpi_);
+      native::Surface page = pdf.page(i, dpi_, maxMegapixels_);
       made.keep(pictures::pdfPhotoName(file, i + 1, taken), page.get(), false);
     }
   }
@@ -344,6 +345,7 @@ class Adder {
   const fs::path keep_;
   const double dpi_;
   const bool allPages_;
+  const double maxMegapixels_;
   std::ostream& out_;
   model::Random rnd_;
   std::set<std::string> ids_;  // every photo's id in the zine, the new ones included
@@ -471,7 +473,9 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out << intake[i].name << ": a project file, not added (open it in Quirefold instead)\n";
     failed = true;
   }
-  Adder adder(zine, manifestFile, held, keep, dpi, allPages, out);
+  // The command line has no settings of its own: the default limit.
+  const double maxMegapixels = editor::setting(json::object(), "mpx").get<double>();
+  Adder adder(zine, manifestFile, held, keep, dpi, allPages, maxMegapixels, out);
   try {
     // The PDFs first, then the pictures, as the window adds them.
     for (size_t i : sorted.pdfs) {

@@ -68,6 +68,12 @@ TEST_F(AddCommand, LinesAndStatusRunByRun) {
       {{a, a}, "Skipped orient-1.jpg: already in Pictures\nSkipped orient-1.jpg: already in Pictures\n", 0},
       {{(photos / "notes.jpg").string()}, "Could not read notes.jpg: not a JPEG, PNG, WebP, HEIF, TIFF or PDF file\n", 1},
       {{(dir_ / "nowhere.jpg").string()}, "Could not read nowhere.jpg: no such file\n", 1},
+      // A few kilobytes declaring 400 megapixels: refused before decoding.
+      {{(photos / "bomb.jpg").string(), (photos / "bomb.png").string()},
+       "Could not read bomb.jpg: the picture is 20000 \xC3\x97 20000 pixels (400 megapixels), more than the 250 "
+       "megapixels allowed\nCould not read bomb.png: the picture is 20000 \xC3\x97 20000 pixels (400 megapixels), "
+       "more than the 250 megapixels allowed\n",
+       1},
       // Cut inside its picture data: the page leaves it out, and so does add.
       {{(photos / "cut-scan.jpg").string()},
        "Could not read cut-scan.jpg: cannot decode the JPEG picture: Premature end of JPEG file\n", 1},

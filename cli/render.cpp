@@ -11,6 +11,7 @@
 #include "cli/drawing_command.h"
 #include "engine/draw/draw_list.h"
 #include "engine/draw/side_drawing.h"
+#include "engine/editor/settings.h"
 #include "engine/error.h"
 #include "engine/model/reading_order.h"
 #include "native/cairo_painter.h"
@@ -85,7 +86,9 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Request& 
 }
 
 int render(const Request& r, std::ostream& out) {
-  const native::ZineFolder folder = native::readZineFolder(r.zine.string());
+  // The command line has no settings of its own: the default limit.
+  const native::ZineFolder folder =
+      native::readZineFolder(r.zine.string(), editor::setting(nlohmann::json::object(), "mpx").get<double>());
   // A photo that cannot be read draws as a missing one, as in the export.
   for (const auto& problem : folder.problems) out << "quirefold render: " << problem << "\n";
   const model::Zine& zine = folder.zine;

@@ -31,7 +31,7 @@ ImageSource ZineFolder::source() const {
   };
 }
 
-ZineFolder readZineFolder(const std::string& path) {
+ZineFolder readZineFolder(const std::string& path, double maxMegapixels) {
   fs::path folder = path, manifest = path;
   if (fs::is_directory(folder)) manifest = folder / "zine.json";
   else folder = manifest.parent_path();
@@ -56,7 +56,7 @@ ZineFolder readZineFolder(const std::string& path) {
     }
     const fs::path file = folder / "p" / *ph.f;
     try {
-      Surface s = decodeImage(readWhole(file));
+      Surface s = decodeImage(readWhole(file), 0, maxMegapixels);
       out.images[ph.id].full = {static_cast<double>(cairo_image_surface_get_width(s.get())),
                                 static_cast<double>(cairo_image_surface_get_height(s.get()))};
       out.pictures[ph.id] = std::move(s);

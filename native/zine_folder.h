@@ -8,6 +8,7 @@
 
 #include "engine/draw/side_drawing.h"
 #include "engine/model/zine.h"
+#include "engine/pictures/picture_limit.h"
 #include "native/cairo_painter.h"
 #include "native/png.h"
 
@@ -24,8 +25,8 @@ struct ZineFolder {
 };
 
 // `path` is the folder or its zine.json. Throws qf::Error when the manifest
-// cannot be read; a photo that cannot be read is left out (it draws as a
-// missing one) and noted in `problems`.
-ZineFolder readZineFolder(const std::string& path);
+// cannot be read; a photo that cannot be read, or is over `maxMegapixels`,
+// is left out (it draws as a missing one) and noted in `problems`.
+ZineFolder readZineFolder(const std::string& path, double maxMegapixels = pictures::defaultMaxMegapixels);
 
 }  // namespace qf::native
