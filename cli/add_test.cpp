@@ -111,7 +111,7 @@ TEST_F(AddCommand, LinesAndStatusRunByRun) {
 
   native::ZineFolder drawn = native::readZineFolder(zine_.string());
   EXPECT_TRUE(drawn.problems.empty());
-  EXPECT_EQ(drawn.pictures.size(), 2u);
+  EXPECT_EQ(drawn.images.size(), 2u);
   std::ifstream card(zine_ / "card.json");
   EXPECT_EQ(json::parse(card)["inf"]["pics"], 2);
 }
@@ -248,10 +248,10 @@ TEST_F(AddCommand, ConvertsHeifTiffAndPdfFiles) {
     if (bank[i]["name"] != "orient-1.jpg") {
       EXPECT_EQ(bank[i].value("d", 0.0), 0) << w.name;
     }
-    auto picture = drawn.pictures.find(bank[i]["id"].get<std::string>());
-    ASSERT_NE(picture, drawn.pictures.end()) << w.name;
-    EXPECT_EQ(cairo_image_surface_get_width(picture->second.get()), w.w) << w.name;
-    EXPECT_EQ(cairo_image_surface_get_height(picture->second.get()), w.h) << w.name;
+    cairo_surface_t* picture = drawn.picture(bank[i]["id"].get<std::string>());
+    ASSERT_NE(picture, nullptr) << w.name;
+    EXPECT_EQ(cairo_image_surface_get_width(picture), w.w) << w.name;
+    EXPECT_EQ(cairo_image_surface_get_height(picture), w.h) << w.name;
   }
 
   // Placed in the frames of the first side, the new photos draw.
@@ -294,8 +294,8 @@ TEST_F(AddCommand, LongPdfGivesItsFirstPagesUnlessAllAreAsked) {
   json bank = manifest()["bank"];
   ASSERT_EQ(bank.size(), 60u);
   native::ZineFolder drawn = native::readZineFolder(zine_.string());
-  ASSERT_EQ(drawn.pictures.count(bank[0]["id"].get<std::string>()), 1u);
-  EXPECT_EQ(cairo_image_surface_get_width(drawn.pictures.at(bank[0]["id"].get<std::string>()).get()), 10);  // 72 pt at 10 dpi
+  ASSERT_NE(drawn.picture(bank[0]["id"].get<std::string>()), nullptr);
+  EXPECT_EQ(cairo_image_surface_get_width(drawn.picture(bank[0]["id"].get<std::string>())), 10);  // 72 pt at 10 dpi
 
   Outcome all = run({"add", "--all-pages", zine_.string(), trip, "--dpi", "10"});
   EXPECT_EQ(all.out, "Added Trip.pdf as 61 photos: Trip p1.jpg \xE2\x80\xA6 Trip p61.jpg\n");
