@@ -123,6 +123,19 @@
 //                   answers {ids, previews: [bool]}
 //   pictures.text   (view) {adding: [done, total]} | {unread: [name, reason]}: the text
 //
+// Actions and views (dispatch, view), for the zine store (the page does the file work):
+//   store.capture   {zine?, onDisk: [file names in p/]}   one save's capture: gives the zine
+//                   its lasting id at its first save, answers {zid, manifest (zine.json), sig,
+//                   write: [{id, f, type}] (photo files not yet on disk), card (card.json
+//                   without its pictures), cardKey (the card pictures need drawing again when
+//                   it differs from the last one's)}; record the save with zine.saved {sig}
+//   store.zines     (view) [{key, zid, name, needs, empty, sig}] for every open zine
+//   store.list      (view) {folders: [{name, card|null}], now, open: [zid]}: {live, deleted:
+//                   library entries, purge: folders deleted 30 days ago (read the card
+//                   again before removing)}
+//   store.tidy      (view) {files, manifests}: the files of p/ no manifest names
+//   store.freeName  (view) {name, taken: [names]}: the name, or "… copy", "… copy 2", …
+//
 // Bytes: pdf(pagesJson, jpegs) lays out the export PDF from {"pages": [{w, h, pw, ph, n}]}
 // and the pages' JPEGs joined in that order. exifDate(bytes): the camera date (ms, 0 for
 // none) in the first 262144 bytes of a file.
