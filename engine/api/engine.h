@@ -128,7 +128,9 @@
 //                   its lasting id at its first save, answers {zid, manifest (zine.json), sig,
 //                   write: [{id, f, type}] (photo files not yet on disk), card (card.json
 //                   without its pictures), cardKey (the card pictures need drawing again when
-//                   it differs from the last one's)}; record the save with zine.saved {sig}
+//                   it differs from the last one's), cardPlan (how to draw them: th {width,
+//                   height} of side 0 of sheet 0, tc {side, panel, px, w, h} of its cover page
+//                   or null)}; record the save with zine.saved {sig}
 //   store.zines     (view) [{key, zid, name, needs, empty, sig}] for every open zine
 //   store.list      (view) {folders: [{name, card|null}], now, open: [zid]}: {live, deleted:
 //                   library entries, purge: folders deleted 30 days ago (read the card

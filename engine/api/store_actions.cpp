@@ -68,6 +68,7 @@ void capture(Act& c) {
   c.answer["write"] = std::move(writes);
   c.answer["card"] = store::cardJson(z, now, "", "");
   c.answer["cardKey"] = store::cardPicturesKey(z);
+  c.answer["cardPlan"] = store::cardPicturesPlan(z);
 }
 
 json zinesView(const json&, const Engine::State& st) {

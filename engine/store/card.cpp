@@ -1,6 +1,10 @@
 #include "engine/store/card.h"
 
+#include <cmath>
+
+#include "engine/draw/side_drawing.h"
 #include "engine/model/manifest.h"
+#include "engine/model/reading_order.h"
 #include "engine/model/sig.h"
 
 namespace qf::store {
@@ -30,6 +34,24 @@ std::string cardPicturesKey(const model::Zine& zine) {
   if (zine.sheets.empty()) return "";
   json key = {{"s", model::sheetJson(zine.sheets.front())}, {"f", zine.fx}};
   return model::canonical(key).dump();
+}
+
+json cardPicturesPlan(const model::Zine& zine) {
+  if (zine.sheets.empty()) return nullptr;
+  const model::Sheet& s = zine.sheets.front();
+  constexpr double thumbPx = 520, coverPx = 720;
+  double k = thumbPx / std::max(s.pw, s.ph);
+  json th = {{"width", std::lround(s.pw * k)}, {"height", std::lround(s.ph * k)}};
+  json tc = nullptr;
+  const model::Page* cover = nullptr;
+  std::vector<model::Page> pages = model::sheetPages(s);
+  for (const model::Page& p : pages)
+    if (!cover || p.r < cover->r) cover = &p;
+  if (cover) {
+    draw::PageSurface size = draw::pageSize(s, cover->si, cover->i, coverPx);
+    tc = {{"side", cover->si}, {"panel", cover->i}, {"px", coverPx}, {"w", size.w}, {"h", size.h}};
+  }
+  return {{"th", th}, {"tc", tc}};
 }
 
 json libraryEntry(const std::string& zid, const json& card) {

@@ -6,6 +6,7 @@
 // need not know which sheets a change reaches.
 import { effect } from "@preact/signals";
 import { view } from "../api/engine";
+import { keepFile } from "../pictures/kept_files";
 import { onPhotoChange, paintRequest, setPhotoImage, setPhotoPending, setPhotoSize } from "./photo_images";
 import { revision } from "./settings_store";
 import { askForFaces, facesOf } from "./text_fonts";
@@ -242,6 +243,6 @@ function watchZine(): void {
 if (window.__QZ_TESTING__ === true) {
   Object.assign(window, {
     __QZ_SHEET_DRAWS__: draws,
-    __QZ_SHEETS__: { setPhotoImage, setPhotoSize, setPhotoPending, run, markSheet, drawNow },
+    __QZ_SHEETS__: { setPhotoImage, setPhotoSize, setPhotoPending, keepFile, run, markSheet, drawNow },
   });
 }
