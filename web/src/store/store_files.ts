@@ -17,7 +17,7 @@ export async function stampOfFile(path: string): Promise<string> {
  * `expected`, the host refuses (and writes nothing) when the file on disk is
  * no longer the one that stamp describes.
  */
-export async function writeFile(path: string, bytes: Blob | Uint8Array, expected?: string): Promise<string> {
+export async function writeFile(path: string, bytes: Blob | Uint8Array<ArrayBuffer>, expected?: string): Promise<string> {
   const headers: Record<string, string> = { "x-path": encodeURIComponent(path) };
   if (expected !== undefined) headers["x-expected-stamp"] = expected;
   try {
