@@ -39,6 +39,22 @@ function waitForUrl(child, ms) {
   });
 }
 
+/** Starts `quirefold serve` on a free port over the store folder `store`; answers {child, url} once it listens. */
+export async function serve(store, env) {
+  const bin = findBinary();
+  if (!fs.existsSync(bin)) throw new Error(`${bin} is missing: run make build first`);
+  const child = spawn(bin, ["serve", "--port", "0", "--store", store], {
+    stdio: ["ignore", "pipe", "pipe"],
+    env: env ? { ...process.env, ...env } : process.env,
+  });
+  try {
+    return { child, url: await waitForUrl(child, 15000) };
+  } catch (e) {
+    child.kill("SIGKILL");
+    throw e;
+  }
+}
+
 /**
  * Starts the program (with `env` added to its environment, and `store` as its
  * zine store instead of a fresh temporary folder) and a browser. Answers {url, origin, store, browser,
@@ -47,19 +63,19 @@ function waitForUrl(child, ms) {
  * and waits until the loading screen has gone.
  */
 export async function start({ env, store: given } = {}) {
-  const bin = findBinary();
-  if (!fs.existsSync(bin)) throw new Error(`${bin} is missing: run make build first`);
   // A store folder the caller gives stays the caller's to remove.
   const store = given ?? fs.mkdtempSync(path.join(os.tmpdir(), "quirefold-e2e-"));
   const removeStore = () => given || fs.rmSync(store, { recursive: true, force: true });
-  const child = spawn(bin, ["serve", "--port", "0", "--store", store], {
-    stdio: ["ignore", "pipe", "pipe"],
-    env: env ? { ...process.env, ...env } : process.env,
-  });
+  let child, url;
+  try {
+    ({ child, url } = await serve(store, env));
+  } catch (e) {
+    removeStore();
+    throw e;
+  }
   const exited = new Promise((r) => child.once("exit", (code, signal) => r(code ?? signal)));
   let browser;
   try {
-    const url = await waitForUrl(child, 15000);
     browser = await chromium.launch({ executablePath: "/usr/bin/chromium", headless: true });
     const origin = new URL(url).origin;
     const errors = [];

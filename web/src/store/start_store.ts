@@ -44,8 +44,11 @@ export function startStore(): Promise<void> {
     // The end-to-end tests hold the store's clock and move it by hand.
     window.__QZ_STORE__ = {
       hold: (ms: number) => holdTime(ms),
-      advance(ms: number) {
+      // A second at a time; saves take real time, so each second starts
+      // once the saves under way are done, as they would be on a real clock.
+      async advance(ms: number) {
         for (let t = 1000; t <= ms; t += 1000) {
+          await Promise.all(openZines().map((z) => stateOf(z.key).running));
           holdTime(now() + 1000);
           tick();
         }
