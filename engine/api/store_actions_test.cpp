@@ -87,7 +87,7 @@ TEST(StoreActions, EmptyZinesAreNewUnnamedAndUntouched) {
   act(e, {{"a", "zine.start"}, {"fold", "mini8"}, {"vi", 0}, {"paper", "A4"}, {"o", "l"}, {"name", ""}});
   EXPECT_EQ(view(e, "store.zines")[0]["empty"], true);
   act(e, {{"a", "frame.select"}, {"panel", 0}});
-  ASSERT_EQ(act(e, {{"a", "text.add"}})["done"], true);
+  ASSERT_TRUE(act(e, {{"a", "text.new"}}).contains("text"));
   EXPECT_EQ(view(e, "store.zines")[0]["empty"], false);
   act(e, {{"a", "checkpoint"}});
   act(e, {{"a", "undo"}});

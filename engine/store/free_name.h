@@ -10,7 +10,4 @@ namespace qf::store {
 // for the default name "Untitled zine".
 std::string freeName(const std::string& wanted, const std::vector<std::string>& taken);
 
-// Lower case for comparing names: ASCII, Latin, Greek and Cyrillic letters.
-std::string foldCase(const std::string& utf8);
-
 }  // namespace qf::store

@@ -27,7 +27,7 @@ TEST(PurgeDue, OnlyLastingIdFoldersDeletedThirtyDaysAgo) {
       {"zabc123", 0, false},
       {"zabc123", -5, false},
       {"zabc123", "1600000000000", false},
-      {"zabc123", 9007199254740993.0, false},  // beyond the exactly representable range
+      {"zabc123", 9007199254740994.0, false},  // beyond the exactly representable range
       {"zABC", now - 40 * day, false},         // upper case: not a name the store gives
       {"z", now - 40 * day, false},
       {"notes", now - 40 * day, false},

@@ -20,7 +20,7 @@ export async function zineWithWork(app, name) {
   await dropPhotos(page, [["orient-1.jpg", "image/jpeg"], ["orient-6.png", "image/png"]]);
   await waitFor(() => bank(page), (b) => b.length === 2);
   await run(page, { a: "frame.select", panel: 0 });
-  await run(page, { a: "text.add" });
+  await run(page, { a: "text.new" });
   await run(page, { a: "checkpoint" });
   return page;
 }

@@ -2,9 +2,9 @@
 // window, updating or restarting, every listed zine that needs it is saved
 // at once; only when a save failed is the user asked whether to go anyway.
 import { busy } from "../editor/busy";
-import { checkpoint } from "../editor/sheet_input";
+import { checkpoint } from "../editor/gestures/sheet_input";
 import { Tx } from "../i18n/tx";
-import { askQuestion } from "../platform/question";
+import { askQuestion } from "../editor/question";
 import { openZines, stateOf } from "./save_state";
 import { saveZine } from "./save_zine";
 

@@ -1,12 +1,12 @@
 // Opening a zine again from the store (`zsOpen`), and tidying its photo
 // folder (`zsTidy`) once it is open.
+import { run } from "../api/actions";
 import { view } from "../api/engine";
 import { busy } from "../editor/busy";
-import { act } from "../editor/settings_store";
 import { Tx } from "../i18n/tx";
 import { takeStoredPhoto } from "../pictures/intake";
 import { zineStore } from "../platform/exports";
-import { alertMessage } from "../platform/question";
+import { alertMessage } from "../editor/question";
 import { cachedName } from "./listing";
 import { NO_STORE } from "./save_zine";
 import { openZines, stateOf } from "./save_state";
@@ -69,7 +69,7 @@ async function readPhotos(dir: string, bank: StoredPhoto[]): Promise<File[]> {
 export async function openFromStore(zid: string, quiet = false): Promise<boolean> {
   const already = openZines().findIndex((z) => z.zid === zid);
   if (already >= 0) {
-    act({ a: "zine.switch", zine: already });
+    await run({ a: "zine.switch", zine: already });
     return true;
   }
   const job = busy(Tx("Opening ") + (cachedName(zid) ?? Tx("zine")) + "…");
@@ -87,7 +87,9 @@ export async function openFromStore(zid: string, quiet = false): Promise<boolean
     const bank = Array.isArray(manifest.bank) ? manifest.bank : [];
     const files = await readPhotos(dir, bank);
     const photos = Object.fromEntries(bank.map((p, i) => [p.id, { type: files[i].type, size: files[i].size }]));
-    act({ a: "zine.open", manifest, photos });
+    await run({ a: "zine.open", manifest, photos }, (reason) => {
+      throw new Error(reason);
+    });
     const opened = openZines();
     const key = opened[opened.length - 1].key;
     const s = stateOf(key);

@@ -2,7 +2,7 @@
 // the lasting ids of the open zines, the current one and whether the editor
 // showed are remembered with every tick, and opened again from the store at
 // start-up.
-import { act } from "../editor/settings_store";
+import { run } from "../api/actions";
 import { tabsView } from "../editor/zines";
 import { openFromStore } from "./open_from_store";
 import { openZines } from "./save_state";
@@ -70,6 +70,6 @@ async function reopen(): Promise<void> {
   for (const zid of r.zids) await openFromStore(zid, true);
   const zines = openZines();
   const i = zines.findIndex((z) => z.zid === r.current);
-  if (i >= 0) act({ a: "zine.switch", zine: i });
-  act({ a: "page.land", start: !(r.editing && i >= 0) });
+  if (i >= 0) await run({ a: "zine.switch", zine: i });
+  await run({ a: "page.land", start: !(r.editing && i >= 0) });
 }

@@ -5,8 +5,8 @@
 // clock tries again.
 import { zineStore } from "../platform/exports";
 import { Tx } from "../i18n/tx";
-import { checkpoint } from "../editor/sheet_input";
-import { act } from "../editor/settings_store";
+import { run } from "../api/actions";
+import { checkpoint } from "../editor/gestures/sheet_input";
 import { tabsView } from "../editor/zines";
 import { keptFile } from "../pictures/kept_files";
 import { cardPictures, type CardPlan } from "./card_pictures";
@@ -26,6 +26,11 @@ interface Capture {
 
 export const NO_STORE = "this window has no place to keep zines";
 
+// A refusal of the engine's fails the save with its reason.
+const refuse = (reason: string) => {
+  throw new Error(reason);
+};
+
 const reason = (e: unknown) => (e instanceof Error ? e.message || e.name : String(e));
 
 function isCurrent(key: string): boolean {
@@ -41,11 +46,12 @@ async function toStore(key: string, s: SaveState): Promise<void> {
   if (!root) throw new Error(Tx(NO_STORE));
   const index = indexOfKey(key);
   if (index < 0) return;
-  const cap = act<Capture>({ a: "store.capture", zine: index, onDisk: [...s.onDisk] });
+  const cap = await run<Capture>({ a: "store.capture", zine: index, onDisk: [...s.onDisk] }, refuse);
+  if (!cap) return;
   const dir = joinPath(root.path, cap.zid);
   for (const w of cap.write) {
     const file = keptFile(w.id);
-    const name = cap.manifest.bank.find((p) => p.id === w.id)?.name ?? w.id;
+    const name = cap.manifest.bank.find((p: { id: string }) => p.id === w.id)?.name ?? w.id;
     if (!file) throw new Error(Tx("the file of the photo {0} is not at hand", name));
     await writeFile(joinPath(dir, `p/${w.f}`), file);
     s.onDisk.add(w.f);
@@ -59,7 +65,7 @@ async function toStore(key: string, s: SaveState): Promise<void> {
   s.stamps.set("card.json", await writeJson(joinPath(dir, "card.json"), card, s.stamps.get("card.json")));
   // The signature of the captured state: a change made while writing still counts.
   const now = indexOfKey(key);
-  if (now >= 0) act({ a: "zine.saved", zine: now, sig: cap.sig });
+  if (now >= 0) await run({ a: "zine.saved", zine: now, sig: cap.sig }, refuse);
   s.m = cap.manifest.saved;
 }
 
