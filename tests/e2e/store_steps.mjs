@@ -1,10 +1,19 @@
-// Steps the store's tests share: the store's clock held and moved by hand,
-// a zine with some work in it, and waiting for its saves.
-import { bank, dropPhotos, newZinePage, view, waitFor } from "./harness.mjs";
+// Steps the store's tests share: the page's clock held and moved on a
+// second at a time, a zine with some work in it, and waiting for its saves.
+import { advance as clockAdvance, bank, dropPhotos, holdClock, newZinePage, view, waitFor } from "./harness.mjs";
 
-/** Holds the page's store clock at the present; it moves only with advance(). */
-export const hold = (page) => page.evaluate(() => window.__QZ_STORE__.hold(Date.now()));
-export const advance = (page, ms) => page.evaluate((ms) => window.__QZ_STORE__.advance(ms), ms);
+export const hold = holdClock;
+/**
+ * Moves the held clock on by whole seconds. Saves take real time: each
+ * second starts once the saves under way are done, as a real second would
+ * on a machine that keeps up; a save the last second starts is left running.
+ */
+export async function advance(page, ms) {
+  for (let t = 1000; t <= ms; t += 1000) {
+    await page.waitForFunction(() => !window.__QZ_STORE__.saving());
+    await clockAdvance(page, 1000);
+  }
+}
 export const run = (page, action) => page.evaluate((a) => window.__QZ_SHEETS__.run(a), action);
 export const waitStatus = (page, state) => page.waitForSelector(`.save-status[data-state="${state}"]`);
 /** Every open zine written and no save running. */

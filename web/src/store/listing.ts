@@ -2,7 +2,6 @@
 // card, which is read again only when its size or time changed. Zines deleted
 // 30 days ago go for good here, unless open.
 import { view } from "../api/engine";
-import { now } from "./store_clock";
 import { zineStore } from "../platform/exports";
 import { openZines } from "./save_state";
 import { joinPath, listFolder, readJson, removeInStore, stampOfFile } from "./store_files";
@@ -61,7 +60,7 @@ export async function listStore(deleted = false): Promise<LibraryEntry[]> {
   const open = openZines()
     .map((z) => z.zid)
     .filter(Boolean);
-  const l = view<Listing>("store.list", { folders: withCards, now: now(), open });
+  const l = view<Listing>("store.list", { folders: withCards, now: Date.now(), open });
   for (const name of l.purge) {
     // Read again from disk: a zine restored meanwhile in another window stays.
     try {

@@ -1,4 +1,4 @@
-// The auto-save clock (`zsTick`): every second each open zine that needs
+// The auto-save clock (`zsTick`), on the page's clock: every second each open zine that needs
 // saving is written once its state has stayed the same for 3 s (30 s after
 // a failed save), and at once, busy or not, when the tick is forced: the
 // window loses focus, the page is hidden or being left. Only a change of the
@@ -8,7 +8,7 @@ import { tabsView } from "../editor/zines";
 import { forgetClosed, openZines, stateOf } from "./save_state";
 import { failureOver } from "./save_failures";
 import { saveZine } from "./save_zine";
-import { now, timeHeld } from "./store_clock";
+import { after, now } from "../platform/clock";
 
 const TICK_MS = 1000;
 const QUIET_MS = 3000;
@@ -65,13 +65,14 @@ export function unsaved(): boolean {
   }
 }
 
-/** Ticks every second; `after` runs after each tick, held or not. */
-export function startClock(after: () => void): void {
-  window.setInterval(() => {
-    // A test that holds the clock moves it, and the ticks, by hand.
-    if (!timeHeld()) tick();
-    after();
-  }, TICK_MS);
+/** Ticks every second; `then` runs after each tick. */
+export function startClock(then: () => void): void {
+  const loop = () => {
+    tick();
+    then();
+    after(TICK_MS, loop);
+  };
+  after(TICK_MS, loop);
   window.addEventListener("blur", () => tick(true));
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") tick(true);

@@ -14,7 +14,6 @@ import { startClock, tick, unsaved } from "./save_clock";
 import { effect } from "@preact/signals";
 import { openZines, saveRevision, stateOf } from "./save_state";
 import { saveZine } from "./save_zine";
-import { holdTime, now } from "./store_clock";
 
 // File › Save (`zsNow`): the current zine now, whatever the clock says.
 async function saveNow(): Promise<void> {
@@ -41,24 +40,15 @@ export function startStore(): Promise<void> {
   window.addEventListener("pagehide", rememberOpen);
   window.addEventListener("keydown", onKey);
   if (window.__QZ_TESTING__ === true) {
-    // The end-to-end tests hold the store's clock and move it by hand.
+    // The end-to-end tests see into the store and drive it.
     window.__QZ_STORE__ = {
-      hold: (ms: number) => holdTime(ms),
-      // A second at a time; saves take real time, so each second starts
-      // once the saves under way are done, as they would be on a real clock.
-      async advance(ms: number) {
-        for (let t = 1000; t <= ms; t += 1000) {
-          await Promise.all(openZines().map((z) => stateOf(z.key).running));
-          holdTime(now() + 1000);
-          tick();
-        }
-      },
       tick,
       open: openFromStore,
       list: listStore,
       close: closeZine,
       failed: () => openZines().map((z) => stateOf(z.key).failed),
       idle: () => !unsaved(),
+      saving: () => openZines().some((z) => stateOf(z.key).running !== null),
     };
   }
   return reopenZines();
