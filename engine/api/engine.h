@@ -218,6 +218,8 @@ inline constexpr std::string_view kViewNames[] = {
                             // counts: {all, recent, deleted}, empty}
     "library.spread",       // {visible?}: the zine being edited's page in view and its spread to
                             // draw, {key, n, px, pages: [{sheet, side, panel, number, w, h}]}, or null
+    "library.pageSize",     // {sheet, side, panel, px}: {w, h}, the surface one upright page of the
+                            // current zine is drawn on, px pixels on its long side
     "library.fingerprint",  // {path, size, mtime}: a .zine file's import fingerprint
     "library.import",       // {fingerprint, id?, stored: [{zid, source}]}: the open and stored
                             // zines to compare with the file, in order, [{zid, open, byFingerprint}]

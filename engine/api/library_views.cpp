@@ -186,15 +186,32 @@ json renameView(const json& args, const Engine::State&) {
   return out;
 }
 
+// The surface one upright page is drawn on, px pixels on its long side.
+json pageSizeView(const json& args, const Engine::State& st) {
+  const model::Zine* z = st.editor.currentZine();
+  if (!z) throw Error(tx("No zine is open."));
+  long sheet = indexArg(args, "sheet");
+  if (sheet < 0 || sheet >= static_cast<long>(z->sheets.size())) throw Error(tx("No such sheet."));
+  const model::Sheet& s = z->sheets[static_cast<size_t>(sheet)];
+  long side = indexArg(args, "side"), panel = indexArg(args, "panel");
+  if (side < 0 || side >= static_cast<long>(s.sides.size()) || panel < 0 ||
+      panel >= static_cast<long>(s.sides[static_cast<size_t>(side)].frames.size()))
+    throw Error(tx("No such page."));
+  double px = numberArg(args, "px");
+  if (!(px >= 1 && px <= 20000)) throw Error(tx("Argument {0} is out of range.", {"px"}));
+  draw::PageSurface size = draw::pageSize(s, static_cast<int>(side), static_cast<int>(panel), px);
+  return {{"w", size.w}, {"h", size.h}};
+}
+
 }  // namespace
 
 void registerLibraryViews(Actions&, Views& views) {
   views["library.shelf"] = shelfView;
   views["library.projects"] = projectsView;
   views["library.spread"] = spreadView;
+  views["library.pageSize"] = pageSizeView;
   views["library.fingerprint"] = [](const json& args, const Engine::State&) -> json {
-    return library::importFingerprint(stringArg(args, "path"), static_cast<long long>(numberArg(args, "size")),
-                                      static_cast<long long>(numberArg(args, "mtime")));
+    return library::importFingerprint(stringArg(args, "path"), integerArg(args, "size"), integerArg(args, "mtime"));
   };
   views["library.import"] = importView;
   views["library.contents"] = contentsView;
