@@ -105,3 +105,24 @@ test("closing an empty new zine leaves no folder; a named one is kept", async ()
   assert.equal(await page.evaluate(() => window.__QZ_STORE__.close((window.__QZ_VIEW__("store.zines"))[0].key)), true);
   assert.ok(!fs.existsSync(folder(zid)));
 });
+
+test("a photo taken out stays in the zine's folder until the zine is next opened", async () => {
+  const page = await zineWithWork(app, "Tidy");
+  await advance(page, 4000);
+  await saved(page);
+  const zid = await zidOf(page);
+  const [gone, kept] = readJson(path.join(folder(zid), "zine.json")).bank;
+  await run(page, { a: "pictures.remove", ids: [gone.id], confirmed: true });
+  await advance(page, 4000);
+  await saved(page);
+  assert.deepEqual(readJson(path.join(folder(zid), "zine.json")).bank.map((p) => p.f), [kept.f]);
+  assert.ok(fs.existsSync(path.join(folder(zid), "p", gone.f)), "still there while the zine is open");
+
+  await page.reload();
+  await page.waitForSelector(".sheet-canvas");
+  const left = await waitFor(
+    () => fs.readdirSync(path.join(folder(zid), "p")),
+    (files) => files.length === 1,
+  );
+  assert.deepEqual(left, [kept.f]);
+});
