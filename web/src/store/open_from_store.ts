@@ -100,7 +100,6 @@ export async function openFromStore(zid: string, quiet = false): Promise<boolean
     for (const p of bank) if (p.f) s.onDisk.add(p.f);
     s.stamps.set("zine.json", zineStamp);
     s.stamps.set("card.json", cardStamp);
-    s.m = typeof manifest.saved === "number" ? manifest.saved : 0;
     bank.forEach((p, i) => void takeStoredPhoto(p.id, files[i], typeof p.t === "string" && p.t.startsWith("data:image/") ? p.t : undefined));
     void tidy(dir, manifest, key);
     return true;
