@@ -8,6 +8,7 @@
 #include "engine/api/args.h"
 #include "engine/api/draw_request.h"
 #include "engine/api/engine_state.h"
+#include "engine/api/zine_file.h"
 #include "engine/draw/draw_list.h"
 #include "engine/editor/gestures/sheet_tool.h"
 #include "engine/editor/lists.h"
@@ -203,6 +204,7 @@ const Tables& tables() {
     registerEditorActions(out.actions, out.views);
     registerEditingActions(out.actions, out.views);
     registerOutputViews(out.actions, out.views);
+    registerZineFileViews(out.actions, out.views);
     registerPictureActions(out.actions, out.views);
     registerFramePanelActions(out.actions, out.views);
     registerTextPanelActions(out.actions, out.views);
@@ -312,6 +314,19 @@ std::string Engine::pdf(const std::string& pagesJson, std::span<const std::uint8
     out = output::pdfFromJoined(pagesJson, jpegs);
     return "null";
   });
+}
+
+std::string Engine::zineBlob(const std::string& requestJson, std::span<const std::uint8_t> bytes,
+                             std::vector<std::uint8_t>& out) {
+  out.clear();
+  return api::guarded([&]() -> std::string {
+    return api::zineBlobCall(*state_, api::parseObject(requestJson), bytes, out).dump();
+  });
+}
+
+std::string Engine::zineRead(std::span<const std::uint8_t> file, bool full, std::vector<std::uint8_t>& out) {
+  out.clear();
+  return api::guarded([&]() -> std::string { return api::zineReadCall(file, full, out).dump(); });
 }
 
 }  // namespace qf

@@ -123,6 +123,22 @@
 //                   answers {ids, previews: [bool]}
 //   pictures.text   (view) {adding: [done, total]} | {unread: [name, reason]}: the text
 //
+// The .zine project file (view and bytes):
+//   zinePlan        (view) {zine?}: {sides: [{sheet, side, key, sig, draw, w, h}], thumbnail:
+//                   {side, sig, px}|null, cover: {sheet, side, panel, px, sig}|null, dpi,
+//                   toDraw}: the preview pages to draw before zineBlob (draw: true), each as
+//                   draw {what: exportSide, sheet, side, dpi, previews: 1, fit: false}, JPEG
+//                   quality 0.85; the thumbnail from the first side's drawing scaled to at
+//                   most px on its longer side, a JPEG data URL of quality 0.82; the cover as
+//                   draw {what: page, sheet, side, panel, px}, a JPEG data URL of quality 0.8
+//   zineBlob(request, bytes) {zine?, name?, now, sides: [{key, sig, w, h, n}], th?: {sig, url},
+//                   tc?: {sig, url}, photos: [{id, n}]}, bytes the sides' JPEGs then the photos'
+//                   kept bytes, joined in that order: the file in `out` and {type, th, tc, info};
+//                   {redraw: true} and nothing in `out` when a side changed since its plan
+//                   (ask zinePlan again). Sides drawn before are kept and not asked for again.
+//   zineRead(file, full) {manifest, photos: [{n}]} with the photos' bytes (full only) joined in
+//                   `out`; a file it cannot read answers {error: "Could not open project: …"}
+//
 // Bytes: pdf(pagesJson, jpegs) lays out the export PDF from {"pages": [{w, h, pw, ph, n}]}
 // and the pages' JPEGs joined in that order. exifDate(bytes): the camera date (ms, 0 for
 // none) in the first 262144 bytes of a file.
@@ -162,6 +178,11 @@ class Engine {
   std::string drawList(const std::string& requestJson, const TextMeasure& measure = {});
   // The export PDF into `out`; answers "null", or {"error": …} with `out` empty.
   std::string pdf(const std::string& pagesJson, std::span<const std::uint8_t> jpegs, std::vector<std::uint8_t>& out);
+
+  // The .zine project file, as the listing above says.
+  std::string zineBlob(const std::string& requestJson, std::span<const std::uint8_t> bytes,
+                       std::vector<std::uint8_t>& out);
+  std::string zineRead(std::span<const std::uint8_t> file, bool full, std::vector<std::uint8_t>& out);
 
   struct State;  // engine/api/engine_state.h
 
