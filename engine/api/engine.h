@@ -212,6 +212,21 @@ inline constexpr std::string_view kViewNames[] = {
                    // edited
     "testPage",    // the printer test page for the sheet being edited (or the default paper):
                    // {paper, pw, ph, w, h, name, plan}, plan as exportPlan's
+
+    // The start page's shelf, the Projects page and bringing zines into and out of the
+    // store; what each takes and answers is in engine/api/library_views.cpp.
+    "library.shelf",
+    "library.projects",
+    "library.spread",
+    "library.fingerprint",
+    "library.import",
+    "library.contents",
+    "library.sameZine",
+    "library.trash",
+    "library.restore",
+    "library.rename",
+    "library.fileName",
+
     "zinePlan",    // {zine?}: {sides: [{sheet, side, key, sig, draw, w, h}], thumbnail: {side,
                    // sig, px}|null, cover: {sheet, side, panel, px, sig}|null, dpi, toDraw}: the
                    // .zine preview pages to draw before zineBlob (draw: true)
