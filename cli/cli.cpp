@@ -8,6 +8,7 @@
 #include "cli/export.h"
 #include "cli/render.h"
 #include "cli/zine_commands.h"
+#include "cli/zine_file.h"
 #include "engine/api/engine.h"
 #include "engine/model/decimal_text.h"
 #include "engine/model/folds.h"
@@ -72,7 +73,7 @@ void printPapers(std::ostream& out) {
 
 bool isCliCommand(std::string_view sub) {
   return sub == "folds" || sub == "papers" || sub == "new" || sub == "info" || sub == "render" || sub == "export" ||
-         sub == "add";
+         sub == "add" || sub == "pack" || sub == "unpack";
 }
 
 std::string cliUsage() {
@@ -93,7 +94,12 @@ std::string cliUsage() {
          "  quirefold export ZINE -o OUT.pdf [--dpi D] [--sheet N]... [--fit] [--bleed MM]\n"
          "      Write the export PDF: every side of the sheets (all unless given) at D dpi\n"
          "      (200 unless given); --fit fits each side inside the printable area.\n"
-         "  ZINE is a zine folder or its zine.json; sheets, sides and pages count from 1.\n";
+         "  quirefold pack ZINE -o OUT.zine\n"
+         "      Write the zine as one .zine project file, a PDF with a preview page per side.\n"
+         "  quirefold unpack FILE.zine -o DIR\n"
+         "      Make a zine folder from a .zine project file.\n"
+         "  ZINE is a zine folder, its zine.json or a .zine file (add rewrites a .zine in one\n"
+         "  step; the others only read it); sheets, sides and pages count from 1.\n";
 }
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -107,6 +113,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (sub == "add") return runAdd(args, out, err);
   if (sub == "render") return runRender(args, out, err);
   if (sub == "export") return runExport(args, out, err);
+  if (sub == "pack") return runPack(args, out, err);
+  if (sub == "unpack") return runUnpack(args, out, err);
   bool asJson = false;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--json") {
