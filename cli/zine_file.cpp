@@ -44,8 +44,10 @@ namespace {
 // JPEG qualities of the preview pages, the thumbnail and the cover.
 constexpr int kPageQuality = 85, kThumbQuality = 82, kCoverQuality = 80;
 
-output::DrawnPreviews drawPreviews(const native::ZineFolder& folder, const output::PreviewPlan& plan,
-                                   const nlohmann::json& settings) {
+}  // namespace
+
+output::DrawnPreviews drawZinePreviews(const native::ZineFolder& folder, const output::PreviewPlan& plan,
+                                       const nlohmann::json& settings) {
   const model::Zine& zine = folder.zine;
   output::ExportSettings es = output::exportSettings(settings);
   es.mgOn = false;  // preview pages show the sheet as laid out
@@ -89,6 +91,8 @@ output::DrawnPreviews drawPreviews(const native::ZineFolder& folder, const outpu
   return drawn;
 }
 
+namespace {
+
 // Paths named -o and the one other argument.
 struct Paths {
   fs::path in, out;
@@ -129,7 +133,7 @@ std::uintmax_t writeZineFile(const native::ZineFolder& folder, const fs::path& t
   const json settings = editor::withDefaults(json::object(), "");
   output::ZinePreviews previews;
   const output::PreviewPlan plan = previews.plan(zine, settings);
-  previews.keep(plan, drawPreviews(folder, plan, settings));
+  previews.keep(plan, drawZinePreviews(folder, plan, settings));
   const json manifest = output::zineManifest(zine, now, previews.thumbnail(), previews.cover());
   const output::PdfDocument doc = output::zineDocument(manifest, zine.name, now, photos, previews.pages(plan));
   const int e = files::replaceFile(target.string(), [&](int fd) {

@@ -1,11 +1,15 @@
 #pragma once
 // `quirefold pack` and `quirefold unpack`: a zine folder into a .zine project
 // file and back. Writing a .zine is shared with `add`, which rewrites one.
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/output/zine_previews.h"
 #include "native/zine_folder.h"
 
 namespace qf::cli {
@@ -17,6 +21,12 @@ int runPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 // quirefold unpack FILE.zine -o DIR. Exit status as for pack; DIR must be
 // missing or an empty folder.
 int runUnpack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Draws, natively, what the plan asks for: the sides marked to draw at the
+// preview resolution in quick preview mode (never fitted to a printer), the
+// thumbnail from the first side's drawing and the cover.
+output::DrawnPreviews drawZinePreviews(const native::ZineFolder& zine, const output::PreviewPlan& plan,
+                                       const nlohmann::json& settings);
 
 // Writes the zine as a .zine file at `target`, replacing it in one step:
 // previews drawn natively at 144 dpi, the photos' kept bytes as they are.

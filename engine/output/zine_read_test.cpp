@@ -91,6 +91,32 @@ TEST(ZineRead, RefusesDamageWithAReason) {
   for (const auto& c : cases) EXPECT_EQ(failure(c.file, c.full), c.message) << c.what;
 }
 
+// Whatever the damage, a reader either opens the file or says why: cut at
+// every length, and with bytes changed all through it (the re-saved forms
+// too), nothing but qf::Error comes out.
+TEST(ZineRead, DamageNeverEscapesAsAnythingButAReason) {
+  std::vector<Bytes> files = {sampleFile(1, 2).bytes};
+  for (const char* name : {"qpdf_compressed.zine", "qpdf_object_streams.zine", "incremental.zine"})
+    files.push_back(readFile(repoPath(std::string("tests/fixtures/zine/") + name)));
+  const auto tryRead = [](const Bytes& file) {
+    for (bool full : {false, true}) {
+      try {
+        zineRead(memorySource(file), full);
+      } catch (const Error&) {
+      }
+    }
+  };
+  for (const Bytes& good : files) {
+    for (std::size_t n = 0; n < good.size(); n += 7) tryRead(Bytes(good.begin(), good.begin() + static_cast<long>(n)));
+    for (std::size_t at = 0; at < good.size(); at += 3)
+      for (std::uint8_t v : {std::uint8_t(0), std::uint8_t('9'), std::uint8_t('>'), std::uint8_t(0xFF)}) {
+        Bytes bad = good;
+        bad[at] = v;
+        tryRead(bad);
+      }
+  }
+}
+
 // A list reads the manifest of a 60 MB file from two small ranges.
 TEST(ZineRead, ListsALargeFileFromTwoSmallRanges) {
   SampleFile f = sampleFile(1, 1);
