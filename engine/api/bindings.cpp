@@ -12,6 +12,7 @@
 
 #include "engine/api/engine.h"
 #include "engine/draw/painter.h"
+#include "engine/output/range_source.h"
 #include "engine/pictures/exif.h"
 
 namespace {
@@ -71,6 +72,18 @@ val zineRead(qf::Engine& engine, val file, bool full) {
   return answerWithBytes(answer, out);
 }
 
+// The same over the page's own range reads: `read(offset, length)` answers a
+// Uint8Array of at most length bytes (fewer only at the end), or throws.
+val zineReadRanges(qf::Engine& engine, double size, val read, bool full) {
+  qf::output::RangeSource file{static_cast<std::uint64_t>(size), [read](std::uint64_t offset, std::size_t length) {
+                                 return emscripten::convertJSArrayToNumberVector<std::uint8_t>(
+                                     read(static_cast<double>(offset), static_cast<double>(length)));
+                               }};
+  std::vector<std::uint8_t> out;
+  std::string answer = engine.zineRead(file, full, out);
+  return answerWithBytes(answer, out);
+}
+
 // The page's own clock: a wall-clock reading in the time zone its runtime is in.
 long long pageLocalTime(const qf::pictures::WallClock& c) {
   return static_cast<long long>(val::global("Date")
@@ -96,6 +109,7 @@ EMSCRIPTEN_BINDINGS(quirefold_engine) {
       .function("drawList", &drawListMeasured)
       .function("pdf", &pdf)
       .function("zineBlob", &zineBlob)
-      .function("zineRead", &zineRead);
+      .function("zineRead", &zineRead)
+      .function("zineReadRanges", &zineReadRanges);
   emscripten::function("exifDate", &exifDate);
 }

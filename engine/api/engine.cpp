@@ -13,6 +13,7 @@
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
 #include "engine/output/pdf_writer.h"
+#include "engine/output/range_source.h"
 
 namespace qf {
 
@@ -151,6 +152,10 @@ std::string Engine::zineBlob(const std::string& requestJson, std::span<const std
 }
 
 std::string Engine::zineRead(std::span<const std::uint8_t> file, bool full, std::vector<std::uint8_t>& out) {
+  return zineRead(output::memorySource(file), full, out);
+}
+
+std::string Engine::zineRead(const output::RangeSource& file, bool full, std::vector<std::uint8_t>& out) {
   out.clear();
   return api::guarded([&]() -> std::string { return api::zineReadCall(file, full, out).dump(); });
 }

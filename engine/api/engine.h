@@ -60,7 +60,9 @@
 // plan (ask zinePlan again; what was drawn for the current state is kept). Sides drawn once
 // are not asked for again while their signature holds.
 // zineRead(file, full): {manifest, photos: [{n}]} with the photos' bytes (full only) joined
-// in `out`; a file it cannot read answers {error: "Could not open project: …"}. exifDate(bytes): the camera date (ms, 0 for
+// in `out`; a file it cannot read answers {error: "Could not open project: …"}. The file is
+// bytes in memory or a source read by ranges (through embind: zineReadRanges(size,
+// read(offset, length) → Uint8Array, full)). exifDate(bytes): the camera date (ms, 0 for
 // none) in the first 262144 bytes of a file.
 #include <cstdint>
 #include <functional>
@@ -73,6 +75,9 @@
 namespace qf::draw {
 class Painter;
 struct TextStyle;
+}
+namespace qf::output {
+struct RangeSource;
 }
 
 namespace qf {
@@ -276,6 +281,9 @@ class Engine {
   std::string zineBlob(const std::string& requestJson, std::span<const std::uint8_t> bytes,
                        std::vector<std::uint8_t>& out);
   std::string zineRead(std::span<const std::uint8_t> file, bool full, std::vector<std::uint8_t>& out);
+  // The same over a file read by ranges (the host's files, the page's blobs):
+  // a list entry then reads a few kilobytes however large the file.
+  std::string zineRead(const output::RangeSource& file, bool full, std::vector<std::uint8_t>& out);
 
   struct State;  // engine/api/engine_state.h
 

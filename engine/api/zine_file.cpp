@@ -134,10 +134,10 @@ json zineBlobCall(Engine::State& st, const json& request, std::span<const std::u
           {"info", manifest["info"]}};
 }
 
-json zineReadCall(std::span<const std::uint8_t> file, bool full, std::vector<std::uint8_t>& out) {
+json zineReadCall(const output::RangeSource& file, bool full, std::vector<std::uint8_t>& out) {
   output::ZineContents got;
   try {
-    got = output::zineRead(output::memorySource(file), full);
+    got = output::zineRead(file, full);
   } catch (const Error& e) {
     throw Error(tx("Could not open project:") + " " + e.what());
   }

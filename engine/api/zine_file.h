@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/api/engine_state.h"
+#include "engine/output/range_source.h"
 
 namespace qf::api {
 
@@ -19,6 +20,6 @@ namespace qf::api {
 nlohmann::json zineBlobCall(Engine::State& st, const nlohmann::json& request, std::span<const std::uint8_t> bytes,
                             std::vector<std::uint8_t>& out);
 // {manifest, photos: [{n}]} with the photos' bytes joined in `out` (full only).
-nlohmann::json zineReadCall(std::span<const std::uint8_t> file, bool full, std::vector<std::uint8_t>& out);
+nlohmann::json zineReadCall(const output::RangeSource& file, bool full, std::vector<std::uint8_t>& out);
 
 }  // namespace qf::api

@@ -21,6 +21,12 @@ export interface EngineInstance {
   zineBlob(requestJson: string, bytes: Uint8Array): { answer: string; bytes: Uint8Array };
   /** Reads a .zine held in memory: answer {manifest, photos: [{n}]}, bytes the photos joined. */
   zineRead(file: Uint8Array, full: boolean): { answer: string; bytes: Uint8Array };
+  /** The same over range reads: read(offset, length) gives at most length bytes, fewer only at the end. */
+  zineReadRanges(
+    size: number,
+    read: (offset: number, length: number) => Uint8Array,
+    full: boolean,
+  ): { answer: string; bytes: Uint8Array };
   delete(): void;
 }
 
