@@ -126,8 +126,8 @@ std::uintmax_t writeZineFile(const native::ZineFolder& folder, const fs::path& t
   std::vector<std::span<const std::uint8_t>> photos;
   for (const model::Photo& p : zine.bank) {
     auto it = folder.kept.find(p.id);
-    // A photo that could not be read has nothing to carry: the file would lose it.
-    if (it == folder.kept.end()) throw Error(tx("The photo {0} is not loaded yet.", {p.name}));
+    // A photo whose file could not be read has nothing to carry: the file would lose it.
+    if (it == folder.kept.end()) throw Error("photo " + p.name + " could not be read, and the file would lose it");
     photos.push_back(it->second);
   }
   const json settings = editor::withDefaults(json::object(), "");
@@ -209,7 +209,8 @@ int runPack(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       "pack", usage, err, [&] { return parse(args, p, "OUT.zine"); },
       [&] {
         const native::ZineFolder folder = native::readZineFolder(p.in.string());
-        for (const auto& problem : folder.problems) throw Error(problem);
+        // A photo that does not decode still travels; one whose file is gone stops the pack.
+        for (const auto& problem : folder.problems) out << "quirefold pack: " << problem << "\n";
         const std::uintmax_t size = writeZineFile(folder, p.out, nowMs());
         out << p.out.string() << ": " << folder.zine.bank.size()
             << (folder.zine.bank.size() == 1 ? " photo, " : " photos, ") << size << " bytes\n";

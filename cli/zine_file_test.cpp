@@ -87,6 +87,22 @@ TEST_F(ZineFileCommands, PackAndUnpackKeepTheZine) {
   EXPECT_EQ(readBytes(dir_ / "a.png"), readBytes(dir_ / "b.png"));
 }
 
+// A photo that does not decode draws as a missing one but is not lost.
+TEST_F(ZineFileCommands, PhotosThatDoNotDecodeStillTravel) {
+  const fs::path copy = dir_ / "copy";
+  fs::copy(kDrawn, copy, fs::copy_options::recursive);
+  const nlohmann::json folder = nlohmann::json::parse(std::ifstream(copy / "zine.json"));
+  const std::string broken = folder["bank"][0]["f"];
+  std::ofstream(copy / "p" / broken, std::ios::binary | std::ios::trunc) << "not a picture";
+  const Outcome packed = run(runPack, "pack", {copy.string(), "-o", (dir_ / "c.zine").string()});
+  ASSERT_EQ(packed.status, 0) << packed.err;
+  EXPECT_NE(packed.out.find("quirefold pack: " + broken + ": "), std::string::npos) << packed.out;
+  ASSERT_EQ(run(runUnpack, "unpack", {(dir_ / "c.zine").string(), "-o", (dir_ / "back").string()}).status, 0);
+  const nlohmann::json back = nlohmann::json::parse(std::ifstream(dir_ / "back" / "zine.json"));
+  const Bytes bytes = readBytes(dir_ / "back" / "p" / back["bank"][0]["f"].get<std::string>());
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "not a picture");
+}
+
 TEST_F(ZineFileCommands, AddRewritesTheFileInOneStep) {
   const fs::path file = packed();
   const std::string photo = std::string(QF_FIXTURE_DIR) + "/photos/orient-6.png";

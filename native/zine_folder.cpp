@@ -51,16 +51,18 @@ model::ReadOptions readOptions(model::Random& rnd) {
   return options;
 }
 
+// The bytes are kept even when they do not decode: the photo draws as a
+// missing one, and a .zine written from the zine still carries it.
 void takePicture(ZineFolder& out, const model::Photo& ph, const std::string& label, std::vector<uint8_t> bytes) {
   try {
     Surface s = decodeImage(bytes);
     out.images[ph.id].full = {static_cast<double>(cairo_image_surface_get_width(s.get())),
                               static_cast<double>(cairo_image_surface_get_height(s.get()))};
     out.pictures[ph.id] = std::move(s);
-    out.kept[ph.id] = std::move(bytes);
   } catch (const Error& e) {
     out.problems.push_back(label + ": " + e.what());
   }
+  out.kept[ph.id] = std::move(bytes);
 }
 
 ZineFolder readZineFile(const std::string& path) {

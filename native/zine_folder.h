@@ -21,7 +21,7 @@ struct ZineFolder {
   std::map<std::string, Surface> pictures;  // by photo id, full size
   draw::ImageTable images;
   std::vector<std::string> problems;        // photos that could not be read, one line each
-  std::map<std::string, std::vector<std::uint8_t>> kept;  // each readable photo's file bytes, by id
+  std::map<std::string, std::vector<std::uint8_t>> kept;  // each photo's file bytes that could be read, by id
 
   // The pictures for a CairoPainter; every source draws the full-size one.
   ImageSource source() const;

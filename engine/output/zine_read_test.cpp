@@ -42,6 +42,17 @@ TEST(ZineRead, FindsEveryObjectThroughTheCrossReferenceTable) {
   ASSERT_EQ(xref->size(), 22u);
   for (const auto& [n, offset] : *xref)
     EXPECT_EQ(text(f.bytes).substr(offset, std::to_string(n).size() + 6), std::to_string(n) + " 0 obj");
+
+  // An update appended later: its section wins for the object it changed,
+  // the older one (through /Prev) gives the rest.
+  const Bytes updated = readFile(repoPath("tests/fixtures/zine/incremental.zine"));
+  const auto both = zineXref(memorySource(updated));
+  ASSERT_TRUE(both);
+  EXPECT_EQ(both->size(), 13u);
+  EXPECT_EQ(both->at(5), text(updated).rfind("5 0 obj"));
+  EXPECT_EQ(both->at(6), text(updated).find("6 0 obj"));
+  // A cross-reference stream is not read: the photos are found by scanning.
+  EXPECT_FALSE(zineXref(memorySource(readFile(repoPath("tests/fixtures/zine/qpdf_object_streams.zine")))));
 }
 
 // Files that other programs re-saved from the golden file: renumbered,
