@@ -60,7 +60,7 @@ output::DrawnPreviews drawZinePreviews(const native::ZineFolder& folder, const o
       CairoContext cr(surface.get());
       native::CairoPainter p(cr.get(), &fonts);
       p.setImages(folder.source());
-      output::drawExportSide(p, zine, s.sheet, s.side, output::zinePreviewDpi, es, folder.images, 1);
+      output::drawExportSide(p, zine, s.sheet, s.side, output::zinePreviewDpi, es, folder.images, 2);
     }
     if (plan.thumbnail && &s == &plan.sides.front()) {
       native::Surface small = native::scaledCopy(surface.get(), output::zineThumbSide);

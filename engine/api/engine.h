@@ -46,13 +46,15 @@
 // a photo without an entry draws as a missing one.
 //
 // Bytes: pdf(pagesJson, jpegs) lays out the export PDF from {"pages": [{w, h, pw, ph, n}]}
-// and the pages' JPEGs joined in that order.
+// and the pages' JPEGs joined in that order. exifDate(bytes): the camera date (ms, 0 for
+// none) in the first 262144 bytes of a file.
 //
-// The .zine project file: the view zinePlan says which preview pages to draw, each as
-// draw {what: exportSide, sheet, side, dpi: 144, previews: 1, fit: false}, encoded as JPEG
-// quality 0.85; the thumbnail from the first side's drawing scaled to at most px on its
-// longer side, a JPEG data URL of quality 0.82; the cover as draw {what: page, sheet, side,
-// panel, px}, a JPEG data URL of quality 0.8.
+// The .zine project file: the view zinePlan says which preview pages to draw, each with
+// its draw request (an exportSide at 144 dpi in quick preview mode, never fitted to the
+// printer; the caller adds its images), to be encoded as JPEG quality 0.85; the thumbnail
+// from the first side's drawing scaled to at most px on its longer side, a JPEG data URL of
+// quality 0.82; the cover with its draw request (one upright page, px on its long side), a
+// JPEG data URL of quality 0.8.
 // zineBlob(request, bytes): request {zine?, name?, now, sides: [{key, sig, w, h, n}],
 // th?: {sig, url}, tc?: {sig, url}, photos: [{id, n}]}, bytes the sides' JPEGs then the
 // photos' kept bytes joined in that order; the file goes into `out` and the answer is
@@ -62,8 +64,7 @@
 // zineRead(file, full): {manifest, photos: [{n}]} with the photos' bytes (full only) joined
 // in `out`; a file it cannot read answers {error: "Could not open project: …"}. The file is
 // bytes in memory or a source read by ranges (through embind: zineReadRanges(size,
-// read(offset, length) → Uint8Array, full)). exifDate(bytes): the camera date (ms, 0 for
-// none) in the first 262144 bytes of a file.
+// read(offset, length) → Uint8Array, full)).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -217,9 +218,9 @@ inline constexpr std::string_view kViewNames[] = {
                    // edited
     "testPage",    // the printer test page for the sheet being edited (or the default paper):
                    // {paper, pw, ph, w, h, name, plan}, plan as exportPlan's
-    "zinePlan",    // {zine?}: {sides: [{sheet, side, key, sig, draw, w, h}], thumbnail: {side,
-                   // sig, px}|null, cover: {sheet, side, panel, px, sig}|null, dpi, toDraw}: the
-                   // .zine preview pages to draw before zineBlob (draw: true)
+    "zinePlan",    // {zine?}: {sides: [{sheet, side, key, sig, draw, w, h, request}], thumbnail:
+                   // {side, sig, px}|null, cover: {sheet, side, panel, px, sig, request}|null, dpi,
+                   // toDraw}: the .zine preview pages to draw before zineBlob (draw: true)
 
     "pictures.text",       // {adding: [done, total]} | {unread: [name, reason]}: the text intake shows
     "pictures.convert",    // {kind: heif|tiff|pdf, file, found, useAll?}: {taken, names}, and for a

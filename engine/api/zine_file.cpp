@@ -33,13 +33,35 @@ output::ZinePreviews& previewsOf(Engine::State& st, const model::Zine& zine) {
 
 json planJson(const output::PreviewPlan& plan) {
   json sides = json::array();
+  // The draw requests themselves, so the caller holds none of the preview's settings.
   for (const output::SidePlan& s : plan.sides)
-    sides.push_back({{"sheet", s.sheet}, {"side", s.side}, {"key", s.key}, {"sig", s.sig}, {"draw", s.draw},
-                     {"w", s.w}, {"h", s.h}});
+    sides.push_back({{"sheet", s.sheet},
+                     {"side", s.side},
+                     {"key", s.key},
+                     {"sig", s.sig},
+                     {"draw", s.draw},
+                     {"w", s.w},
+                     {"h", s.h},
+                     {"request",
+                      {{"what", "exportSide"},
+                       {"sheet", s.sheet},
+                       {"side", s.side},
+                       {"dpi", output::zinePreviewDpi},
+                       {"previews", 2},
+                       {"fit", false}}}});
   json cover = nullptr;
   if (plan.cover)
-    cover = {{"sheet", 0}, {"side", plan.cover->side}, {"panel", plan.cover->panel}, {"px", output::zineCoverSide},
-             {"sig", plan.coverSig}};
+    cover = {{"sheet", 0},
+             {"side", plan.cover->side},
+             {"panel", plan.cover->panel},
+             {"px", output::zineCoverSide},
+             {"sig", plan.coverSig},
+             {"request",
+              {{"what", "page"},
+               {"sheet", 0},
+               {"side", plan.cover->side},
+               {"panel", plan.cover->panel},
+               {"px", output::zineCoverSide}}}};
   return {{"sides", sides},
           {"thumbnail", plan.thumbnail ? json{{"side", "0|0"}, {"sig", plan.sides[0].sig}, {"px", output::zineThumbSide}}
                                        : json()},

@@ -59,8 +59,9 @@ TEST(ZineFile, WritesReusesAndReadsBack) {
   EXPECT_EQ(plan["toDraw"], 2);
   EXPECT_EQ(plan["dpi"], 144);
   // The cover is the first page in reading order: Cover L, on the back.
-  EXPECT_EQ(plan["cover"]["side"], 1);
-  EXPECT_EQ(plan["cover"]["panel"], 3);
+  EXPECT_EQ(plan["cover"]["request"], json({{"what", "page"}, {"sheet", 0}, {"side", 1}, {"panel", 3}, {"px", 720}}));
+  EXPECT_EQ(plan["sides"][1]["request"],
+            json({{"what", "exportSide"}, {"sheet", 0}, {"side", 1}, {"dpi", 144}, {"previews", 2}, {"fit", false}}));
 
   Bytes first, second;
   const json answer = write(e, first, id);
