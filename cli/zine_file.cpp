@@ -2,8 +2,6 @@
 
 #include <cairo.h>
 
-#include <cmath>
-#include <map>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -17,7 +15,6 @@
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
 #include "engine/model/fonts.h"
-#include "engine/model/geometry.h"
 #include "engine/model/manifest.h"
 #include "engine/model/uid.h"
 #include "engine/output/export_settings.h"
