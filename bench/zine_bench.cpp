@@ -25,7 +25,6 @@
 #include "native/files/replace_file.h"
 #include "native/png.h"
 #include "native/range_file.h"
-#include "native/zine_folder.h"
 
 namespace {
 
@@ -67,14 +66,19 @@ native::Surface preview(int w, int h, int seed) {
 // The zine with its photos placed, two shared preview pictures standing in
 // for the forty (the drawing scales whatever it is given).
 struct Scene {
-  native::ZineFolder folder;
+  model::Zine zine;
+  draw::ImageTable images;
+  std::map<std::string, Bytes> kept;
   native::Surface pictures[2];
+  native::ImageSource source() const {
+    return [this](const draw::ImageRef& ref) { return pictures[std::stoi(ref.id.substr(1)) % 2].get(); };
+  }
 };
 
 Scene& scene() {
   static Scene s = [] {
     Scene sc;
-    model::Zine& z = sc.folder.zine;
+    model::Zine& z = sc.zine;
     z.name = "Summer";
     for (int i = 0; i < kSheets; ++i) z.sheets.push_back(model::blankSheet("S", "gatefold", 0, "A4", 'l', 3, 2));
     for (int i = 0; i < kPhotos; ++i) {
@@ -87,8 +91,8 @@ Scene& scene() {
       draw::PhotoPixels px;
       px.full = {6000, 4000};
       px.preview = draw::PictureSize{2048, 1365};
-      sc.folder.images[ph.id] = px;
-      sc.folder.kept[ph.id] = keptPhoto(i);
+      sc.images[ph.id] = px;
+      sc.kept[ph.id] = keptPhoto(i);
     }
     sc.pictures[0] = preview(2048, 1365, 0);
     sc.pictures[1] = preview(2048, 1365, 1);
@@ -97,22 +101,13 @@ Scene& scene() {
   return s;
 }
 
-// ZineFolder draws from its own map; the bench's two pictures stand in.
-void usePictures(Scene& s) {
-  for (int i = 0; i < kPhotos; ++i) {
-    cairo_surface_t* p = s.pictures[i % 2].get();
-    s.folder.pictures["i" + std::to_string(i)] = native::Surface(cairo_surface_reference(p));
-  }
-}
-
 std::size_t writeOnce(Scene& s, output::ZinePreviews& previews, const nlohmann::json& settings, Bytes& file) {
-  const output::PreviewPlan plan = previews.plan(s.folder.zine, settings);
-  previews.keep(plan, cli::drawZinePreviews(s.folder, plan, settings));
+  const output::PreviewPlan plan = previews.plan(s.zine, settings);
+  previews.keep(plan, cli::drawZinePreviews(s.zine, s.images, s.source(), plan, settings));
   std::vector<std::span<const std::uint8_t>> photos;
-  for (const model::Photo& p : s.folder.zine.bank) photos.push_back(s.folder.kept.at(p.id));
-  const nlohmann::json manifest = output::zineManifest(s.folder.zine, 1797240600000, previews.thumbnail(), previews.cover());
-  const output::PdfDocument doc =
-      output::zineDocument(manifest, s.folder.zine.name, 1797240600000, photos, previews.pages(plan));
+  for (const model::Photo& p : s.zine.bank) photos.push_back(s.kept.at(p.id));
+  const nlohmann::json manifest = output::zineManifest(s.zine, 1797240600000, previews.thumbnail(), previews.cover());
+  const output::PdfDocument doc = output::zineDocument(manifest, s.zine.name, 1797240600000, photos, previews.pages(plan));
   file.resize(doc.size());
   std::uint8_t* at = file.data();
   doc.forEachChunk([&](std::span<const std::uint8_t> c) {
@@ -124,7 +119,6 @@ std::size_t writeOnce(Scene& s, output::ZinePreviews& previews, const nlohmann::
 
 void BM_ZineBlobFirstWrite(benchmark::State& state) {
   Scene& s = scene();
-  usePictures(s);
   const nlohmann::json settings = editor::withDefaults(nlohmann::json::object(), "");
   Bytes file;
   std::size_t drawn = 0;
@@ -140,13 +134,12 @@ BENCHMARK(BM_ZineBlobFirstWrite)->Unit(benchmark::kMillisecond);
 
 void BM_ZineBlobAfterOneChange(benchmark::State& state) {
   Scene& s = scene();
-  usePictures(s);
   const nlohmann::json settings = editor::withDefaults(nlohmann::json::object(), "");
   Bytes file;
   output::ZinePreviews previews;
   writeOnce(s, previews, settings, file);
   std::size_t drawn = 0;
-  model::SheetSide& side = s.folder.zine.sheets[3].sides[1];
+  model::SheetSide& side = s.zine.sheets[3].sides[1];
   for (auto _ : state) {
     state.PauseTiming();
     side.frames[0].z = side.frames[0].z == 1 ? 1.2 : 1;  // one crop, on one side
@@ -164,7 +157,7 @@ void BM_CopyPhotoBytesReference(benchmark::State& state) {
   Bytes all(kKeptBytes * kPhotos);
   for (auto _ : state) {
     std::uint8_t* at = all.data();
-    for (const auto& [id, bytes] : s.folder.kept) {
+    for (const auto& [id, bytes] : s.kept) {
       std::memcpy(at, bytes.data(), bytes.size());
       at += bytes.size();
     }

@@ -43,9 +43,9 @@ constexpr int kPageQuality = 85, kThumbQuality = 82, kCoverQuality = 80;
 
 }  // namespace
 
-output::DrawnPreviews drawZinePreviews(const native::ZineFolder& folder, const output::PreviewPlan& plan,
+output::DrawnPreviews drawZinePreviews(const model::Zine& zine, const draw::ImageTable& images,
+                                       const native::ImageSource& source, const output::PreviewPlan& plan,
                                        const nlohmann::json& settings) {
-  const model::Zine& zine = folder.zine;
   output::ExportSettings es = output::exportSettings(settings);
   es.mgOn = false;  // preview pages show the sheet as laid out
   native::FontLibrary fonts(fontDirectory());
@@ -56,8 +56,8 @@ output::DrawnPreviews drawZinePreviews(const native::ZineFolder& folder, const o
     {
       CairoContext cr(surface.get());
       native::CairoPainter p(cr.get(), &fonts);
-      p.setImages(folder.source());
-      output::drawExportSide(p, zine, s.sheet, s.side, output::zinePreviewDpi, es, folder.images, 2);
+      p.setImages(source);
+      output::drawExportSide(p, zine, s.sheet, s.side, output::zinePreviewDpi, es, images, 2);
     }
     if (plan.thumbnail && &s == &plan.sides.front()) {
       native::Surface small = native::scaledCopy(surface.get(), output::zineThumbSide);
@@ -75,10 +75,10 @@ output::DrawnPreviews drawZinePreviews(const native::ZineFolder& folder, const o
       {
         CairoContext cr(surface.get());
         native::CairoPainter p(cr.get(), &fonts);
-        p.setImages(folder.source());
+        p.setImages(source);
         draw::DrawOptions options;
         draw::pageCanvas(p, zine, 0, plan.cover->side, plan.cover->panel, output::zineCoverSide, false, false, options,
-                         {}, folder.images);
+                         {}, images);
       }
       url = dataUrl("image/jpeg", native::encodeJpeg(surface.get(), kCoverQuality));
     } catch (const Error&) {
@@ -120,17 +120,18 @@ void writeText(const fs::path& path, const std::string& text) {
 
 std::uintmax_t writeZineFile(const native::ZineFolder& folder, const fs::path& target, long long now) {
   const model::Zine& zine = folder.zine;
-  std::vector<std::span<const std::uint8_t>> photos;
+  std::vector<std::vector<std::uint8_t>> kept;
   for (const model::Photo& p : zine.bank) {
-    auto it = folder.kept.find(p.id);
+    std::optional<std::vector<std::uint8_t>> bytes = folder.keptBytes(p.id);
     // A photo whose file could not be read has nothing to carry: the file would lose it.
-    if (it == folder.kept.end()) throw Error("photo " + p.name + " could not be read, and the file would lose it");
-    photos.push_back(it->second);
+    if (!bytes) throw Error("photo " + p.name + " could not be read, and the file would lose it");
+    kept.push_back(std::move(*bytes));
   }
+  const std::vector<std::span<const std::uint8_t>> photos(kept.begin(), kept.end());
   const json settings = editor::withDefaults(json::object(), "");
   output::ZinePreviews previews;
   const output::PreviewPlan plan = previews.plan(zine, settings);
-  previews.keep(plan, drawZinePreviews(folder, plan, settings));
+  previews.keep(plan, drawZinePreviews(zine, folder.images, folder.source(), plan, settings));
   const json manifest = output::zineManifest(zine, now, previews.thumbnail(), previews.cover());
   const output::PdfDocument doc = output::zineDocument(manifest, zine.name, now, photos, previews.pages(plan));
   const int e = files::replaceFile(target.string(), [&](int fd) {

@@ -25,7 +25,8 @@ int runUnpack(const std::vector<std::string>& args, std::ostream& out, std::ostr
 // Draws, natively, what the plan asks for: the sides marked to draw at the
 // preview resolution in quick preview mode (never fitted to a printer), the
 // thumbnail from the first side's drawing and the cover.
-output::DrawnPreviews drawZinePreviews(const native::ZineFolder& zine, const output::PreviewPlan& plan,
+output::DrawnPreviews drawZinePreviews(const model::Zine& zine, const draw::ImageTable& images,
+                                       const native::ImageSource& source, const output::PreviewPlan& plan,
                                        const nlohmann::json& settings);
 
 // Writes the zine as a .zine file at `target`, replacing it in one step:

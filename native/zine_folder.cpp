@@ -27,11 +27,53 @@ std::vector<uint8_t> readWhole(const fs::path& p) {
 
 }  // namespace
 
+Surface ZineFolder::decode(const std::string& id) const {
+  if (auto b = bytes_.find(id); b != bytes_.end()) return decodeImage(b->second, 0, maxMegapixels_);
+  return decodeImage(readWhole(files_.at(id)), 0, maxMegapixels_);
+}
+
+void ZineFolder::check(const model::Photo& ph, const std::string& label) {
+  try {
+    cairo_surface_t* s = hold(ph.id, decode(ph.id));
+    images[ph.id].full = {static_cast<double>(cairo_image_surface_get_width(s)),
+                          static_cast<double>(cairo_image_surface_get_height(s))};
+  } catch (const Error& e) {
+    problems.push_back(label + ": " + e.what());
+  }
+}
+
+std::optional<std::vector<std::uint8_t>> ZineFolder::keptBytes(const std::string& id) const {
+  if (auto b = bytes_.find(id); b != bytes_.end()) return b->second;
+  auto file = files_.find(id);
+  if (file == files_.end()) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  if (files::readFile(file->second.string(), bytes) != 0) return std::nullopt;
+  return bytes;
+}
+
+cairo_surface_t* ZineFolder::hold(const std::string& id, Surface picture) const {
+  held_.emplace_front(id, std::move(picture));
+  if (held_.size() > maxHeldPictures) held_.pop_back();
+  return held_.front().second.get();
+}
+
+cairo_surface_t* ZineFolder::picture(const std::string& id) const {
+  for (auto it = held_.begin(); it != held_.end(); ++it)
+    if (it->first == id) {
+      held_.splice(held_.begin(), held_, it);
+      return it->second.get();
+    }
+  // Only photos that decoded at first have a size to be drawn at.
+  if (!images.count(id)) return nullptr;
+  try {
+    return hold(id, decode(id));
+  } catch (const Error&) {
+    return nullptr;  // it could be read at first: changed since, it draws as a missing photo
+  }
+}
+
 ImageSource ZineFolder::source() const {
-  return [this](const draw::ImageRef& ref) -> cairo_surface_t* {
-    auto it = pictures.find(ref.id);
-    return it == pictures.end() ? nullptr : it->second.get();
-  };
+  return [this](const draw::ImageRef& ref) { return picture(ref.id); };
 }
 
 bool isZineFile(const std::string& path) {
@@ -51,55 +93,37 @@ model::ReadOptions readOptions(model::Random& rnd) {
   return options;
 }
 
-// The bytes are kept even when they do not decode: the photo draws as a
-// missing one, and a .zine written from the zine still carries it.
-void takePicture(ZineFolder& out, const model::Photo& ph, const std::string& label, std::vector<uint8_t> bytes) {
-  try {
-    Surface s = decodeImage(bytes);
-    out.images[ph.id].full = {static_cast<double>(cairo_image_surface_get_width(s.get())),
-                              static_cast<double>(cairo_image_surface_get_height(s.get()))};
-    out.pictures[ph.id] = std::move(s);
-  } catch (const Error& e) {
-    out.problems.push_back(label + ": " + e.what());
-  }
-  out.kept[ph.id] = std::move(bytes);
-}
-
-ZineFolder readZineFile(const std::string& path) {
-  output::ZineContents contents;
-  try {
-    contents = output::zineRead(rangeFile(path), true);
-  } catch (const Error& e) {
-    throw Error(tx("Could not open project:") + " " + e.what());
-  }
-  // The summary and pictures a .zine carries for lists are not part of the zine.
-  for (const char* key : {"th", "tc", "info"}) contents.manifest.erase(key);
-  model::Random rnd("native");
-  ZineFolder out;
-  try {
-    out.zine = model::readManifest(contents.manifest, readOptions(rnd));
-  } catch (const Error& e) {
-    throw Error(tx("Could not open project:") + " " + e.what());
-  }
-  // Photos come in Pictures order, and reading the manifest keeps that order.
-  for (std::size_t i = 0; i < out.zine.bank.size() && i < contents.photos.size(); ++i)
-    takePicture(out, out.zine.bank[i], out.zine.bank[i].name, std::move(contents.photos[i]));
-  return out;
-}
-
 }  // namespace
 
-ZineFolder readZineFolder(const std::string& path) {
-  if (isZineFile(path)) return readZineFile(path);
+ZineFolder readZineFolder(const std::string& path, double maxMegapixels) {
+  // Spine defaults are completed with a fixed draw, so one zine always
+  // draws the same picture.
+  model::Random rnd("native");
+  ZineFolder out;
+  out.maxMegapixels_ = maxMegapixels;
+  if (isZineFile(path)) {
+    output::ZineContents contents;
+    try {
+      contents = output::zineRead(rangeFile(path), true);
+      // The summary and pictures a .zine carries for lists are not part of the zine.
+      for (const char* key : {"th", "tc", "info"}) contents.manifest.erase(key);
+      out.zine = model::readManifest(contents.manifest, readOptions(rnd));
+    } catch (const Error& e) {
+      throw Error(tx("Could not open project:") + " " + e.what());
+    }
+    // The photos come in Pictures order, which reading the manifest keeps.
+    for (std::size_t i = 0; i < out.zine.bank.size() && i < contents.photos.size(); ++i) {
+      const model::Photo& ph = out.zine.bank[i];
+      out.bytes_[ph.id] = std::move(contents.photos[i]);
+      out.check(ph, ph.name);
+    }
+    return out;
+  }
+
   fs::path folder = path, manifest = path;
   if (fs::is_directory(folder)) manifest = folder / "zine.json";
   else folder = manifest.parent_path();
   const std::vector<uint8_t> text = readWhole(manifest);
-
-  // Spine defaults are completed with a fixed draw, so one folder always
-  // draws the same picture.
-  model::Random rnd("native");
-  ZineFolder out;
   out.zine = model::readManifestText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
                                      readOptions(rnd));
   for (const model::Photo& ph : out.zine.bank) {
@@ -110,11 +134,9 @@ ZineFolder readZineFolder(const std::string& path) {
       out.problems.push_back(*ph.f + ": not a file name inside p/");
       continue;
     }
-    try {
-      takePicture(out, ph, *ph.f, readWhole(folder / "p" / *ph.f));
-    } catch (const Error& e) {
-      out.problems.push_back(*ph.f + ": " + e.what());
-    }
+    // Each photo is decoded once here; only the last few stay held.
+    out.files_[ph.id] = folder / "p" / *ph.f;
+    out.check(ph, *ph.f);
   }
   return out;
 }
