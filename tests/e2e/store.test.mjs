@@ -208,3 +208,18 @@ test("the first new zine is told once that zines keep themselves", async () => {
   await advance(page, 2000);
   assert.equal(await page.$(".toast"), null);
 });
+
+test("a zine changed on disk by another program is not saved over", async () => {
+  const page = await zineWithWork(app, "Mine");
+  await advance(page, 4000);
+  await saved(page);
+  const zid = await zidOf(page);
+  const file = path.join(folder(zid), "zine.json");
+  const theirs = JSON.stringify({ ...readJson(file), name: "Theirs" });
+  fs.writeFileSync(file, theirs);
+  await run(page, { a: "zine.rename", name: "Mine again" });
+  await advance(page, 4000);
+  await waitStatus(page, "bad");
+  assert.equal(fs.readFileSync(file, "utf8"), theirs);
+  assert.equal((await content(page)).name, "Mine again");
+});
