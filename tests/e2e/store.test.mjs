@@ -223,3 +223,19 @@ test("a zine changed on disk by another program is not saved over", async () => 
   assert.equal(fs.readFileSync(file, "utf8"), theirs);
   assert.equal((await content(page)).name, "Mine again");
 });
+
+test("closing the browser tab with unsaved changes saves them and asks to stay meanwhile", async () => {
+  const page = await zineWithWork(app, "Tab closed");
+  await page.click(".sheet-canvas"); // a page the user has touched may ask to stay
+  let asked = false;
+  page.on("dialog", (d) => {
+    asked = d.type() === "beforeunload";
+    void d.dismiss();
+  });
+  await page.close({ runBeforeUnload: true });
+  await waitFor(() => asked, (a) => a);
+  assert.ok(asked, "the page asks to stay while it saves");
+  await saved(page);
+  const zid = await zidOf(page);
+  assert.equal(readJson(path.join(folder(zid), "zine.json")).name, "Tab closed");
+});
