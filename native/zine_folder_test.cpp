@@ -49,5 +49,48 @@ TEST(ZineFolder, MorePhotosThanAreHeldStillDrawEachAtItsSize) {
   fs::remove_all(dir);
 }
 
+std::string base64(const std::string& bytes) {
+  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
+    out += digits[v >> 18 & 63];
+    out += digits[v >> 12 & 63];
+    out += i + 1 < bytes.size() ? digits[v >> 6 & 63] : '=';
+    out += i + 2 < bytes.size() ? digits[v & 63] : '=';
+  }
+  return out;
+}
+
+// Older zines kept each photo's bytes in the manifest as a data: URL.
+TEST(ZineFolder, PhotosOfOlderZinesComeFromTheirDataUrls) {
+  const fs::path from = fs::path(QF_FIXTURE_DIR) / "zines" / "drawn";
+  const fs::path dir = fs::temp_directory_path() / ("qf-zine-data-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  nlohmann::json manifest = nlohmann::json::parse(qf::testing::slurp(from / "zine.json"));
+  nlohmann::json photo = manifest["bank"][0], damaged = manifest["bank"][1];
+  const std::string bytes = qf::testing::slurp(from / "p" / photo["f"].get<std::string>());
+  photo["data"] = "data:" + photo.value("type", "image/jpeg") + ";base64," + base64(bytes);
+  photo.erase("f");
+  damaged["data"] = "data:image/jpeg;base64,!!";
+  damaged.erase("f");
+  manifest["bank"] = nlohmann::json::array({photo, damaged});
+  std::ofstream(dir / "zine.json") << manifest.dump();
+
+  const ZineFolder folder = readZineFolder(dir.string());
+  const std::string id = photo["id"];
+  ASSERT_NE(folder.picture(id), nullptr);
+  EXPECT_GT(folder.images.at(id).full.w, 0);
+  auto kept = folder.keptBytes(id);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(std::string(kept->begin(), kept->end()), bytes);
+  ASSERT_EQ(folder.problems.size(), 1u);
+  EXPECT_NE(folder.problems[0].find("not a readable data: URL"), std::string::npos) << folder.problems[0];
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace qf::native

@@ -3,6 +3,7 @@
 import { run } from "../api/actions";
 import { Tx } from "../i18n/tx";
 import { dropList, ingest } from "../pictures/intake";
+import { dataUrlPhotos, takeDataUrlPhotos } from "../pictures/legacy_photos";
 import { alertMessage } from "./question";
 import { toast } from "./toast";
 
@@ -21,10 +22,18 @@ function reasonOf(e: unknown): string {
 
 /** Opens a project's manifest text as a zine; a failure is told with its reason. */
 export async function openProjectText(text: string): Promise<boolean> {
+  let older: Awaited<ReturnType<typeof dataUrlPhotos>> = [];
+  try {
+    older = await dataUrlPhotos(JSON.parse(text));
+  } catch {
+    // The engine reads the text itself and says what is wrong with it.
+  }
   const opened = await run({ a: "zine.open", manifest: text }, (reason) =>
     alertMessage(Tx("Could not open project: ") + reason),
   );
-  return opened !== null;
+  if (opened === null) return false;
+  takeDataUrlPhotos(older);
+  return true;
 }
 
 async function openProjectFile(f: File): Promise<void> {
