@@ -179,7 +179,7 @@ void AppScheme::runCommand(WebKitURISchemeRequest* request, const std::string& n
         headers,
         [](const char* key, const char* value, gpointer data) {
           std::string k = lower(key);
-          if (k.size() > 2 && k.compare(0, 2, "x-") == 0)
+          if ((k.size() > 2 && k.compare(0, 2, "x-") == 0) || k == "content-type")
             (*static_cast<std::map<std::string, std::string>*>(data))[k] = value;
         },
         &call->headers);

@@ -120,6 +120,7 @@ TEST_F(ServeTest, RefusesEveryRequestWithoutTheRightCredentials) {
   const std::string t = server.token();
   const std::string wrong(t.size(), '0');
   const std::string port = std::to_string(server.port());
+  const std::string cookie = "qz_token_" + port;
   struct Case {
     std::string what, method, path, headers;
     bool withHost = true;
@@ -129,7 +130,7 @@ TEST_F(ServeTest, RefusesEveryRequestWithoutTheRightCredentials) {
       {"no token", "POST", "/qz/qz_pending", ""},
       {"wrong token", "POST", "/qz/qz_pending", "x-qz-token: " + wrong + "\r\n"},
       {"short token", "POST", "/qz/qz_pending", "x-qz-token: " + t.substr(0, 10) + "\r\n"},
-      {"cookie is not enough for commands", "POST", "/qz/qz_pending", "Cookie: qz_token=" + t + "\r\n"},
+      {"cookie is not enough for commands", "POST", "/qz/qz_pending", "Cookie: " + cookie + "=" + t + "\r\n"},
       {"token in the query is not enough for commands", "POST", "/qz/qz_pending?t=" + t, ""},
       {"foreign host", "POST", "/qz/qz_pending", "Host: evil.example:" + port + "\r\nx-qz-token: " + t + "\r\n",
        false},
@@ -140,8 +141,10 @@ TEST_F(ServeTest, RefusesEveryRequestWithoutTheRightCredentials) {
       {"null origin", "POST", "/qz/qz_pending", "Origin: null\r\nx-qz-token: " + t + "\r\n"},
       {"page without token", "GET", "/", ""},
       {"page with wrong token", "GET", "/?t=" + wrong, ""},
-      {"asset with wrong cookie", "GET", "/index.html", "Cookie: qz_token=" + wrong + "\r\n"},
+      {"asset with wrong cookie", "GET", "/index.html", "Cookie: " + cookie + "=" + wrong + "\r\n"},
       {"events without cookie", "GET", "/qz/events", ""},
+      {"the token in another port's cookie", "GET", "/index.html", "Cookie: qz_token_1=" + t + "\r\n"},
+      {"the token in a cookie named for no port", "GET", "/index.html", "Cookie: qz_token=" + t + "\r\n"},
       {"page from a foreign origin", "GET", "/?t=" + t, "Origin: http://127.0.0.1:1\r\n"},
   };
   for (const Case& c : cases) {
@@ -176,7 +179,7 @@ TEST_F(ServeTest, RightTokenRunsCommands) {
   EXPECT_EQ(viaName.status, 200) << viaName.raw;
 
   EXPECT_EQ(fetch(request("GET", "/qz/qz_pending", auth)).status, 405);
-  EXPECT_EQ(fetch(request("PUT", "/", "Cookie: qz_token=" + server.token() + "\r\n")).status, 405);
+  EXPECT_EQ(fetch(request("PUT", "/", "Cookie: qz_token_" + std::to_string(server.port()) + "=" + server.token() + "\r\n")).status, 405);
 }
 
 TEST_F(ServeTest, PoolCommandsAnswerThroughAPausedMessage) {
@@ -192,7 +195,9 @@ TEST_F(ServeTest, PoolCommandsAnswerThroughAPausedMessage) {
 TEST_F(ServeTest, TokenLinkLoadsThePageAndSetsTheCookie) {
   Reply page = fetch(request("GET", "/?t=" + server.token(), "Accept-Encoding: gzip, br\r\n"));
   ASSERT_EQ(page.status, 200) << page.raw;
-  EXPECT_EQ(page.headers["set-cookie"], "qz_token=" + server.token() + "; HttpOnly; SameSite=Strict; Path=/");
+  // Named after the port, so a second server in the same browser keeps its own.
+  const std::string name = "qz_token_" + std::to_string(server.port());
+  EXPECT_EQ(page.headers["set-cookie"], name + "=" + server.token() + "; HttpOnly; SameSite=Strict; Path=/");
   EXPECT_EQ(page.headers["content-type"], "text/html; charset=utf-8");
   EXPECT_EQ(page.headers.count("content-encoding"), 0u);  // rewritten, so never the stored bytes
   const std::string script = std::string("<head><script>window.__QZ_TESTING__=") +
@@ -202,7 +207,7 @@ TEST_F(ServeTest, TokenLinkLoadsThePageAndSetsTheCookie) {
   EXPECT_NE(page.body.find(script), std::string::npos) << page.body.substr(0, 400);
 
   // With the cookie, any path that names no file is the page too.
-  const std::string cookie = "Cookie: other=1; qz_token=" + server.token() + "\r\n";
+  const std::string cookie = "Cookie: other=1; qz_token_1=x; " + name + "=" + server.token() + "\r\n";
   Reply deep = fetch(request("GET", "/zine/z1/edit", cookie));
   EXPECT_EQ(deep.status, 200);
   EXPECT_EQ(deep.body, page.body);
@@ -224,7 +229,7 @@ TEST_F(ServeTest, TokenLinkLoadsThePageAndSetsTheCookie) {
 }
 
 TEST_F(ServeTest, EventStreamsReceiveOpenEvents) {
-  const std::string cookie = "Cookie: qz_token=" + server.token() + "\r\n";
+  const std::string cookie = "Cookie: qz_token_" + std::to_string(server.port()) + "=" + server.token() + "\r\n";
   const std::string event = "event: qz-open\ndata: null\n\n";
   Client one(server.port(), request("GET", "/qz/events", cookie), event);
   Client two(server.port(), request("GET", "/qz/events?t=" + server.token()), event);
