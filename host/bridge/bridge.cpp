@@ -162,6 +162,10 @@ void Bridge::start(const std::string& name, std::string body, std::shared_ptr<Bo
     for (char& c : lower) c = static_cast<char>(g_ascii_tolower(c));
     request.headers[lower] = std::move(value);
   }
+  if (auto type = request.headers.find("content-type"); type != request.headers.end()) {
+    request.bodyType = std::move(type->second);
+    request.headers.erase(type);
+  }
 
   if (cmd.rawBody) {
     for (const Arg& arg : cmd.args) {

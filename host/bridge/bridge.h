@@ -24,6 +24,7 @@ class Bridge {
   void add(Command command);
   bool has(std::string_view name) const;
 
+  // `headers`: the x-… headers, and content-type for `Request::bodyType`.
   // Must be called on the main thread. `done` is called exactly once, always
   // on the main thread (GLib's default main context): at once for Main
   // commands and refused calls, later for Pool commands, whenever the

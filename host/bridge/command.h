@@ -21,8 +21,8 @@ struct Request {
   nlohmann::json args = nlohmann::json::object();  // named arguments (JSON commands)
   std::string body;                            // raw bytes (commands that carry a file)
   std::shared_ptr<BodyPipe> stream;            // the body of a command that streams it
-  // "x-…" headers and the body's content-type, names in lower case
-  std::map<std::string, std::string> headers;
+  std::map<std::string, std::string> headers;  // "x-…" headers, names in lower case
+  std::string bodyType;                        // the body's content type, when the transport said
 };
 
 struct Response {

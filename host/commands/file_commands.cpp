@@ -145,10 +145,7 @@ Response writeWhole(const Request& r) {
   // Every call stands alone: a relative path would land wherever the host
   // happened to be started.
   if (target.empty() || target[0] != '/') throw FileError("missing path");
-  if (auto type = r.headers.find("content-type");
-      type != r.headers.end() && g_ascii_strncasecmp(type->second.c_str(), "application/json", 16) == 0) {
-    throw FileError("expected raw bytes");
-  }
+  if (g_ascii_strncasecmp(r.bodyType.c_str(), "application/json", 16) == 0) throw FileError("expected raw bytes");
   ReplaceOptions options;
   if (auto stamp = r.headers.find("x-expected-stamp"); stamp != r.headers.end()) options.expectedStamp = stamp->second;
   std::lock_guard lock(writing);
