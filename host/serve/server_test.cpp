@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "host/assets/asset_table.h"
@@ -247,6 +248,58 @@ TEST_F(ServeTest, EventStreamsReceiveOpenEvents) {
   openPaths(state, {"/home/u/b.zine"});
   turnUntil([] { return false; }, 50);
   EXPECT_EQ(state.pending.take().size(), 2u);
+}
+
+// Only the headers are sent: an answer proves the body was never waited for.
+TEST_F(ServeTest, RefusesOnTheHeadersWithoutReadingTheBody) {
+  const std::string t = server.token();
+  const std::string huge = "Content-Length: 600000000\r\n\r\n";
+  const std::string start = "POST /qz/qz_pending HTTP/1.1\r\nHost: " + host + "\r\n";
+  struct Case {
+    std::string what, request;
+    int status;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"no token", start + huge, 403, "Forbidden"},
+      {"foreign origin", start + "Origin: http://evil.example\r\nx-qz-token: " + t + "\r\n" + huge, 403,
+       "Forbidden"},
+      {"over a JSON command's limit", start + "x-qz-token: " + t + "\r\n" + huge, 413, "Payload Too Large"},
+      {"over qz_write's limit",
+       "POST /qz/qz_write HTTP/1.1\r\nHost: " + host + "\r\nx-qz-token: " + t +
+           "\r\nx-path: /tmp/qf-never\r\nContent-Length: 99000000000\r\n\r\n",
+       413, "Payload Too Large"},
+      {"a chunked body that goes past the limit",
+       start + "x-qz-token: " + t + "\r\nTransfer-Encoding: chunked\r\n\r\n" + "500000\r\n" +
+           std::string(0x500000, ' ') + "\r\n",
+       413, "Payload Too Large"},
+  };
+  for (const Case& c : cases) {
+    state.pending.add({"/kept.zine"});
+    Client client(server.port(), c.request, c.body);
+    ASSERT_TRUE(turnUntil([&] { return client.finished(); })) << c.what;
+    Reply r = client.reply();
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.raw.substr(0, 300);
+    EXPECT_EQ(r.body, c.body) << c.what;
+    EXPECT_EQ(r.headers["connection"], "close") << c.what;
+    EXPECT_EQ(state.pending.take(), std::vector<std::string>{"/kept.zine"}) << c.what;
+  }
+  EXPECT_FALSE(std::filesystem::exists("/tmp/qf-never"));
+}
+
+TEST_F(ServeTest, ASilentConnectionIsClosed) {
+  server.setIdleTimeout(1);
+  std::atomic<bool> closed{false};
+  std::thread silent([&] {
+    int fd = connectTo(server.port());
+    timeval tv{10, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    char c;
+    closed = recv(fd, &c, 1, 0) == 0;
+    close(fd);
+  });
+  EXPECT_TRUE(turnUntil([&] { return closed.load(); }, 10000));
+  silent.join();
 }
 
 }  // namespace
