@@ -154,10 +154,7 @@ void chunkRead(GObject* source, GAsyncResult* result, gpointer data) {
   }
   // The command is behind: read on once it has caught up.
   call->pipe->onRoom([weak = std::weak_ptr<CommandCall>(call)] {
-    if (auto call = weak.lock()) {
-      call->pipe->onRoom(nullptr);
-      readMore(call);
-    }
+    if (auto call = weak.lock()) readMore(call);
   });
 }
 

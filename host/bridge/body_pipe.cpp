@@ -46,7 +46,10 @@ void BodyPipe::roomAgain() {
       G_PRIORITY_DEFAULT,
       [](gpointer data) {
         auto& pipe = *static_cast<std::shared_ptr<BodyPipe>*>(data);
-        if (pipe->resume_) pipe->resume_();
+        // Once: a transport that is held up again says so again.
+        auto resume = std::move(pipe->resume_);
+        pipe->resume_ = nullptr;
+        if (resume) resume();
         return G_SOURCE_REMOVE;
       },
       self, [](gpointer data) { delete static_cast<std::shared_ptr<BodyPipe>*>(data); });

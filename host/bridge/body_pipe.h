@@ -28,7 +28,7 @@ class BodyPipe : public std::enable_shared_from_this<BodyPipe> {
   bool push(std::string chunk);
   void finish();  // the body has arrived whole
   void fail();    // it never will (the client went away)
-  // Main thread; runs on the main loop whenever a paused transport may go on.
+  // Main thread; runs once on the main loop when a paused transport may go on.
   void onRoom(std::function<void()> resume);
 
   // Worker. Up to `n` bytes into `buf`; 0 once the body has ended, -1 when

@@ -24,10 +24,15 @@ struct Closing {
   }
 };
 
+// The socket under a connection, also when the server wrapped it.
 GSocket* socketOf(GIOStream* io) {
   if (G_IS_SOCKET_CONNECTION(io)) return g_socket_connection_get_socket(G_SOCKET_CONNECTION(io));
-  gpointer sock = g_object_get_data(G_OBJECT(io), "GSocket");
-  return sock && G_IS_SOCKET(sock) ? G_SOCKET(sock) : nullptr;
+  if (!g_object_class_find_property(G_OBJECT_GET_CLASS(io), "base-iostream")) return nullptr;
+  GIOStream* base = nullptr;
+  g_object_get(io, "base-iostream", &base, nullptr);
+  GSocket* sock = base && G_IS_SOCKET_CONNECTION(base) ? g_socket_connection_get_socket(G_SOCKET_CONNECTION(base)) : nullptr;
+  if (base) g_object_unref(base);  // the wrapper keeps it alive
+  return sock;
 }
 
 void drain(Closing* c);
@@ -69,7 +74,8 @@ void written(GObject* source, GAsyncResult* result, gpointer data) {
 void answerAndClose(GIOStream* io, int status, const std::string& text) {
   auto* c = new Closing();
   c->io = io;
-  const char* reason = soup_status_get_phrase(static_cast<guint>(status));
+  const char* reason =
+      status == 431 ? "Request Header Fields Too Large" : soup_status_get_phrase(static_cast<guint>(status));
   c->answer = "HTTP/1.1 " + std::to_string(status) + " " + (reason ? reason : "") +
               "\r\nServer: Quirefold\r\nContent-Type: text/plain; charset=utf-8\r\nCache-Control: no-store\r\n"
               "X-Content-Type-Options: nosniff\r\nConnection: close\r\nContent-Length: " +

@@ -11,6 +11,7 @@
 #include "host/assets/assets.h"
 #include "host/bridge/wire.h"
 #include "host/serve/closing_answer.h"
+#include "host/serve/head_gate.h"
 #include "host/serve/serve.h"
 #include "host/serve/token.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 constexpr guint kKeepAliveSeconds = 15;
 // A client that sends nothing (or stops half way) for this long is dropped.
-constexpr guint kIdleSeconds = 30;
+constexpr unsigned kIdleSeconds = 30;
 
 // 127.0.0.1:port, listening with the system's backlog (GLib's own is 10,
 // which resets a burst of parallel requests from one page).
@@ -246,6 +247,7 @@ struct Server::Impl final : EventSink {
   ~Impl() override {
     *alive = false;
     if (keepAlive) g_source_remove(keepAlive);
+    gate.reset();
     if (server) {
       soup_server_disconnect(server);
       g_object_unref(server);
@@ -273,12 +275,11 @@ struct Server::Impl final : EventSink {
 
   std::string cookieName() const { return "qz_token_" + std::to_string(port); }
 
-  // Every request, before a byte of it is read: a connection that stays
-  // silent is dropped, and none outlives its one answer (the client's end of
-  // a kept connection was not always noticed, and each one held a descriptor).
+  // Every request, before a byte of it is read: none outlives its one
+  // answer (the client's end of a kept connection was not always noticed,
+  // and each one held a descriptor for good).
   static void onRequestStarted(SoupServer*, SoupServerMessage* msg, gpointer data) {
     auto* self = static_cast<Impl*>(data);
-    if (GSocket* sock = soup_server_message_get_socket(msg)) g_socket_set_timeout(sock, self->idleSeconds);
     soup_message_headers_replace(soup_server_message_get_response_headers(msg), "Connection", "close");
     g_object_set_data_full(G_OBJECT(msg), "qf-call", new std::shared_ptr<Call>(std::make_shared<Call>()),
                            [](gpointer p) { delete static_cast<std::shared_ptr<Call>*>(p); });
@@ -336,8 +337,7 @@ struct Server::Impl final : EventSink {
       // The command is behind: take no more until it has caught up.
       auto held = hold(msg);
       soup_server_message_pause(msg);
-      call->pipe->onRoom([held, pipe = call->pipe.get()] {
-        pipe->onRoom(nullptr);
+      call->pipe->onRoom([held] {
         if (!held->finished) soup_server_message_unpause(held->msg);
       });
     }
@@ -532,9 +532,10 @@ struct Server::Impl final : EventSink {
   AppState& state;
   std::string token;
   SoupServer* server = nullptr;
+  std::unique_ptr<HeadGate> gate;
   int port = 0;
   guint keepAlive = 0;
-  guint idleSeconds = kIdleSeconds;
+  unsigned idleSeconds = kIdleSeconds;
   bool verbose = false;
   std::vector<std::shared_ptr<Held>> streams;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
@@ -552,17 +553,22 @@ bool Server::start(int port, std::string& error) {
   soup_server_add_handler(s.server, nullptr, Impl::onRequest, &s, nullptr);
   GError* err = nullptr;
   GSocket* sock = listeningSocket(port, &err);
-  const bool listening = sock && soup_server_listen_socket(s.server, sock, SoupServerListenOptions(0), &err);
+  s.gate = std::make_unique<HeadGate>(s.server, s.idleSeconds);
+  const bool listening = sock && s.gate->open(sock, &err);
+  if (listening) {
+    if (GSocketAddress* address = g_socket_get_local_address(sock, nullptr)) {
+      s.port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(address));
+      g_object_unref(address);
+    }
+  }
   if (sock) g_object_unref(sock);
   if (!listening) {
     error = err ? err->message : "cannot listen";
     if (err) g_error_free(err);
+    s.gate.reset();
     g_clear_object(&s.server);
     return false;
   }
-  GSList* uris = soup_server_get_uris(s.server);
-  if (uris) s.port = g_uri_get_port(static_cast<GUri*>(uris->data));
-  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
   s.keepAlive = g_timeout_add_seconds(kKeepAliveSeconds, Impl::onKeepAlive, &s);
   return true;
 }

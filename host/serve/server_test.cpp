@@ -287,6 +287,16 @@ TEST_F(ServeTest, RefusesOnTheHeadersWithoutReadingTheBody) {
   EXPECT_FALSE(std::filesystem::exists("/tmp/qf-never"));
 }
 
+TEST_F(ServeTest, AnOversizedHeadIsAnsweredNotReset) {
+  const std::string auth = "x-qz-token: " + server.token() + "\r\n";
+  Reply big = fetch(request("POST", "/qz/qz_pending", auth + "x-big: " + std::string(200000, 'a') + "\r\n"));
+  EXPECT_EQ(big.status, 431) << big.raw.substr(0, 200);
+  EXPECT_EQ(big.body, "Request Header Fields Too Large");
+  // A head well within the limit, in pieces, still goes through.
+  Reply fine = fetch(request("POST", "/qz/qz_pending", auth + "x-fine: " + std::string(20000, 'a') + "\r\n"));
+  EXPECT_EQ(fine.status, 200) << fine.raw.substr(0, 200);
+}
+
 TEST_F(ServeTest, ASilentConnectionIsClosed) {
   server.setIdleTimeout(1);
   std::atomic<bool> closed{false};
