@@ -109,7 +109,7 @@ Response readRange(const Request& r) {
 }
 
 // Writes take turns, whole, as they did when each one ran to its end on the
-// main loop: two writes to one file never mix their temporary files.
+// main loop: two writes to one file never check its stamp and rename at once.
 std::mutex writing;
 
 Response writeWhole(const Request& r) {

@@ -297,6 +297,35 @@ TEST_F(ServeTest, AnOversizedHeadIsAnsweredNotReset) {
   EXPECT_EQ(fine.status, 200) << fine.raw.substr(0, 200);
 }
 
+TEST_F(ServeTest, AWriteCutOffByTheClientLeavesNothingBehind) {
+  gchar* dir = g_dir_make_tmp("qf-cut-XXXXXX", nullptr);
+  const std::filesystem::path folder = dir;
+  g_free(dir);
+  const std::filesystem::path target = folder / "z.zine";
+  const auto temporary = [&] {
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      if (e.path().string().ends_with(".qz-tmp")) return true;
+    return false;
+  };
+  std::atomic<bool> cut{false}, done{false};
+  std::thread client([&] {
+    int fd = connectTo(server.port());
+    const std::string head = "POST /qz/qz_write HTTP/1.1\r\nHost: " + host + "\r\nx-qz-token: " + server.token() +
+                             "\r\nx-path: " + target.string() + "\r\nContent-Length: 10000000\r\n\r\n" +
+                             std::string(1 << 20, 'z');
+    (void)!send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+    while (!cut) std::this_thread::yield();
+    close(fd);
+    done = true;
+  });
+  EXPECT_TRUE(turnUntil(temporary)) << "the body goes to the temporary file";
+  cut = true;
+  EXPECT_TRUE(turnUntil([&] { return done && !temporary(); }));
+  client.join();
+  EXPECT_FALSE(std::filesystem::exists(target));
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(ServeTest, ASilentConnectionIsClosed) {
   server.setIdleTimeout(1);
   std::atomic<bool> closed{false};
