@@ -219,12 +219,17 @@ TEST_F(ServeProcess, LargeBodiesAndFilesAreNeverHeldWhole) {
     const std::string request = head("qz_read", auth, args.size()) + args;
     sendAll(fd, request);
     char buf[65536];
-    ASSERT_GT(recv(fd, buf, sizeof buf, 0), 0);
+    std::string first;
+    while (first.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t n = recv(fd, buf, sizeof buf, 0);
+      ASSERT_GT(n, 0);
+      first.append(buf, static_cast<size_t>(n));
+    }
     EXPECT_TRUE(answered(exchange(head("qz_pending", auth, 0)), 200)) << "while the read is under way";
-    std::size_t got = 0;
+    std::size_t got = first.size() - (first.find("\r\n\r\n") + 4);
     for (ssize_t n; (n = recv(fd, buf, sizeof buf, 0)) > 0;) got += static_cast<size_t>(n);
     close(fd);
-    EXPECT_GE(got, 2 * kBig);
+    EXPECT_EQ(got, 2 * kBig);
   }
   // The page, the table and a few pieces in flight; never the file.
   EXPECT_LT(peakMiB(), 160);
