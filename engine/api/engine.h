@@ -158,6 +158,16 @@ inline constexpr std::string_view kActionNames[] = {
     "pictures.remove",  // {ids, confirmed?}: answers {ask} while frames use them, else {done,
                         // removed, toast, selection, redraw}, one undo step
     "pictures.place",   // {id}: the photo into the selected part; answers {done, selection, redraw}
+
+    // The zine store (the page does the file work and keeps the clock).
+    "store.capture",  // {zine?, onDisk: [file names in p/]}: one save's capture; gives the zine
+                      // its lasting id at its first save; answers {zid, manifest (zine.json),
+                      // sig, write: [{id, f, type}] (the photo files not yet on disk), card
+                      // (card.json without its pictures), cardKey (the pictures need drawing
+                      // again when it differs from the last one's), cardPlan (th {width,
+                      // height} of side 0 of sheet 0, tc {side, panel, px, w, h} of its cover
+                      // page or null; null without sheets)}; the save is then told with
+                      // zine.saved {sig}
 };
 
 // Every view `view` answers, read-only. Held to the registered views as above.
@@ -207,6 +217,36 @@ inline constexpr std::string_view kViewNames[] = {
     "pictures.sig",        // changes exactly when pictures.list would answer differently
     "pictures.styleFew",   // {files}: with Match one style, what is said when files are too
                            // few to compare; empty when they are enough
+
+    "store.zines",     // [{key, zid, name, needs, empty, sig}] for every open zine, in tab order
+    "store.list",      // {folders: [{name, card|null}], now, open: [zid]}: {live, deleted: library
+                       // entries, purge: folders deleted 30 days ago (read the card again first)}
+    "store.tidy",      // {files, manifests}: the files of p/ that no manifest names
+    "store.freeName",  // {name, taken: [names]}: the name, or "… copy", "… copy 2", …
+
+    // The shelf, the Projects page and zines brought in and out. Entries are the store
+    // listing's library entries; tz is the local offset from UTC in minutes east.
+    "library.shelf",        // {live, spread?: {key, n, images, time}, now, tz}: the shelf's cards,
+                            // [{zid, name, title, picture: spread|cover|thumb|letter, letter, colour,
+                            // when}], the first (the lead) with {resume, page, label, button}
+    "library.projects",     // {live, deleted, group: all|recent|deleted, search?, byName?, now, tz}:
+                            // {cards: [{zid, name, trashed, title, when, detail, letter, colour}],
+                            // counts: {all, recent, deleted}, empty}
+    "library.spread",       // {visible?}: the zine being edited's page in view and its spread to
+                            // draw, {key, n, px, pages: [{sheet, side, panel, number, w, h}]}, or null
+    "library.pageSize",     // {sheet, side, panel, px}: {w, h}, the surface one upright page of the
+                            // current zine is drawn on, px pixels on its long side
+    "library.fingerprint",  // {path, size, mtime}: a .zine file's import fingerprint
+    "library.import",       // {fingerprint, id?, stored: [{zid, source}]}: the open and stored
+                            // zines to compare with the file, in order, [{zid, open, byFingerprint}]
+    "library.contents",     // {manifest} | {zine?}: the contents key two same zines share
+    "library.sameZine",     // {name, fileTime?, zineTime?, tz}: the question for a file exported
+                            // from a kept zine, {title, message, cancel, copy, open}
+    "library.trash",        // {card, now}: the card moved to Recently deleted
+    "library.restore",      // {card, now}: the card back in the library
+    "library.rename",       // {name, current, manifest?, card?, now}: {name} ("" when nothing is
+                            // to be done), and the renamed manifest and card when given
+    "library.fileName",     // {name}: the file name of a .zine copy
 };
 
 class Engine {

@@ -71,6 +71,7 @@ class EditorState {
   // False when the question must be asked first (the sheet was changed and
   // the deletion is not yet confirmed).
   bool deleteSheet(int sheet, bool confirmed);
+  // One undo step named "Move sheet"; nothing for equal or invalid indices.
   void moveSheet(int from, int to);
   void renameSheet(int sheet, const std::string& name);
   void activate(int sheet);
@@ -90,6 +91,8 @@ class EditorState {
   void renameZine(const std::string& name);
   void land(bool startPage);
   void markSaved(int zine, const std::string& sig);
+  // The zine's lasting id in the store, given at its first save.
+  void setStoreId(int zine, const std::string& zid);
 
   // Undo. Each open zine has its own history, made when it opens and dropped
   // when its tab closes. A checkpoint without a current zine does nothing.
@@ -116,6 +119,7 @@ class EditorState {
   long nextZineKey_ = 1;
 
   std::string freshZineKey();
+  void sheetsRenumbered();
   model::Sheet& sheetAt(int sheet);
 };
 

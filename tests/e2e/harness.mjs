@@ -1,6 +1,7 @@
 // Starts `quirefold serve` on a free port with a store in a fresh temporary
 // folder, and headless Chromium to drive it. One server per test file; each
 // page gets its own browser context, so its local storage starts empty.
+import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -9,7 +10,7 @@ import { fileURLToPath } from "node:url";
 import { after, before } from "node:test";
 import { chromium } from "playwright-core";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 
 function findBinary() {
   if (process.env.QUIREFOLD_BIN) return process.env.QUIREFOLD_BIN;
@@ -39,24 +40,43 @@ function waitForUrl(child, ms) {
   });
 }
 
-/**
- * Starts the program (with `env` added to its environment) and a browser. Answers {url, origin, store, browser,
- * errors (the pages' uncaught errors), exited (the program's end), newPage(),
- * close()}; newPage() opens the program's page in a new context
- * and waits until the loading screen has gone.
- */
-export async function start({ env } = {}) {
+/** Starts `quirefold serve` on a free port over the store folder `store`; answers {child, url} once it listens. */
+export async function serve(store, env) {
   const bin = findBinary();
   if (!fs.existsSync(bin)) throw new Error(`${bin} is missing: run make build first`);
-  const store = fs.mkdtempSync(path.join(os.tmpdir(), "quirefold-e2e-"));
   const child = spawn(bin, ["serve", "--port", "0", "--store", store], {
     stdio: ["ignore", "pipe", "pipe"],
     env: env ? { ...process.env, ...env } : process.env,
   });
+  try {
+    return { child, url: await waitForUrl(child, 15000) };
+  } catch (e) {
+    child.kill("SIGKILL");
+    throw e;
+  }
+}
+
+/**
+ * Starts the program (with `env` added to its environment, and `store` as its
+ * zine store instead of a fresh temporary folder) and a browser. Answers {url, origin, store, browser,
+ * errors (the pages' uncaught errors), exited (the program's end), newPage(),
+ * close()}; newPage() opens the program's page in a new context
+ * and waits until the loading screen has gone.
+ */
+export async function start({ env, store: given } = {}) {
+  // A store folder the caller gives stays the caller's to remove.
+  const store = given ?? fs.mkdtempSync(path.join(os.tmpdir(), "quirefold-e2e-"));
+  const removeStore = () => given || fs.rmSync(store, { recursive: true, force: true });
+  let child, url;
+  try {
+    ({ child, url } = await serve(store, env));
+  } catch (e) {
+    removeStore();
+    throw e;
+  }
   const exited = new Promise((r) => child.once("exit", (code, signal) => r(code ?? signal)));
   let browser;
   try {
-    const url = await waitForUrl(child, 15000);
     browser = await chromium.launch({ executablePath: "/usr/bin/chromium", headless: true });
     const origin = new URL(url).origin;
     const errors = [];
@@ -68,6 +88,7 @@ export async function start({ env } = {}) {
       contexts.push(context);
       const page = await context.newPage();
       page.on("pageerror", (e) => errors.push(e));
+      await page.addInitScript(recordMessages);
       if (setup) await setup(page);
       await page.goto(url);
       await pageShown(page);
@@ -79,16 +100,47 @@ export async function start({ env } = {}) {
       await browser.close().catch(() => {});
       child.kill("SIGTERM");
       await new Promise((r) => (child.exitCode !== null ? r() : child.once("exit", r)));
-      fs.rmSync(store, { recursive: true, force: true });
+      removeStore();
     }
 
     return { url, origin, store, browser, errors, exited, newPage, close };
   } catch (e) {
     await browser?.close().catch(() => {});
     child.kill("SIGTERM");
-    fs.rmSync(store, { recursive: true, force: true });
+    removeStore();
     throw e;
   }
+}
+
+// For `addInitScript`, so that it runs in the page before its own script
+// (`newPage` does it): keeps the text of every short message it shows, in order. A message stays 2.2 s and the next replaces it
+// at once, too quick for a test to be sure of reading it on screen.
+export function recordMessages() {
+  const said = [];
+  const seen = new WeakSet();
+  window.__QZ_SAID__ = said;
+  new MutationObserver(() => {
+    for (const el of document.querySelectorAll(".toast")) {
+      if (seen.has(el)) continue;
+      seen.add(el);
+      said.push((el.querySelector("span") ?? el).textContent);
+    }
+  }).observe(document, { childList: true, subtree: true });
+}
+
+/** Every short message the page has shown so far, in order. */
+export const said = (page) => page.evaluate(() => window.__QZ_SAID__);
+
+/**
+ * Waits until the page has shown a short message that is `wanted` (its exact
+ * text, or a pattern it matches); fails with what it said instead. Answers
+ * every message so far.
+ */
+export async function saidSoon(page, wanted, ms = 8000) {
+  const matches = (s) => (wanted instanceof RegExp ? wanted.test(s) : s === wanted);
+  const list = await waitFor(() => said(page), (l) => l.some(matches), ms);
+  assert.ok(list.some(matches), `wanted the message ${wanted}; said ${JSON.stringify(list)}`);
+  return list;
 }
 
 /** Waits until the loading screen has begun to fade: the page is shown. */
@@ -162,6 +214,8 @@ export async function openWithPhotos(page, manifest, photos) {
       await hooks.run({ a: "page.land", start: false });
       for (const [id, url] of Object.entries(photos)) {
         const blob = await (await fetch(url)).blob();
+        // The store keeps the photo's file as intake would have.
+        hooks.keepFile(id, blob);
         hooks.setPhotoImage(id, "f", await createImageBitmap(blob));
       }
     },
@@ -175,6 +229,19 @@ const photoFixtures = path.join(root, "tests/fixtures/photos");
 export async function bank(page) {
   return (await page.evaluate(() => window.__QZ_VIEW__("manifest", { now: Date.now() }))).bank ?? [];
 }
+
+/**
+ * Holds the page's clock: from then on the page's pauses (the checkpoint
+ * after an action, the crop's settling, a glide's frames, the busy sign's
+ * delay, a message's stay) wait for `advance`, and gestures are timed by it.
+ */
+export const holdClock = (page) => page.evaluate(() => window.__QZ_CLOCK__.hold());
+
+/** Moves the held clock on by `ms`, running in order whatever falls due. */
+export const advance = (page, ms) => page.evaluate((ms) => window.__QZ_CLOCK__.advance(ms), ms);
+
+/** Moves the held clock past every pause the page takes after an action (the longest, the crop's settling, is 600 ms). */
+export const pastPauses = (page) => advance(page, 1000);
 
 /** Reads until `ok` holds or `ms` pass; answers the last reading either way. */
 export async function waitFor(read, ok, ms = 8000) {
@@ -235,13 +302,16 @@ export const sideFrames = async (page) => (await view(page, "manifest", { now: 0
 
 /**
  * The drawn fixture zine (a landscape eight-page fold: four panels across,
- * two down) open in a new page of `app`; `at(col, row, fx, fy)` is a client
- * point in a cell, at its centre unless given.
+ * two down) open in a new page of `app`, its clock held and past the
+ * opening's pauses; `at(col, row, fx, fy)` is a client point in a cell, at
+ * its centre unless given.
  */
 export async function openDrawnZine(app) {
   const page = await app.newPage();
   const { manifest, photos } = zineWithPhotos(drawnZineDir);
   await openWithPhotos(page, manifest, photos);
+  await holdClock(page);
+  await pastPauses(page);
   const canvas = page.locator('.sheet[data-sheet="0"] canvas');
   await canvas.waitFor();
   const box = await canvas.boundingBox();
