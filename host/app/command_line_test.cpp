@@ -50,7 +50,7 @@ TEST(CommandLine, ChoosesTheModeFromTheFirstArgument) {
       {{"--frobnicate", "a.zine"}, Mode::Error, {}},
       // a process serial number in front of everything is dropped too
       {{"-psn_0_1234"}, Mode::Window, {}},
-      {{"-psn_0_1234", "a.zine"}, Mode::Window, {"a.zine"}},
+      {{"-psn_0_1234", a}, Mode::Window, {a}},
       {{"-psn_0_1", "-psn_0_2", "serve", "--port", "0"}, Mode::Serve, {"--port", "0"}},
       {{"-psn_0_1234", "papers"}, Mode::Cli, {"papers"}},
   };
