@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/model/data_url.h"
 #include "native/testing/file_view.h"
 
 namespace qf::native {
@@ -49,21 +50,6 @@ TEST(ZineFolder, MorePhotosThanAreHeldStillDrawEachAtItsSize) {
   fs::remove_all(dir);
 }
 
-std::string base64(const std::string& bytes) {
-  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
-    out += digits[v >> 18 & 63];
-    out += digits[v >> 12 & 63];
-    out += i + 1 < bytes.size() ? digits[v >> 6 & 63] : '=';
-    out += i + 2 < bytes.size() ? digits[v & 63] : '=';
-  }
-  return out;
-}
-
 // Older zines kept each photo's bytes in the manifest as a data: URL.
 TEST(ZineFolder, PhotosOfOlderZinesComeFromTheirDataUrls) {
   const fs::path from = fs::path(QF_FIXTURE_DIR) / "zines" / "drawn";
@@ -73,7 +59,8 @@ TEST(ZineFolder, PhotosOfOlderZinesComeFromTheirDataUrls) {
   nlohmann::json manifest = nlohmann::json::parse(qf::testing::slurp(from / "zine.json"));
   nlohmann::json photo = manifest["bank"][0], damaged = manifest["bank"][1];
   const std::string bytes = qf::testing::slurp(from / "p" / photo["f"].get<std::string>());
-  photo["data"] = "data:" + photo.value("type", "image/jpeg") + ";base64," + base64(bytes);
+  photo["data"] = model::dataUrl(photo.value("type", "image/jpeg"),
+                                 std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   photo.erase("f");
   damaged["data"] = "data:image/jpeg;base64,!!";
   damaged.erase("f");

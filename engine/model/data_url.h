@@ -1,8 +1,9 @@
 #pragma once
-// data: URLs, as older files carried photos in them: the bytes and the media
-// type, exactly as a browser would read them.
+// data: URLs: how manifests carry pictures (thumbnails, covers, and in older
+// files the photos themselves), read exactly as a browser would read them.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,5 +18,9 @@ struct DataUrl {
 // The URL's contents: base64 (";base64", blanks allowed, padding optional)
 // or percent-encoded. Nullopt when it is not a data: URL or does not decode.
 std::optional<DataUrl> readDataUrl(std::string_view url);
+
+std::string base64(std::span<const std::uint8_t> bytes);
+// "data:" type ";base64," and the bytes.
+std::string dataUrl(std::string_view type, std::span<const std::uint8_t> bytes);
 
 }  // namespace qf::model

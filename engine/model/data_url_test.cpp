@@ -36,5 +36,16 @@ TEST(DataUrl, RefusesWhatIsNotOne) {
     EXPECT_FALSE(readDataUrl(url)) << url;
 }
 
+TEST(DataUrl, WritesWhatItReads) {
+  for (std::string bytes : {std::string(), std::string("a"), std::string("ab"), std::string("\xff\xd8\xff\xe0\x00", 5)}) {
+    std::vector<std::uint8_t> b(bytes.begin(), bytes.end());
+    std::string url = dataUrl("image/jpeg", b);
+    auto back = readDataUrl(url);
+    ASSERT_TRUE(back) << url;
+    EXPECT_EQ(back->bytes, b) << url;
+  }
+  EXPECT_EQ(dataUrl("image/png", std::vector<std::uint8_t>{'M', 'a', 'n'}), "data:image/png;base64,TWFu");
+}
+
 }  // namespace
 }  // namespace qf::model
