@@ -86,9 +86,11 @@ test("the diagram on the canvas matches the reference pictures", async () => {
   for (const fold of ["mini8", "spine"]) {
     await page.click(`.folds .fold[data-fold="${fold}"]`);
     await page.waitForFunction((f) => document.querySelector(".fold.chosen")?.dataset.fold === f, fold);
-    const before = await canvasImage(page, ".diagram-side");
-    await page.waitForTimeout(50);
-    assert.equal(await canvasImage(page, ".diagram-side"), before, "drawing has settled");
+    // The first side drawn for the chooser's fold, variant and paper as they now are.
+    await page.waitForFunction(() => {
+      const c = window.__QZ_VIEW__("chooser", {});
+      return document.querySelector(".diagram-side")?.dataset.drawn === `${c.fold} ${c.vi} ${c.ratio}`;
+    });
     const png = fs.readFileSync(path.join(GOLDEN, `diagram-${fold}.png`)).toString("base64");
     const d = await page.evaluate(async (src) => {
       const img = new Image();

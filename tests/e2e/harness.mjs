@@ -176,6 +176,19 @@ export async function bank(page) {
   return (await page.evaluate(() => window.__QZ_VIEW__("manifest", { now: Date.now() }))).bank ?? [];
 }
 
+/**
+ * Holds the page's clock: from then on the page's pauses (the checkpoint
+ * after an action, the crop's settling, a glide's frames, the busy sign's
+ * delay, a message's stay) wait for `advance`, and gestures are timed by it.
+ */
+export const holdClock = (page) => page.evaluate(() => window.__QZ_CLOCK__.hold());
+
+/** Moves the held clock on by `ms`, running in order whatever falls due. */
+export const advance = (page, ms) => page.evaluate((ms) => window.__QZ_CLOCK__.advance(ms), ms);
+
+/** Moves the held clock past every pause the page takes after an action (the longest, the crop's settling, is 600 ms). */
+export const pastPauses = (page) => advance(page, 1000);
+
 /** Reads until `ok` holds or `ms` pass; answers the last reading either way. */
 export async function waitFor(read, ok, ms = 8000) {
   const end = Date.now() + ms;
@@ -235,13 +248,16 @@ export const sideFrames = async (page) => (await view(page, "manifest", { now: 0
 
 /**
  * The drawn fixture zine (a landscape eight-page fold: four panels across,
- * two down) open in a new page of `app`; `at(col, row, fx, fy)` is a client
- * point in a cell, at its centre unless given.
+ * two down) open in a new page of `app`, its clock held and past the
+ * opening's pauses; `at(col, row, fx, fy)` is a client point in a cell, at
+ * its centre unless given.
  */
 export async function openDrawnZine(app) {
   const page = await app.newPage();
   const { manifest, photos } = zineWithPhotos(drawnZineDir);
   await openWithPhotos(page, manifest, photos);
+  await holdClock(page);
+  await pastPauses(page);
   const canvas = page.locator('.sheet[data-sheet="0"] canvas');
   await canvas.waitFor();
   const box = await canvas.boundingBox();

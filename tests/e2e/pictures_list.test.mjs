@@ -135,9 +135,9 @@ test("Add photos or folders… takes the picker's files and folders; empty, canc
     await page.click(".pictures-add");
     assert.ok((await saidSoon(page, /No photos found there/)).some((s) => /No photos found there/.test(s)));
 
+    // A cancelled picker adds nothing (the next pick below counts every entry again).
     await queue(null);
-    await page.click(".pictures-add");
-    await new Promise((r) => setTimeout(r, 300));
+    await Promise.all([page.waitForResponse((r) => r.url().endsWith("/qz/qz_pick_media")), page.click(".pictures-add")]);
     assert.equal((await listed(page)).length, 3);
 
     // A picker that fails hands over to the page's own file chooser.

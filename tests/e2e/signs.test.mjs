@@ -26,19 +26,24 @@ test("an uncaught error shows the red banner with its line, and a click removes 
   assert.equal(await page.textContent(".banner"), "Script error: lost in the background  (click to dismiss)");
 });
 
-// Watches every frame for the busy sign while `run` works in the page.
+// Whether the busy sign came into the page at all while `run` worked, and
+// in the 350 ms after, on the page's held clock; `run(signs, work)` gets
+// `work(ms)`, a job's work that takes `ms` on that clock.
 async function busySeen(page, run) {
   return page.evaluate(async (source) => {
-    let seen = false;
-    let watching = true;
-    const watch = () => {
-      if (document.querySelector(".busy")) seen = true;
-      if (watching) requestAnimationFrame(watch);
+    const clock = window.__QZ_CLOCK__;
+    clock.hold();
+    let seen = document.querySelector(".busy") !== null;
+    const watch = new MutationObserver(() => (seen ||= document.querySelector(".busy") !== null));
+    watch.observe(document.body, { childList: true, subtree: true });
+    const work = async (ms) => {
+      const done = new Promise((r) => clock.after(ms, r));
+      await clock.advance(ms);
+      await done;
     };
-    watch();
-    await (0, eval)(source)(window.__QZ_SIGNS__);
-    await new Promise((r) => setTimeout(r, 350));
-    watching = false;
+    await (0, eval)(source)(window.__QZ_SIGNS__, work);
+    await clock.advance(350);
+    watch.disconnect();
     return seen;
   }, run.toString());
 }
@@ -47,16 +52,15 @@ test("two quick jobs never show the busy sign; a long one does, a job asking for
   const page = await app.newPage();
   assert.ok(await page.evaluate(() => !!window.__QZ_SIGNS__), "a testing build");
   assert.equal(
-    await busySeen(page, async (s) => {
-      const wait = (ms) => new Promise((r) => setTimeout(r, ms));
-      await s.busyDo("One", () => wait(100));
-      await s.busyDo("Two", () => wait(100));
+    await busySeen(page, async (s, work) => {
+      await s.busyDo("One", () => work(100));
+      await s.busyDo("Two", () => work(100));
     }),
     false,
   );
   assert.equal(
-    await busySeen(page, async (s) => {
-      await s.busyDo("Slow work", () => new Promise((r) => setTimeout(r, 600)));
+    await busySeen(page, async (s, work) => {
+      await s.busyDo("Slow work", () => work(600));
     }),
     true,
   );

@@ -32,10 +32,17 @@ async function startZine(page, name) {
   await page.waitForSelector(".sheet-canvas");
 }
 
+/** Waits until the tabs have slid into their places: a frame for a slide to begin, then none running. */
+async function tabsAtRest(page) {
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await page.waitForFunction(() =>
+    document.getAnimations().every((a) => !a.effect?.target?.closest?.(".sheet-tab, .zine-tab")),
+  );
+}
+
 /** Drags the sheet tab at `from` with the real pointer to the middle of the tab at `to`. */
 async function dragTab(page, from, to, { cancel } = {}) {
-  // Measure once the tabs have finished sliding into their places (170 ms).
-  await page.waitForTimeout(250);
+  await tabsAtRest(page);
   const a = await page.locator(".sheet-tab").nth(from).boundingBox();
   const b = await page.locator(".sheet-tab").nth(to).boundingBox();
   await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
@@ -81,7 +88,7 @@ test("two zines as tabs; sheets added, renamed, dragged and deleted", async () =
   await page.waitForSelector(".sheet-tab input.rename");
   await page.keyboard.type("Nope");
   await page.keyboard.press("Escape");
-  await page.waitForTimeout(100);
+  await page.waitForSelector(".sheet-tab input.rename", { state: "detached" });
   await settled(() => sheetNames(page), ["Beach", "Sheet 2", "Sheet 3"]);
   await page.click(".sheet-tab.current");
   await page.fill(".sheet-tab input.rename", "  Cover  ");
@@ -97,7 +104,6 @@ test("two zines as tabs; sheets added, renamed, dragged and deleted", async () =
   // Released over itself, or cancelled with Escape: nothing moves.
   await dragTab(page, 1, 1);
   await dragTab(page, 1, 0, { cancel: true });
-  await page.waitForTimeout(100);
   await settled(() => sheetNames(page), ["Sheet 2", "Cover", "Sheet 3"]);
   // The sheets below follow the tabs.
   assert.deepEqual(
