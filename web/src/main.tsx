@@ -19,14 +19,10 @@ import { toast } from "./editor/toast";
 import { watchUpdates } from "./editor/updates";
 import { requestRename } from "./editor/zines";
 import { engineTranslations, startTranslations } from "./i18n/start_translations";
-import { Tx } from "./i18n/tx";
+import { openPath } from "./library/open_file";
+import { startLibrary } from "./library/start_library";
 import { qz, startPlatform } from "./platform/qz";
 import { installGlobal } from "./qz_global";
-
-function baseName(path: string): string {
-  const parts = path.split("/").filter(Boolean);
-  return parts.length ? parts[parts.length - 1] : path;
-}
 
 // Nothing is kept unsaved yet (the store comes later), so leaving needs no
 // question and saves nothing.
@@ -48,9 +44,9 @@ async function start() {
   if (!root) throw new Error("The page has no #app element.");
   render(<App />, root);
   watchDrops();
+  startLibrary();
   startPlatform({
-    // Opening zine files comes later; until then say so for each waiting path.
-    open: (path) => toast(Tx("Can't open {0} yet.", baseName(path))),
+    open: (path) => void openPath(path),
     close: quit,
     menu: menuPick,
   });

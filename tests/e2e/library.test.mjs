@@ -1,0 +1,117 @@
+// The way back into kept zines and bringing zines in and out of the store:
+// a .zine opened twice is kept once, a deleted zine waits 30 days in
+// Recently deleted (the store's clock is held and moved by hand), and a
+// reload finds the zine on the start page's shelf.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { root, sharedApp, view, waitFor } from "./harness.mjs";
+import { advance, hold, run, saved, zineWithWork } from "./store_steps.mjs";
+
+const app = sharedApp();
+const DAY = 86400000;
+
+const storeFolders = () =>
+  fs.readdirSync(app.store, { withFileTypes: true }).filter((e) => e.isDirectory() && !e.name.startsWith("."));
+const list = (page, deleted = false) => page.evaluate((d) => window.__QZ_STORE__.list(d), deleted);
+const openZines = (page) => view(page, "store.zines");
+const queueOpen = (page, answer) => page.evaluate((a) => window.QZ.qz("qz_test_queue", { panel: "open", answer: a }), answer);
+
+async function toStart(page) {
+  await page.click(".brand");
+  await page.waitForSelector(".shelf");
+}
+
+test("a .zine opened twice is kept once; after a change in the program it comes in again as a copy", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quirefold-library-"));
+  const file = path.join(dir, "Holiday.zine");
+  fs.copyFileSync(path.join(root, "tests/fixtures/zine/one_sheet.zine"), file);
+  const page = await app.newPage();
+  try {
+    await hold(page);
+    await queueOpen(page, file);
+    await page.click(".shelf-open-file");
+    await waitFor(() => openZines(page), (z) => z.length === 1 && z[0].zid !== "");
+    await page.waitForFunction(() => window.__QZ_STORE__.idle());
+    const first = (await openZines(page))[0];
+    assert.equal((await list(page)).length, 1);
+
+    await toStart(page);
+    await queueOpen(page, file);
+    await page.click(".shelf-open-file");
+    // The same file again: the copy already kept opens, nothing new is written.
+    await page.waitForSelector(".sheet-canvas");
+    assert.deepEqual((await openZines(page)).map((z) => z.zid), [first.zid]);
+    assert.equal((await list(page)).length, 1);
+    assert.equal(storeFolders().length, 1);
+
+    // Changed in the program, the kept zine is no longer the file's: a copy comes in.
+    await run(page, { a: "zine.rename", name: "Holiday at sea" });
+    await run(page, { a: "checkpoint" });
+    await toStart(page);
+    await queueOpen(page, file);
+    await page.click(".shelf-open-file");
+    await waitFor(() => openZines(page), (z) => z.length === 2 && z.every((o) => o.zid !== ""));
+    await saved(page);
+    const names = (await list(page)).map((e) => e.n).sort();
+    assert.equal(names.length, 2);
+    assert.ok(names.includes("Holiday at sea"), names.join(", "));
+    assert.equal(fs.readFileSync(path.join(root, "tests/fixtures/zine/one_sheet.zine")).equals(fs.readFileSync(file)), true);
+  } finally {
+    await page.context().close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test("a deleted zine waits in Recently deleted, comes back, and goes for good 30 days after", async () => {
+  const page = await zineWithWork(app, "Postcards");
+  await advance(page, 4000);
+  await saved(page);
+  const zid = (await openZines(page))[0].zid;
+  await toStart(page);
+  const card = page.locator(`.shelf-card[data-zid="${zid}"]`);
+  await card.locator(".more").click();
+  await page.click('.frame-menu-item:has-text("Delete")');
+  await page.click('.zqb button:has-text("Delete")');
+  await waitFor(() => list(page, true), (l) => l.length === 1);
+  assert.equal((await openZines(page)).length, 0, "its tab closed");
+  assert.equal(await card.count(), 0);
+
+  await page.click(".shelf-deleted");
+  const restore = page.locator(`.lib-card[data-zid="${zid}"] .lib-restore`);
+  await restore.click();
+  await waitFor(() => list(page), (l) => l.some((e) => e.zid === zid));
+  assert.equal((await list(page, true)).length, 0);
+  await page.keyboard.press("Escape");
+
+  await page.locator(`.shelf-card[data-zid="${zid}"] .more`).click();
+  await page.click('.frame-menu-item:has-text("Delete")');
+  await page.click('.zqb button:has-text("Delete")');
+  await waitFor(() => list(page, true), (l) => l.length === 1);
+  const deleted = (await list(page, true))[0].deleted;
+  await page.evaluate((t) => window.__QZ_STORE__.hold(t), deleted + 30 * DAY - 1);
+  assert.equal((await list(page, true)).length, 1, "a moment short of 30 days it is still there");
+  assert.ok(fs.existsSync(path.join(app.store, zid)));
+  await page.evaluate((t) => window.__QZ_STORE__.hold(t), deleted + 30 * DAY);
+  assert.equal((await list(page, true)).length, 0);
+  assert.equal(fs.existsSync(path.join(app.store, zid)), false);
+  await page.context().close();
+});
+
+test("after a reload the zine is on the shelf, one click from where it was", async () => {
+  const page = await zineWithWork(app, "Garden");
+  await advance(page, 4000);
+  await saved(page);
+  const zid = (await openZines(page))[0].zid;
+  await toStart(page);
+  await page.reload();
+  await page.waitForSelector(`.shelf-card.lead[data-zid="${zid}"]`);
+  const lead = page.locator(".shelf-card.lead");
+  assert.match(await lead.locator(".shelf-go").innerText(), /^Resume p\. \d+ →$/);
+  await lead.locator(".shelf-go").click();
+  await waitFor(() => view(page, "tabs"), (t) => t.zine !== null && !t.startPage);
+  assert.equal((await view(page, "manifest", { now: 0 })).name, "Garden");
+  await page.context().close();
+});
