@@ -77,7 +77,7 @@ test("a deleted zine waits in Recently deleted, comes back, and goes for good 30
   await page.click('.zqb button:has-text("Delete")');
   await waitFor(() => list(page, true), (l) => l.length === 1);
   assert.equal((await openZines(page)).length, 0, "its tab closed");
-  assert.equal(await card.count(), 0);
+  await card.waitFor({ state: "detached" });
 
   await page.click(".shelf-deleted");
   const restore = page.locator(`.lib-card[data-zid="${zid}"] .lib-restore`);

@@ -6,12 +6,15 @@ import { run } from "../api/actions";
 import { view } from "../api/engine";
 import { busy } from "../editor/busy";
 import { Tx } from "../i18n/tx";
+import type { DiskFile } from "../platform/handles";
 import { takeStoredPhoto } from "../pictures/intake";
 import { openZines } from "../store/save_state";
 import { saveZine } from "../store/save_zine";
 import { readLibrary } from "./entries";
 import { homeOpen } from "./library_actions";
-import type { ProjectFile } from "./open_file";
+
+/** A file to bring in: a browser File, or a host file read by range. */
+export type ProjectFile = File | DiskFile;
 
 interface LegacyPhoto {
   id?: unknown;

@@ -12,9 +12,8 @@ import { joinPath, readJson } from "../store/store_files";
 import { now } from "../store/store_clock";
 import { zineStore } from "../platform/exports";
 import { clock, readLibrary, type LibraryEntry } from "./entries";
-import { loadAsNewZine } from "./import_legacy";
+import { loadAsNewZine, type ProjectFile } from "./import_legacy";
 import { homeOpen } from "./library_actions";
-import type { ProjectFile } from "./open_file";
 
 interface Candidate {
   zid: string;

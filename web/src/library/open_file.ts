@@ -5,11 +5,8 @@ import { alertMessage } from "../editor/question";
 import { Tx } from "../i18n/tx";
 import { fileHandle, type DiskFile, type FileH } from "../platform/handles";
 import { showOpenFilePicker } from "../platform/panels";
-import { zsLegacy } from "./import_legacy";
+import { zsLegacy, type ProjectFile } from "./import_legacy";
 import { zsImport } from "./import_zine";
-
-/** A file to bring in: a browser File, or a host file read by range. */
-export type ProjectFile = File | DiskFile;
 
 const PROJECT_NAME = /\.(zine|json|pdf)$/i;
 
