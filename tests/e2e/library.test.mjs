@@ -4,6 +4,7 @@
 // reload finds the zine on the start page's shelf.
 import { test } from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -114,4 +115,39 @@ test("after a reload the zine is on the shelf, one click from where it was", asy
   await waitFor(() => view(page, "tabs"), (t) => t.zine !== null && !t.startPage);
   assert.equal((await view(page, "manifest", { now: 0 })).name, "Garden");
   await page.context().close();
+});
+
+test("a .zine copy of an unchanged zine, opened again, asks whether to open the zine or bring in a copy", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quirefold-library-"));
+  const page = await zineWithWork(app, "Zines/2027");
+  try {
+    await advance(page, 4000);
+    await saved(page);
+    const zid = (await openZines(page))[0].zid;
+    await page.evaluate((a) => window.QZ.qz("qz_test_queue", { panel: "save", answer: a }), path.join(dir, "Zines_2027.zine"));
+    await page.evaluate(() => window.dispatchEvent(new CustomEvent("qz-menu", { detail: "zinecopy" })));
+    const file = path.join(dir, "Zines_2027.zine");
+    await waitFor(() => fs.existsSync(file), (there) => there, 15000);
+    // Any PDF reader shows it: one preview page per printed side.
+    const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync("pdfinfo", [file], { encoding: "utf8" }))[1]);
+    assert.equal(pages, (await view(page, "editor")).sheets[0].sides);
+
+    await toStart(page);
+    await queueOpen(page, file);
+    await page.click(".shelf-open-file");
+    await page.waitForSelector('.zqb:has-text("“Zines/2027” in your library is the same as this file")');
+    await page.click('.zqb button:has-text("Open “Zines/2027”")');
+    await waitFor(() => view(page, "tabs"), (t) => !t.startPage);
+    assert.deepEqual((await openZines(page)).map((z) => z.zid), [zid]);
+
+    await toStart(page);
+    await queueOpen(page, file);
+    await page.click(".shelf-open-file");
+    await page.click('.zqb button:has-text("Import a copy")');
+    await waitFor(() => list(page), (l) => l.length === 2);
+    assert.deepEqual((await list(page)).map((e) => e.n).sort(), ["Zines/2027", "Zines/2027 copy"]);
+  } finally {
+    await page.context().close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 });
