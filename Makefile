@@ -31,8 +31,9 @@ node_modules/.package-lock.json: package-lock.json
 run: setup build
 	@bash scripts/run $(NATIVE)/host/quirefold
 
-# Benchmarks are built (so they keep compiling) but not run by the tests.
-test: build
+# Installs what is missing first, as run does. Benchmarks are built (so they keep
+# compiling) but not run by the tests.
+test: setup build
 	cmake --build $(NATIVE) --target benchmarks -j$(JOBS)
 	ctest --test-dir $(NATIVE) -j$(JOBS) --output-on-failure
 	npx tsc --noEmit -p web

@@ -211,8 +211,7 @@ void registerLibraryViews(Actions&, Views& views) {
   views["library.spread"] = spreadView;
   views["library.pageSize"] = pageSizeView;
   views["library.fingerprint"] = [](const json& args, const Engine::State&) -> json {
-    return library::importFingerprint(stringArg(args, "path"), static_cast<long long>(numberArg(args, "size")),
-                                      static_cast<long long>(numberArg(args, "mtime")));
+    return library::importFingerprint(stringArg(args, "path"), integerArg(args, "size"), integerArg(args, "mtime"));
   };
   views["library.import"] = importView;
   views["library.contents"] = contentsView;

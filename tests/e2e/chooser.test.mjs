@@ -4,7 +4,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { canvasImage, canvasInk, openChooser, sharedApp } from "./harness.mjs";
+import { canvasImage, canvasInk, openChooser, saidSoon, sharedApp } from "./harness.mjs";
 
 const FOLDS = [
   ["mini8", "Eight-page mini", ["Standard"]],
@@ -139,11 +139,7 @@ test("a custom paper size is written smaller side first; a size too small is ref
   await page.fill('.custom-size input[aria-label="Width"]', "49");
   await page.fill('.custom-size input[aria-label="Height"]', "200");
   await page.press('.custom-size input[aria-label="Height"]', "Enter");
-  await page.waitForSelector(".toast");
-  assert.equal(
-    (await page.textContent(".toast")).trim(),
-    "Each side must be between 50 and 1000 mm (2 to 39 in).",
-  );
+  await saidSoon(page, "Each side must be between 50 and 1000 mm (2 to 39 in).");
   assert.deepEqual(
     await page.$$eval(`${select} optgroup[label="Your sizes"] option`, (o) => o.map((x) => x.value)),
     ["200 × 300 mm"],

@@ -1,7 +1,7 @@
 // The shared signs: error banner, busy sign, short messages, questions.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { sharedApp } from "./harness.mjs";
+import { said, saidSoon, sharedApp } from "./harness.mjs";
 
 const app = sharedApp();
 
@@ -84,8 +84,8 @@ test("a second short message replaces the first at once", async () => {
     window.__QZ_SIGNS__.toast("First");
     window.__QZ_SIGNS__.toast("Second");
   });
-  await page.waitForSelector(".toast");
-  assert.deepEqual(await page.$$eval(".toast", (t) => t.map((e) => e.textContent)), ["Second"]);
+  await saidSoon(page, "Second");
+  assert.deepEqual(await said(page), ["Second"]);
 });
 
 test("files dropped with no zine open ask for a zine first; a bad project says why", async () => {
@@ -97,13 +97,21 @@ test("files dropped with no zine open ask for a zine first; a bad project says w
       window.dispatchEvent(new DragEvent("drop", { dataTransfer: dt, bubbles: true, cancelable: true }));
     }, files);
   await drop([["beach.jpg", "not really a picture"]]);
-  await page.waitForSelector(".toast");
-  assert.equal((await page.textContent(".toast")).trim(), "Start or open a zine first, then drop your pictures.");
+  await saidSoon(page, "Start or open a zine first, then drop your pictures.");
 
-  await drop([["broken.json", JSON.stringify({ name: "Odd", docs: [{ f: "origami", vi: 0, sides: [] }] })]]);
-  await page.waitForSelector(".zqb");
-  assert.equal((await page.textContent(".zqb p")).trim(), "Could not open project: unknown fold type origami");
-  await page.keyboard.press("Enter");
-  await page.waitForSelector(".zqb", { state: "detached" });
-  assert.equal(await page.$$eval(".zine-tab", (t) => t.length), 0, "nothing half-opened stays");
+  // A .json that is not a zine says why, whatever it holds.
+  for (const [name, text, reason] of [
+    ["broken.json", JSON.stringify({ name: "Odd", docs: [{ f: "origami", vi: 0, sides: [] }] }), "unknown fold type origami"],
+    ["package.json", JSON.stringify({ name: "quirefold", version: "0.1.0" }), "no sheets in file"],
+    ["list.json", "[1, 2]", "the file is not a zine"],
+    ["notes.json", "not json", "the file is not valid JSON"],
+  ]) {
+    await drop([[name, text]]);
+    await page.waitForSelector(".zqb");
+    const said = (await page.textContent(".zqb p")).trim();
+    assert.ok(said.startsWith(`Could not open project: ${reason}`), `${name}: ${said}`);
+    await page.keyboard.press("Enter");
+    await page.waitForSelector(".zqb", { state: "detached" });
+    assert.equal(await page.$$eval(".zine-tab", (t) => t.length), 0, "nothing half-opened stays");
+  }
 });

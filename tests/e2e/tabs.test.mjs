@@ -2,22 +2,16 @@
 // reordering by real pointer drags and by keyboard, deleting with a question.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { sharedApp } from "./harness.mjs";
+import { recordMessages, saidSoon, sharedApp, waitFor } from "./harness.mjs";
 
 const app = sharedApp();
 
 const zineNames = (page) => page.$$eval(".zine-tab", (els) => els.map((e) => e.querySelector(".tab-name")?.textContent ?? e.querySelector("input")?.value));
 const sheetNames = (page) => page.$$eval(".sheet-tab", (els) => els.map((e) => e.querySelector(".tab-name")?.textContent ?? e.querySelector("input")?.value));
 
-// The page redraws after the event that changed it; give it a moment.
-async function settled(read, expected, ms = 3000) {
-  const end = Date.now() + ms;
-  let got = await read();
-  while (JSON.stringify(got) !== JSON.stringify(expected) && Date.now() < end) {
-    await new Promise((r) => setTimeout(r, 30));
-    got = await read();
-  }
-  assert.deepEqual(got, expected);
+// The page redraws after the event that changed it.
+async function settled(read, expected) {
+  assert.deepEqual(await waitFor(read, (got) => JSON.stringify(got) === JSON.stringify(expected)), expected);
 }
 
 async function startZine(page, name) {
@@ -63,9 +57,12 @@ test("two zines as tabs; sheets added, renamed, dragged and deleted", async () =
   assert.match(await page.textContent(".sheet-title"), /^Beach · Eight-page mini · /);
 
   // A zine started without a name opens its name for editing.
+  // The tabs redrawing meanwhile (any engine action does it) keeps what was typed.
   await startZine(page);
   await page.waitForSelector(".zine-tab input.rename");
-  await page.keyboard.type("Second");
+  await page.keyboard.type("Sec");
+  await page.evaluate(() => window.__QZ_SHEETS__.run({ a: "settings.set", k: "upt", v: 1 }));
+  await page.keyboard.type("ond");
   await page.keyboard.press("Enter");
   await settled(() => zineNames(page), ["Beach", "Second"]);
   assert.equal(await page.getAttribute(".zine-tab.current", "title"), "Click to rename");
@@ -168,6 +165,7 @@ test("a sheet drawn at the screen's resolution; two-sided folds get side buttons
   const context = await app.browser.newContext({ viewport: { width: 1200, height: 900 }, deviceScaleFactor: 2 });
   try {
     const page = await context.newPage();
+    await page.addInitScript(recordMessages);
     await page.goto(app.url);
     await page.waitForFunction(() => typeof window.__QZ_SHOWN_MS__ === "number");
     await page.click(".start-a-zine");
@@ -185,8 +183,7 @@ test("a sheet drawn at the screen's resolution; two-sided folds get side buttons
 
     // The paper menu in the side panel changes the zine's paper and says so.
     await page.selectOption("#panel-paper", "A5");
-    await page.waitForSelector(".toast");
-    assert.equal((await page.textContent(".toast")).trim(), "The sheet is now A5.");
+    await saidSoon(page, "The sheet is now A5.");
     assert.match(await page.textContent(".sheet-title"), /^Gate · Gatefold · A5$/);
   } finally {
     await context.close();
