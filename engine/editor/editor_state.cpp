@@ -353,4 +353,9 @@ void EditorState::markSaved(int zine, const std::string& sig) {
   zines_[static_cast<size_t>(zine)].savedSig = sig;
 }
 
+void EditorState::setStoreId(int zine, const std::string& zid) {
+  if (!validIndex(zine, zines_.size())) throw Error(tx("No such zine."));
+  zines_[static_cast<size_t>(zine)].storeId = zid;
+}
+
 }  // namespace qf::editor

@@ -91,6 +91,8 @@ class EditorState {
   void renameZine(const std::string& name);
   void land(bool startPage);
   void markSaved(int zine, const std::string& sig);
+  // The zine's lasting id in the store, given at its first save.
+  void setStoreId(int zine, const std::string& zid);
 
   // Undo. Each open zine has its own history, made when it opens and dropped
   // when its tab closes. A checkpoint without a current zine does nothing.

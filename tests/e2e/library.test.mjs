@@ -1,6 +1,6 @@
 // The way back into kept zines and bringing zines in and out of the store:
 // a .zine opened twice is kept once, a deleted zine waits 30 days in
-// Recently deleted (the store's clock is held and moved by hand), and a
+// Recently deleted (the wall clock moved on by the test), and a
 // reload finds the zine on the start page's shelf.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -11,6 +11,8 @@ import path from "node:path";
 import { root, sharedApp, view, waitFor } from "./harness.mjs";
 import { advance, hold, run, saved, zineWithWork } from "./store_steps.mjs";
 
+// One program for the file: each test names its zines apart, and the first
+// counts the store before the others add to it.
 const app = sharedApp();
 const DAY = 86400000;
 
@@ -60,6 +62,18 @@ test("a .zine opened twice is kept once; after a change in the program it comes 
     assert.equal(names.length, 2);
     assert.ok(names.includes("Holiday at sea"), names.join(", "));
     assert.equal(fs.readFileSync(path.join(root, "tests/fixtures/zine/one_sheet.zine")).equals(fs.readFileSync(file)), true);
+
+    // A PDF that is no project says why, once, and brings nothing in.
+    const broken = path.join(dir, "Flyer.zine");
+    fs.writeFileSync(broken, "%PDF-1.7\n1 0 obj\n<</Type/Catalog>>\nendobj\n%%EOF\n");
+    await toStart(page);
+    await queueOpen(page, broken);
+    await page.click(".shelf-open-file");
+    const said = await page.locator(".zqb").innerText();
+    assert.match(said, /^Could not open project: this PDF has no Quirefold data in it/m);
+    assert.doesNotMatch(said, /Could not open project:.*Could not open project:/s);
+    await page.click('.zqb button:has-text("OK")');
+    assert.equal((await list(page)).length, 2);
   } finally {
     await page.context().close();
     fs.rmSync(dir, { recursive: true, force: true });
@@ -92,10 +106,11 @@ test("a deleted zine waits in Recently deleted, comes back, and goes for good 30
   await page.click('.zqb button:has-text("Delete")');
   await waitFor(() => list(page, true), (l) => l.length === 1);
   const deleted = (await list(page, true))[0].deleted;
-  await page.evaluate((t) => window.__QZ_STORE__.hold(t), deleted + 30 * DAY - 1);
+  // The wall clock the store dates deletions by, moved on: timers keep running.
+  await page.clock.setFixedTime(deleted + 30 * DAY - 1);
   assert.equal((await list(page, true)).length, 1, "a moment short of 30 days it is still there");
   assert.ok(fs.existsSync(path.join(app.store, zid)));
-  await page.evaluate((t) => window.__QZ_STORE__.hold(t), deleted + 30 * DAY);
+  await page.clock.setFixedTime(deleted + 30 * DAY);
   assert.equal((await list(page, true)).length, 0);
   assert.equal(fs.existsSync(path.join(app.store, zid)), false);
   await page.context().close();
@@ -144,8 +159,8 @@ test("a .zine copy of an unchanged zine, opened again, asks whether to open the 
     await queueOpen(page, file);
     await page.click(".shelf-open-file");
     await page.click('.zqb button:has-text("Import a copy")');
-    await waitFor(() => list(page), (l) => l.length === 2);
-    assert.deepEqual((await list(page)).map((e) => e.n).sort(), ["Zines/2027", "Zines/2027 copy"]);
+    const ours = async () => (await list(page)).map((e) => e.n).filter((n) => n.startsWith("Zines/2027")).sort();
+    assert.deepEqual(await waitFor(ours, (n) => n.length === 2), ["Zines/2027", "Zines/2027 copy"]);
   } finally {
     await page.context().close();
     fs.rmSync(dir, { recursive: true, force: true });

@@ -23,9 +23,10 @@ import { openPath } from "./library/open_file";
 import { startLibrary } from "./library/start_library";
 import { qz, startPlatform } from "./platform/qz";
 import { installGlobal } from "./qz_global";
+import { startStore } from "./store/start_store";
 
-// Nothing is kept unsaved yet (the store comes later), so leaving needs no
-// question and saves nothing.
+// The platform has had the open zines saved (or the user waved a failed
+// save through) before it asks for this.
 function quit() {
   qz("qz_quit").catch((e: unknown) => console.warn("qz_quit:", e));
 }
@@ -44,6 +45,7 @@ async function start() {
   if (!root) throw new Error("The page has no #app element.");
   render(<App />, root);
   watchDrops();
+  startupJob(startStore());
   startLibrary();
   startPlatform({
     open: (path) => void openPath(path),

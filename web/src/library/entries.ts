@@ -4,7 +4,6 @@
 // card again only when it changed.
 import { signal } from "@preact/signals";
 import { listStore, type LibraryEntry } from "../store/listing";
-import { now } from "../store/store_clock";
 
 export type { LibraryEntry };
 
@@ -52,6 +51,6 @@ export function slim(e: LibraryEntry): Record<string, unknown> {
 
 /** What the list views need besides the entries: the time and the local offset from UTC. */
 export function clock(): { now: number; tz: number } {
-  const t = now();
+  const t = Date.now();
   return { now: t, tz: -new Date(t).getTimezoneOffset() };
 }

@@ -4,16 +4,17 @@
 import { view, zineBlob } from "../api/engine";
 import { busy } from "../editor/busy";
 import { checkpoint } from "../editor/gestures/sheet_input";
-import { paintRequest } from "../editor/photo_images";
 import { alertMessage } from "../editor/question";
+import { reasonOf } from "../editor/reason";
 import { toast } from "../editor/toast";
 import { Tx } from "../i18n/tx";
 import { exportDir, freeName, reveal } from "../platform/exports";
 import { baseName, FileH } from "../platform/handles";
 import { showSaveFilePicker } from "../platform/panels";
 import { keptFile } from "../pictures/kept_files";
+import { fitted } from "../pictures/picture_work";
 import { indexOfKey, openZines } from "../store/save_state";
-import { now } from "../store/store_clock";
+import { jpegBytes, jpegUrl, painted } from "./painted";
 
 interface SidePlan {
   sheet: number;
@@ -36,26 +37,6 @@ const SIDE_QUALITY = 0.85;
 const THUMB_QUALITY = 0.82;
 const COVER_QUALITY = 0.8;
 
-const reason = (e: unknown) => (e instanceof Error ? e.message || e.name : String(e));
-
-function dataUrl(blob: Blob): Promise<string> {
-  return new Promise((resolve, reject) => {
-    const r = new FileReader();
-    r.onload = () => resolve(String(r.result));
-    r.onerror = () => reject(r.error ?? new Error("could not read the picture"));
-    r.readAsDataURL(blob);
-  });
-}
-
-function surface(w: number, h: number): { canvas: OffscreenCanvas; ctx: OffscreenCanvasRenderingContext2D } {
-  const canvas = new OffscreenCanvas(Math.max(1, Math.round(w)), Math.max(1, Math.round(h)));
-  const ctx = canvas.getContext("2d");
-  if (!ctx) throw new Error("no 2D canvas");
-  ctx.fillStyle = "#ffffff";
-  ctx.fillRect(0, 0, canvas.width, canvas.height);
-  return { canvas, ctx };
-}
-
 const yieldToPage = () => new Promise<void>((r) => requestAnimationFrame(() => r()));
 
 /** The .zine file of the open zine at `index`; `progress(done, total)` after each side drawn. */
@@ -67,17 +48,19 @@ async function buildZine(index: number, progress: (done: number, total: number) 
     const parts: Uint8Array[] = [];
     let th: { sig: string; url: string } | undefined;
     for (const [i, s] of drawn.entries()) {
-      const { canvas, ctx } = surface(s.w, s.h);
-      paintRequest(ctx, { what: "exportSide", sheet: s.sheet, side: s.side, dpi: plan.dpi, previews: 1, fit: false });
-      const jpeg = new Uint8Array(await (await canvas.convertToBlob({ type: "image/jpeg", quality: SIDE_QUALITY })).arrayBuffer());
-      sides.push({ key: s.key, sig: s.sig, w: canvas.width, h: canvas.height, n: jpeg.length });
+      const side = painted(s.w, s.h, { what: "exportSide", sheet: s.sheet, side: s.side, dpi: plan.dpi, previews: 1, fit: false });
+      const jpeg = await jpegBytes(side, SIDE_QUALITY);
+      sides.push({ key: s.key, sig: s.sig, w: side.width, h: side.height, n: jpeg.length });
       parts.push(jpeg);
       if (plan.thumbnail && plan.thumbnail.side === s.key) {
-        const k = Math.min(1, plan.thumbnail.px / Math.max(canvas.width, canvas.height));
-        const small = surface(canvas.width * k, canvas.height * k);
-        small.ctx.imageSmoothingQuality = "high";
-        small.ctx.drawImage(canvas, 0, 0, small.canvas.width, small.canvas.height);
-        th = { sig: plan.thumbnail.sig, url: await dataUrl(await small.canvas.convertToBlob({ type: "image/jpeg", quality: THUMB_QUALITY })) };
+        const size = fitted(side.width, side.height, plan.thumbnail.px);
+        const small = new OffscreenCanvas(size.w, size.h);
+        const g = small.getContext("2d");
+        if (g) {
+          g.imageSmoothingQuality = "high";
+          g.drawImage(side, 0, 0, size.w, size.h);
+        }
+        th = { sig: plan.thumbnail.sig, url: await jpegUrl(small, THUMB_QUALITY) };
       }
       progress(i + 1, drawn.length);
       await yieldToPage();
@@ -86,11 +69,10 @@ async function buildZine(index: number, progress: (done: number, total: number) 
     if (plan.cover) {
       const c = plan.cover;
       const size = view<{ w: number; h: number }>("library.pageSize", { sheet: c.sheet, side: c.side, panel: c.panel, px: c.px });
-      const { canvas, ctx } = surface(size.w, size.h);
-      paintRequest(ctx, { what: "page", sheet: c.sheet, side: c.side, panel: c.panel, px: c.px });
-      tc = { sig: c.sig, url: await dataUrl(await canvas.convertToBlob({ type: "image/jpeg", quality: COVER_QUALITY })) };
+      const cover = painted(size.w, size.h, { what: "page", sheet: c.sheet, side: c.side, panel: c.panel, px: c.px });
+      tc = { sig: c.sig, url: await jpegUrl(cover, COVER_QUALITY) };
     }
-    const bank = view<{ bank: { id: string; name: string }[] }>("manifest", { zine: index, now: now() }).bank ?? [];
+    const bank = view<{ bank: { id: string; name: string }[] }>("manifest", { zine: index, now: Date.now() }).bank ?? [];
     const photos: { id: string; n: number }[] = [];
     for (const p of bank) {
       const file = keptFile(p.id);
@@ -105,7 +87,7 @@ async function buildZine(index: number, progress: (done: number, total: number) 
       joined.set(p, at);
       at += p.length;
     }
-    const out = zineBlob({ zine: index, now: now(), sides, th, tc, photos }, joined);
+    const out = zineBlob({ zine: index, now: Date.now(), sides, th, tc, photos }, joined);
     if (out.answer.redraw) continue; // a side changed while drawing: draw what changed again
     return new Blob([out.bytes], { type: String(out.answer.type ?? "application/x-quirefold") });
   }
@@ -141,7 +123,7 @@ export async function zsExport(key: string): Promise<void> {
     const said = handle ? Tx("Saved ") + target.name : Tx("Saved ") + target.name + Tx(" to ") + baseName(where);
     toast(said, { label: Tx("Show in Files"), run: () => void reveal(target.path) });
   } catch (e) {
-    await alertMessage(Tx("Could not export: ") + reason(e));
+    await alertMessage(Tx("Could not export: ") + reasonOf(e));
   } finally {
     job.end();
   }

@@ -9,7 +9,6 @@ import { Tx } from "../i18n/tx";
 import { indexOfKey, openZines, stateOf } from "../store/save_state";
 import { saveZine } from "../store/save_zine";
 import { joinPath, readJson } from "../store/store_files";
-import { now } from "../store/store_clock";
 import { zineStore } from "../platform/exports";
 import { clock, readLibrary, type LibraryEntry } from "./entries";
 import { loadAsNewZine, type ProjectFile } from "./import_legacy";
@@ -58,7 +57,7 @@ async function keptContents(c: Candidate): Promise<string> {
 function keptTime(c: Candidate, live: LibraryEntry[]): number | null {
   if (c.open) {
     const z = openZines().find((o) => o.zid === c.zid);
-    return (z && stateOf(z.key).m) || now();
+    return (z && stateOf(z.key).m) || Date.now();
   }
   return live.find((e) => e.zid === c.zid)?.m ?? null;
 }

@@ -6,6 +6,7 @@ import { view } from "../api/engine";
 import { busy } from "../editor/busy";
 import { closeModal } from "../editor/modal";
 import { alertMessage, ask, prompt } from "../editor/question";
+import { reasonOf } from "../editor/reason";
 import { toast } from "../editor/toast";
 import { enter, scrollSheetIntoView, tabsView } from "../editor/zines";
 import { Tx } from "../i18n/tx";
@@ -14,7 +15,6 @@ import { openFromStore } from "../store/open_from_store";
 import { forgetClosed, indexOfKey, openZines } from "../store/save_state";
 import { NO_STORE, saveZine } from "../store/save_zine";
 import { joinPath, readJson, stampOfFile, writeJson } from "../store/store_files";
-import { now } from "../store/store_clock";
 import { pjRefresh, readLibrary, type LibraryEntry } from "./entries";
 import { forgetSpread } from "./spread";
 
@@ -24,8 +24,6 @@ interface PageRow {
   panel: number;
   number: number;
 }
-
-const reason = (e: unknown) => (e instanceof Error ? e.message || e.name : String(e));
 
 async function zineDir(zid: string): Promise<string> {
   const root = await zineStore();
@@ -78,19 +76,21 @@ export async function zsTrash(e: LibraryEntry): Promise<void> {
   if (!sure) return;
   const open = openZines().find((z) => z.zid === e.zid);
   if (open && !(await savedFirst(open.key))) return;
-  await changeCard(e.zid, (card) => view("library.trash", { card, now: now() }));
+  await changeCard(e.zid, (card) => view("library.trash", { card, now: Date.now() }));
   await forgetSpread(e.zid);
   if (open) {
     const index = indexOfKey(open.key);
+    const wasCurrent = index >= 0 && tabsView().zine === index;
     if (index >= 0) await run({ a: "zine.close", zine: index });
     forgetClosed();
+    if (wasCurrent) await run({ a: "page.land", start: true });
   }
   pjRefresh();
 }
 
 /** `zsRestore`: back from Recently deleted, as changed now. */
 export async function zsRestore(e: LibraryEntry): Promise<void> {
-  await changeCard(e.zid, (card) => view("library.restore", { card, now: now() }));
+  await changeCard(e.zid, (card) => view("library.restore", { card, now: Date.now() }));
   pjRefresh();
   toast(Tx("Zine restored"));
 }
@@ -119,7 +119,7 @@ export async function zsRename(e: LibraryEntry): Promise<void> {
       current: e.n,
       manifest: await readJson(manifestPath),
       card: await readJson(cardPath),
-      now: now(),
+      now: Date.now(),
     });
     await writeJson(manifestPath, renamed.manifest, stamps[0]);
     await writeJson(cardPath, renamed.card, stamps[1]);
@@ -146,7 +146,7 @@ export async function zsDup(key: string): Promise<void> {
   }
   const index = indexOfKey(key);
   if (index < 0) return;
-  const manifest = view<Manifest>("manifest", { zine: index, now: now() });
+  const manifest = view<Manifest>("manifest", { zine: index, now: Date.now() });
   const { live } = await readLibrary();
   const taken = [...live.map((l) => l.n), ...openZines().map((z) => z.name)];
   const name = view<string>("store.freeName", { name: manifest.name ?? "", taken });
@@ -177,7 +177,7 @@ export async function libraryDo(work: () => Promise<unknown>): Promise<void> {
   try {
     await work();
   } catch (e) {
-    await alertMessage(reason(e));
+    await alertMessage(reasonOf(e));
   } finally {
     pjRefresh();
   }

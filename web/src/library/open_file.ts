@@ -2,6 +2,7 @@
 // the system (the command line, the file manager) or dropped on the window
 // is brought into the store as a copy; the file itself is never written.
 import { alertMessage } from "../editor/question";
+import { reasonOf } from "../editor/reason";
 import { Tx } from "../i18n/tx";
 import { fileHandle, type DiskFile, type FileH } from "../platform/handles";
 import { showOpenFilePicker } from "../platform/panels";
@@ -9,8 +10,6 @@ import { zsLegacy, type ProjectFile } from "./import_legacy";
 import { zsImport } from "./import_zine";
 
 const PROJECT_NAME = /\.(zine|json|pdf)$/i;
-
-const reason = (e: unknown) => (e instanceof Error ? e.message || e.name : String(e));
 
 async function startsAsPdf(file: ProjectFile): Promise<boolean> {
   const head = new Uint8Array(await file.slice(0, 5).arrayBuffer());
@@ -27,7 +26,10 @@ export async function zOpen(file: ProjectFile, path?: string): Promise<void> {
     if (/\.zine$/i.test(file.name) || (await startsAsPdf(file))) await zsImport(file, path);
     else await zsLegacy(file, path);
   } catch (e) {
-    await alertMessage(Tx("Could not open project: ") + reason(e));
+    // The .zine reader's reasons come with the opening already.
+    const opening = Tx("Could not open project: ");
+    const said = reasonOf(e);
+    await alertMessage(said.startsWith(opening.trim()) ? said : opening + said);
   }
 }
 
@@ -43,7 +45,7 @@ export async function zOpenH(handle: FileH): Promise<void> {
   } catch (e) {
     if (e instanceof Error && e.name === "NotFoundError")
       await alertMessage(Tx("That file has been moved, renamed or deleted, so it was taken off the list."));
-    else await alertMessage(Tx("Could not open project: ") + reason(e));
+    else await alertMessage(Tx("Could not open project: ") + reasonOf(e));
     return;
   }
   await zOpen(file, handle.path);

@@ -83,7 +83,11 @@ function ProjectsPage() {
   const revision = libraryRevision.value;
   const searchBox = useRef<HTMLInputElement>(null);
   const cardsBox = useRef<HTMLDivElement>(null);
-  useEffect(() => searchBox.current?.focus(), []);
+  // After the window has taken the focus for itself.
+  useEffect(() => {
+    const frame = requestAnimationFrame(() => searchBox.current?.focus());
+    return () => cancelAnimationFrame(frame);
+  }, []);
   useEffect(() => {
     let stale = false;
     void readLibrary().then((l) => {

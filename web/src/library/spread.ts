@@ -4,7 +4,7 @@
 // zine to draw itself; this is the one picture it draws of its own.
 import { view } from "../api/engine";
 import { storeGet, storeSet } from "../editor/object_store";
-import { paintRequest } from "../editor/photo_images";
+import { jpegUrl, painted } from "./painted";
 
 export interface RememberedSpread {
   /** The zine's lasting id. */
@@ -38,20 +38,9 @@ export async function lastSpread(): Promise<RememberedSpread | null> {
   return last;
 }
 
-async function pagePicture(page: SpreadPlan["pages"][number], px: number): Promise<string> {
-  const canvas = new OffscreenCanvas(page.w, page.h);
-  const ctx = canvas.getContext("2d");
-  if (!ctx) throw new Error("no 2D canvas");
-  ctx.fillStyle = "#ffffff";
-  ctx.fillRect(0, 0, page.w, page.h);
-  paintRequest(ctx, { what: "page", sheet: page.sheet, side: page.side, panel: page.panel, px, fast: true, screen: true });
-  const blob = await canvas.convertToBlob({ type: "image/jpeg", quality: QUALITY });
-  return new Promise((resolve, reject) => {
-    const r = new FileReader();
-    r.onload = () => resolve(String(r.result));
-    r.onerror = () => reject(r.error ?? new Error("could not read the picture"));
-    r.readAsDataURL(blob);
-  });
+function pagePicture(page: SpreadPlan["pages"][number], px: number): Promise<string> {
+  const request = { what: "page", sheet: page.sheet, side: page.side, panel: page.panel, px, fast: true, screen: true };
+  return jpegUrl(painted(page.w, page.h, request), QUALITY);
 }
 
 /**
