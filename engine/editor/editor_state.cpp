@@ -6,6 +6,7 @@
 #include "engine/model/papers.h"
 #include "engine/model/pour.h"
 #include "engine/model/sig.h"
+#include "engine/pictures/pictures_list.h"
 
 namespace qf::editor {
 
@@ -265,6 +266,15 @@ std::optional<UndoHistory::Recorded> EditorState::changeFold(const std::string& 
   z.sheets.at(static_cast<size_t>(z.sa)).shownSide = 0;
   work.reset();
   return checkpoint("Change fold");
+}
+
+std::vector<std::string> EditorState::removePictures(const std::set<std::string>& ids) {
+  Zine& z = cur();
+  checkpoint();
+  pictures::emptyFramesUsing(z, ids);
+  std::vector<std::string> names = pictures::removeFromPictures(z, ids);
+  checkpoint("remove photos");
+  return names;
 }
 
 void EditorState::switchZine(int zine) {

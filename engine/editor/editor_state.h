@@ -8,6 +8,7 @@
 // Every operation either does all it says or throws qf::Error having changed
 // nothing (the engine also works on a copy).
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,10 @@ class EditorState {
   // Nothing when the pages cannot go there.
   std::optional<UndoHistory::Recorded> changeFold(const std::string& fold, int vi, char o,
                                                   const model::Spine& fresh);
+  // Removes photos from the current zine's Pictures as one undo step, so that
+  // undo brings back exactly the photos and their frames: the frames that use
+  // them are emptied first. Answers the removed photos' names.
+  std::vector<std::string> removePictures(const std::set<std::string>& ids);
 
   void switchZine(int zine);
   void closeZine(int zine);
