@@ -166,3 +166,30 @@ test("a .zine copy of an unchanged zine, opened again, asks whether to open the 
     fs.rmSync(dir, { recursive: true, force: true });
   }
 });
+
+test("an older JSON project is read in its older form and kept once, with the photos it carried", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quirefold-library-"));
+  const page = await app.newPage();
+  const named = async (n) => (await list(page)).filter((e) => e.n === n);
+  try {
+    const beach = path.join(dir, "Beach.zine.json");
+    fs.copyFileSync(path.join(root, "tests/fixtures/manifests/single_sheet.json"), beach);
+    for (let round = 0; round < 2; round++) {
+      await queueOpen(page, beach);
+      await page.click(".shelf-open-file");
+      await waitFor(() => named("Beach day"), (l) => l.length === 1);
+      await toStart(page);
+    }
+    assert.equal((await named("Beach day")).length, 1);
+
+    const holiday = path.join(dir, "Holiday.json");
+    fs.copyFileSync(path.join(root, "tests/fixtures/manifests/bank_data_url.json"), holiday);
+    await queueOpen(page, holiday);
+    await page.click(".shelf-open-file");
+    const [kept] = await waitFor(() => named("Holiday"), (l) => l.length === 1);
+    assert.deepEqual(fs.readdirSync(path.join(app.store, kept.zid, "p")).sort(), ["ix1.png", "ix2.jpg"]);
+  } finally {
+    await page.context().close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
