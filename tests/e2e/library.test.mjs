@@ -50,17 +50,16 @@ test("a .zine opened twice is kept once; after a change in the program it comes 
     assert.equal((await list(page)).length, 1);
     assert.equal(storeFolders().length, 1);
 
-    // Changed in the program, the kept zine is no longer the file's: a copy comes in.
-    await run(page, { a: "zine.rename", name: "Holiday at sea" });
+    // Changed in the program, the kept zine is no longer the file's: a copy comes in, under a free name.
+    const paper = (await view(page, "manifest", { now: 0 })).docs[0].p === "A5" ? "A4" : "A5";
+    await run(page, { a: "zine.paper", p: paper });
     await run(page, { a: "checkpoint" });
     await toStart(page);
     await queueOpen(page, file);
     await page.click(".shelf-open-file");
     await waitFor(() => openZines(page), (z) => z.length === 2 && z.every((o) => o.zid !== ""));
     await saved(page);
-    const names = (await list(page)).map((e) => e.n).sort();
-    assert.equal(names.length, 2);
-    assert.ok(names.includes("Holiday at sea"), names.join(", "));
+    assert.deepEqual((await list(page)).map((e) => e.n).sort(), [first.name, `${first.name} copy`]);
     assert.equal(fs.readFileSync(path.join(root, "tests/fixtures/zine/one_sheet.zine")).equals(fs.readFileSync(file)), true);
 
     // A PDF that is no project says why, once, and brings nothing in.
