@@ -111,7 +111,7 @@ inline constexpr std::string_view kActionNames[] = {
     "undo",          // answers {toast: "Undone: …", sheet, side?, redraw}, or nothing more when
                      // there is no step
     "redo",          // as undo, "Redone: …"
-    "frame.select",  // {panel, path?} | {text} | {}: answers {done, selection}
+    "frame.select",  // {panel, path?} | {text} | {}: answers {done, selection, redraw}
 
     // The selected frame part; each answers {done, selection, redraw}, done false
     // (nothing changed) when it does not apply.
