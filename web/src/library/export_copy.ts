@@ -24,12 +24,13 @@ interface SidePlan {
   draw: boolean;
   w: number;
   h: number;
+  request: object;
 }
 
 interface ZinePlan {
   sides: SidePlan[];
   thumbnail: { side: string; sig: string; px: number } | null;
-  cover: { sheet: number; side: number; panel: number; px: number; sig: string } | null;
+  cover: { sheet: number; side: number; panel: number; px: number; sig: string; request: object } | null;
   dpi: number;
 }
 
@@ -48,7 +49,7 @@ async function buildZine(index: number, progress: (done: number, total: number) 
     const parts: Uint8Array[] = [];
     let th: { sig: string; url: string } | undefined;
     for (const [i, s] of drawn.entries()) {
-      const side = painted(s.w, s.h, { what: "exportSide", sheet: s.sheet, side: s.side, dpi: plan.dpi, previews: 1, fit: false });
+      const side = painted(s.w, s.h, s.request);
       const jpeg = await jpegBytes(side, SIDE_QUALITY);
       sides.push({ key: s.key, sig: s.sig, w: side.width, h: side.height, n: jpeg.length });
       parts.push(jpeg);
@@ -69,7 +70,7 @@ async function buildZine(index: number, progress: (done: number, total: number) 
     if (plan.cover) {
       const c = plan.cover;
       const size = view<{ w: number; h: number }>("library.pageSize", { sheet: c.sheet, side: c.side, panel: c.panel, px: c.px });
-      const cover = painted(size.w, size.h, { what: "page", sheet: c.sheet, side: c.side, panel: c.panel, px: c.px });
+      const cover = painted(size.w, size.h, c.request);
       tc = { sig: c.sig, url: await jpegUrl(cover, COVER_QUALITY) };
     }
     const bank = view<{ bank: { id: string; name: string }[] }>("manifest", { zine: index, now: Date.now() }).bank ?? [];
