@@ -10,6 +10,7 @@ import { libraryWays } from "./library_ways";
 import { closeModal, showModal } from "./modal";
 import { paperUI } from "./paper_menu";
 import { enter, tabsView } from "./zines";
+import { firstZineTip } from "../store/first_tip";
 
 export interface ChooserView {
   folds: { id: string; n: string; chosen: boolean }[];
@@ -95,7 +96,10 @@ async function startZine(c: ChooserView): Promise<void> {
     name: c.zineName.trim(),
     add: false,
   });
-  if (answer) closeModal();
+  if (answer) {
+    closeModal();
+    void firstZineTip();
+  }
 }
 
 export function Chooser() {
