@@ -6,7 +6,7 @@ import { view, zineRead } from "../api/engine";
 import { busy } from "../editor/busy";
 import { askQuestion } from "../editor/question";
 import { Tx } from "../i18n/tx";
-import { indexOfKey, openZines, stateOf } from "../store/save_state";
+import { indexOfKey, openZines } from "../store/save_state";
 import { saveZine } from "../store/save_zine";
 import { joinPath, readJson } from "../store/store_files";
 import { zineStore } from "../platform/exports";
@@ -54,12 +54,11 @@ async function keptContents(c: Candidate): Promise<string> {
   }
 }
 
+// When the kept zine was last saved: its card's time (an open zine that was
+// never saved: now).
 function keptTime(c: Candidate, live: LibraryEntry[]): number | null {
-  if (c.open) {
-    const z = openZines().find((o) => o.zid === c.zid);
-    return (z && stateOf(z.key).m) || Date.now();
-  }
-  return live.find((e) => e.zid === c.zid)?.m ?? null;
+  const m = live.find((e) => e.zid === c.zid)?.m;
+  return m ?? (c.open ? Date.now() : null);
 }
 
 /** `zsImport`: brings in a .zine file; the file is only read. */
