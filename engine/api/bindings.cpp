@@ -5,6 +5,7 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "engine/api/engine.h"
 #include "engine/draw/painter.h"
+#include "engine/pictures/declared_size.h"
 #include "engine/pictures/exif.h"
 
 namespace {
@@ -58,6 +60,17 @@ double exifDate(val head) {
   return static_cast<double>(qf::pictures::exifDate(in, pageLocalTime));
 }
 
+// The size a picture's header declares, [w, h], or null when it declares none.
+val declaredSize(val head) {
+  std::vector<std::uint8_t> in = emscripten::convertJSArrayToNumberVector<std::uint8_t>(head);
+  std::optional<qf::pictures::DeclaredSize> size = qf::pictures::declaredSize(in);
+  if (!size) return val::null();
+  val out = val::array();
+  out.call<void>("push", static_cast<double>(size->w));
+  out.call<void>("push", static_cast<double>(size->h));
+  return out;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quirefold_engine) {
@@ -69,4 +82,5 @@ EMSCRIPTEN_BINDINGS(quirefold_engine) {
       .function("drawList", &drawListMeasured)
       .function("pdf", &pdf);
   emscripten::function("exifDate", &exifDate);
+  emscripten::function("declaredSize", &declaredSize);
 }

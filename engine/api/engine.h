@@ -46,7 +46,8 @@
 //
 // Bytes: pdf(pagesJson, jpegs) lays out the export PDF from {"pages": [{w, h, pw, ph, n}]}
 // and the pages' JPEGs joined in that order. exifDate(bytes): the camera date (ms, 0 for
-// none) in the first 262144 bytes of a file.
+// none) in the first 262144 bytes of a file. declaredSize(bytes): [w, h] as a JPEG, PNG,
+// WebP, GIF or BMP header declares them, null when the bytes declare none.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -209,6 +210,8 @@ inline constexpr std::string_view kViewNames[] = {
                    // {paper, pw, ph, w, h, name, plan}, plan as exportPlan's
 
     "pictures.text",       // {adding: [done, total]} | {unread: [name, reason]}: the text intake shows
+    "pictures.limit",      // {w, h}: null when a picture of w × h pixels may be decoded (the
+                           // setting mpx), else the reason it is refused, naming its size
     "pictures.convert",    // {kind: heif|tiff|pdf, file, found, useAll?}: {taken, names}, and for a
                            // PDF {question?, button?, reading, pageTexts}
     "pictures.pdfRaster",  // {w, h, dpi}: the raster {scale, w, h} a PDF page of w × h points is
