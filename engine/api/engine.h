@@ -208,6 +208,7 @@ inline constexpr std::string_view kViewNames[] = {
                    // edited
     "testPage",    // the printer test page for the sheet being edited (or the default paper):
                    // {paper, pw, ph, w, h, name, plan}, plan as exportPlan's
+    "trimLine",    // the settings' line about the printer trim box, for the test page's paper
 
     "pictures.text",       // {adding: [done, total]} | {unread: [name, reason]}: the text intake shows
     "pictures.limit",      // {w, h}: null when a picture of w × h pixels may be decoded (the

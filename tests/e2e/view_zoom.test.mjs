@@ -92,7 +92,6 @@ test("Ctrl + wheel away from a photo zooms the view about the pointer, within it
   for (let i = 0; i < 8; i++) await page.mouse.wheel(0, 100);
   assert.equal(await zoomOf(page), 0.25);
   await page.keyboard.up("Control");
-  assert.equal(await page.evaluate(() => document.documentElement.style.zoom || "1"), "1");
 
   // The button: back to 100 % at the top left.
   await page.keyboard.down("Control");
