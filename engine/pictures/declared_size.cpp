@@ -69,7 +69,8 @@ std::optional<DeclaredSize> webpSize(const ByteView& b) {
 // The logical screen, or the largest image frame when one reaches beyond it
 // (decoders size their raster to hold every frame).
 std::optional<DeclaredSize> gifSize(const ByteView& b) {
-  auto sw = b.u16(6, true), sh = b.u16(8, true), flags = b.u8(10);
+  auto sw = b.u16(6, true), sh = b.u16(8, true);
+  auto flags = b.u8(10);
   if (!sw || !sh || !flags) return std::nullopt;
   DeclaredSize size{*sw, *sh};
   size_t at = 13;

@@ -33,12 +33,12 @@ test("a sheet fits its area exactly, its outline on screen", async () => {
     [900, 900],
   ]) {
     await page.setViewportSize({ width, height });
-    await waitFor(
+    const fitOf = (l) => Math.min(l.area.w - 24, (l.area.h - 24 - 34) * l.ratio);
+    const l = await waitFor(
       () => layout(page),
-      (l) => Math.abs(l.area.h - (height - l.area.y)) < 1,
+      (x) => Math.abs(x.area.h - (height - x.area.y)) < 1 && Math.abs(x.canvas.w - fitOf(x)) < 1,
     );
-    const l = await layout(page);
-    const fit = Math.min(l.area.w - 24, (l.area.h - 24 - 34) * l.ratio);
+    const fit = fitOf(l);
     assert.ok(Math.abs(l.canvas.w - fit) < 1, `${width} × ${height}: ${l.canvas.w} wide, the fit says ${fit}`);
     // The outline lies 4 px outside the sheet and is 2 px wide.
     assert.ok(l.canvas.y + l.canvas.h + 6 <= l.area.bottom, `${width} × ${height}: bottom ${l.canvas.y + l.canvas.h}`);
@@ -50,9 +50,10 @@ test("a sheet fits its area exactly, its outline on screen", async () => {
 test("Ctrl + wheel away from a photo zooms the view about the pointer, within its limits", async () => {
   const { page, at } = await openDrawnZine(app);
   await page.setViewportSize({ width: 1400, height: 900 });
+  // Laid out and drawn at the new size (one pixel per point here).
   const before = await waitFor(
     () => layout(page),
-    (l) => Math.abs(l.area.h - (900 - l.area.y)) < 1,
+    (l) => Math.abs(l.area.h - (900 - l.area.y)) < 1 && Math.abs(l.canvas.px - l.canvas.w) < 1,
   );
   assert.equal(await page.textContent(".view-zoom"), "100%");
   // A point off centre, nothing selected: the view zooms, not a photo.
