@@ -73,8 +73,12 @@ test("Ctrl + wheel away from a photo zooms the view about the pointer, within it
     () => layout(page),
     (x) => Math.abs(x.canvas.w - before.canvas.w * z) < 1,
   );
-  assert.ok(Math.abs(l.canvas.x + fx * l.canvas.w - p.x) < 1.5, "the spot under the pointer stays, across");
-  assert.ok(Math.abs(l.canvas.y + fy * l.canvas.h - p.y) < 1.5, "the spot under the pointer stays, down");
+  const spot = (x) => [x.canvas.x + fx * x.canvas.w, x.canvas.y + fy * x.canvas.h];
+  const stays = await waitFor(
+    () => layout(page),
+    (x) => Math.hypot(spot(x)[0] - p.x, spot(x)[1] - p.y) < 1.5,
+  );
+  assert.ok(Math.hypot(spot(stays)[0] - p.x, spot(stays)[1] - p.y) < 1.5, `the spot under the pointer stays: ${spot(stays)} for ${[p.x, p.y]}`);
   assert.equal(await page.textContent(".view-zoom"), `${Math.round(z * 100)}%`);
   // The pixels are sized again only once the zooming has paused.
   assert.equal(l.canvas.px, before.canvas.px);

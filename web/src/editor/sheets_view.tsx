@@ -37,6 +37,7 @@ function SheetCanvas(props: { sheet: number; s: SheetView; current: boolean; are
   useLayoutEffect(() => {
     const canvas = ref.current;
     if (canvas) attachSurface(sheet, canvas, s.side, size);
+    keepAnchor();
   });
   useEffect(() => {
     const canvas = ref.current;

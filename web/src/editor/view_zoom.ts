@@ -37,6 +37,8 @@ function setZoom(z: number): void {
   clock.cancel(pixelTimer);
   pixelTimer = clock.after(PIXELS_AFTER_MS, () => {
     pixelTimer = null;
+    // Laid out by now: the spot is let go, so scrolling moves the view freely again.
+    anchor = null;
     pixelZoom.value = viewZoom.value;
   });
 }
@@ -88,15 +90,18 @@ export function resetViewZoom(): void {
 
 /**
  * After the sheets were laid out at a new zoom: scrolls the area so the
- * remembered spot is back under the pointer.
+ * remembered spot is back under the pointer. Called by every part whose
+ * layout moves the spot (the surface, the area's room); each call puts
+ * the spot back wherever it has gone, so their order does not matter.
  */
 export function keepAnchor(): void {
   const area = sheetsArea();
   const a = anchor;
-  anchor = null;
   if (!area || !a || !a.canvas.isConnected) return;
   const r = a.canvas.getBoundingClientRect();
-  area.scrollBy(r.left + a.fx * r.width - a.x, r.top + a.fy * r.height - a.y);
+  const dx = r.left + a.fx * r.width - a.x;
+  const dy = r.top + a.fy * r.height - a.y;
+  if (Math.abs(dx) >= 0.5 || Math.abs(dy) >= 0.5) area.scrollBy(dx, dy);
 }
 
 // Testing builds let the end-to-end tests read the zoom and the pixel zoom.
