@@ -49,11 +49,13 @@ fuzz: fuzz-build
 	ctest --test-dir $(FUZZ) -j$(FUZZ_TARGETS) --output-on-failure
 
 # Benchmarks are built (so they keep compiling) but not run by the tests.
-# The fuzz targets fuzz for 30 s each, all at once, while the other tests run.
-test: build fuzz-build
-	cmake --build $(NATIVE) --target benchmarks -j$(JOBS)
+# The fuzz build is built and each fuzz target fuzzed for 30 s, all at once,
+# while the other tests run; its log follows theirs.
+test: build $(FUZZ)/build.ninja
 	cmake -DQF_FUZZ_SECONDS=30 $(FUZZ) >/dev/null
-	ctest --test-dir $(FUZZ) -j$(FUZZ_TARGETS) --output-on-failure >$(FUZZ)/test.log 2>&1 & fuzzing=$$!; \
+	{ cmake --build $(FUZZ) -j$(JOBS) && ctest --test-dir $(FUZZ) -j$(FUZZ_TARGETS) --output-on-failure; } \
+	  >$(FUZZ)/test.log 2>&1 & fuzzing=$$!; \
+	cmake --build $(NATIVE) --target benchmarks -j$(JOBS) && \
 	ctest --test-dir $(NATIVE) -j$(JOBS) --output-on-failure && \
 	npx tsc --noEmit -p web && \
 	node --test --test-concurrency=$(JOBS) tests/e2e/; \

@@ -1,6 +1,8 @@
 // The ordinary build's stand-in for libFuzzer's driver: runs a target's entry
 // once over each file named, or each file in each folder named, so that the
-// seed corpus and the committed reproducers replay without clang.
+// seed corpus and the committed reproducers replay without clang. Memory is
+// capped as libFuzzer caps it, so that a decompression bomb cannot take the
+// machine's memory while the other tests run.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include <sys/resource.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -22,6 +26,9 @@ static void replay(const fs::path& file) {
 }
 
 int main(int argc, char** argv) {
+  const rlim_t memory = static_cast<rlim_t>(QF_MEMORY_MB) << 20;
+  const rlimit cap{memory, memory};
+  setrlimit(RLIMIT_AS, &cap);
   for (int i = 1; i < argc; ++i) {
     const fs::path path = argv[i];
     if (!fs::is_directory(path)) {
