@@ -58,6 +58,7 @@ test: build $(FUZZ)/build.ninja
 	cmake --build $(NATIVE) --target benchmarks -j$(JOBS) && \
 	ctest --test-dir $(NATIVE) -j$(JOBS) --output-on-failure && \
 	npx tsc --noEmit -p web && \
+	node tests/web/import_circles.mjs && \
 	node --test --test-concurrency=$(JOBS) tests/e2e/; \
 	tested=$$?; wait $$fuzzing; fuzzed=$$?; cat $(FUZZ)/test.log; \
 	[ $$tested -eq 0 ] && [ $$fuzzed -eq 0 ]
@@ -65,6 +66,9 @@ test: build $(FUZZ)/build.ninja
 bench: build
 	cmake --build $(NATIVE) --target benchmarks -j$(JOBS)
 	$(NATIVE)/bench/engine_bench
+	$(NATIVE)/bench/manifest_bench
+	$(NATIVE)/bench/pdf_bench
+	$(NATIVE)/bench/draw_bench
 	node bench/startup_serve.mjs $(NATIVE)/host/quirefold
 	sh bench/startup_window.sh $(NATIVE)/host/quirefold
 	node bench/redraw_page.mjs $(NATIVE)/host/quirefold

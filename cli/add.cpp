@@ -4,11 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <span>
 #include <system_error>
@@ -17,6 +14,7 @@
 
 #include "cli/system_input.h"
 #include "engine/error.h"
+#include "engine/model/fonts.h"
 #include "engine/model/manifest.h"
 #include "engine/model/uid.h"
 #include "engine/pictures/exif.h"
@@ -24,9 +22,15 @@
 #include "engine/pictures/intake.h"
 #include "engine/pictures/photo_record.h"
 #include "engine/pictures/conversions.h"
+#include "native/files/folder_walk.h"
+#include "native/files/plain_name.h"
+#include "native/files/read_file.h"
+#include "native/files/replace_file.h"
+#include "native/files/system_reason.h"
 #include "native/heif_image.h"
 #include "native/image_decode.h"
 #include "native/jpeg_encode.h"
+#include "native/local_time.h"
 #include "native/pdf_pages.h"
 #include "native/tiff_pages.h"
 
@@ -49,72 +53,20 @@ struct Found {
   std::string problem;
 };
 
-bool hiddenName(const fs::path& p) {
-  const std::string n = p.filename().string();
-  return !n.empty() && n[0] == '.';
-}
-
-// Depth-first, in the order the folder gives; the natural order comes after.
-// Hidden files and folders are left out with everything under them, and
-// links are not followed, so a loop of links cannot make the walk endless.
+// Depth-first through the one folder walk; the natural order comes after.
+// An unreadable folder is one line of its own.
 void walk(const fs::path& top, std::vector<Found>& found) {
-  std::error_code ec;
-  const std::string base = top.filename().empty() ? top.parent_path().filename().string() : top.filename().string();
-  fs::recursive_directory_iterator it(top, fs::directory_options::skip_permission_denied, ec), end;
-  if (ec) {
-    found.push_back({top, {base, "", "", 0}, true, ec.message()});
-    return;
-  }
-  for (; it != end; it.increment(ec)) {
-    if (ec) break;
-    const fs::directory_entry& e = *it;
-    if (hiddenName(e.path())) {
-      if (e.is_directory(ec)) it.disable_recursion_pending();
-      continue;
-    }
-    if (!e.is_regular_file(ec) || e.is_symlink(ec)) continue;
+  const std::string base = files::itemName(top.string());
+  const int err = files::walkFiles(top.string(), base, [&](const files::FoundFile& file) {
     Found f;
-    f.file = e.path();
-    f.intake.name = e.path().filename().string();
-    f.intake.path = base + "/" + fs::relative(e.path(), top, ec).generic_string();
-    f.intake.size = e.file_size(ec);
+    f.file = file.path;
+    f.intake.name = fs::path(file.path).filename().string();
+    f.intake.path = file.rel;
+    f.intake.size = static_cast<std::uint64_t>(file.st.st_size);
     found.push_back(std::move(f));
-  }
-}
-
-bool readBytes(const fs::path& p, std::vector<std::uint8_t>& bytes, std::string& reason) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) {
-    reason = "cannot open the file";
-    return false;
-  }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    reason = "cannot read the file";
-    return false;
-  }
-  return true;
-}
-
-// Written beside the target and renamed over it, so a failure halfway never
-// leaves a cut-off file under the real name.
-bool writeSafely(const fs::path& target, std::span<const std::uint8_t> bytes) {
-  fs::path temp = target;
-  temp += ".tmp-" + randomChars(8);
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    if (!f.good()) {
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) fs::remove(temp, ec);
-  return !ec;
+    return true;
+  });
+  if (err) found.push_back({top, {base, "", "", 0}, true, files::systemReason(err)});
 }
 
 long long fileTimeMs(const fs::path& p) {
@@ -186,25 +138,22 @@ std::string thumbnailUrl(cairo_surface_t* picture) {
 // The store's card for the zine counts its photos; a card that is missing or
 // not ours is left alone, the store makes it again when it next saves.
 void refreshCard(const fs::path& card, size_t pics) {
-  std::vector<std::uint8_t> bytes;
-  std::string reason;
-  if (!readBytes(card, bytes, reason)) return;
-  json c = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  std::string text;
+  if (files::readFileText(card.string(), text) != 0) return;
+  json c = json::parse(text, nullptr, false);
   if (!c.is_object() || !c.contains("inf") || !c["inf"].is_object()) return;
   c["inf"]["pics"] = pics;
-  const std::string text = c.dump();
-  writeSafely(card, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  (void)files::replaceFile(card.string(), std::string_view(c.dump()));
 }
 
 // Where the kept files and their records go, and what has been said.
 class Adder {
  public:
-  Adder(json& manifest, std::vector<pictures::HeldPhoto>& held, fs::path keep, double dpi, bool allPages,
+  Adder(model::Zine& zine, std::vector<pictures::HeldPhoto>& held, fs::path keep, double dpi, bool allPages,
         std::ostream& out)
-      : manifest_(manifest), held_(held), keep_(std::move(keep)), dpi_(dpi), allPages_(allPages), out_(out),
+      : zine_(zine), held_(held), keep_(std::move(keep)), dpi_(dpi), allPages_(allPages), out_(out),
         rnd_(randomChars(32)) {
-    for (const json& p : manifest_["bank"])
-      if (p.is_object() && p.contains("id") && p["id"].is_string()) ids_.insert(p["id"].get<std::string>());
+    for (const model::Photo& p : zine_.bank) ids_.insert(p.id);
   }
 
   size_t added() const { return added_; }
@@ -220,13 +169,12 @@ class Adder {
   void add(const Found& f) {
     const std::string& name = f.intake.name;
     std::vector<std::uint8_t> bytes;
-    std::string reason;
-    if (!readBytes(f.file, bytes, reason)) return fail(name, reason);
+    if (int err = files::readFile(f.file.string(), bytes)) return fail(name, files::systemReason(err));
     if (bytes.empty()) return fail(name, "the file is empty");
     const std::span<const std::uint8_t> head(bytes.data(), std::min<size_t>(bytes.size(), 64));
     const std::string shown = pictures::sniffType(head);
     try {
-      if (!native::sniffImageType(bytes).empty()) return addPicture(f, bytes);
+      if (native::decodesType(shown)) return addPicture(f, bytes, shown);
       switch (shown.empty() ? pictures::FileKind::other : pictures::sniffKind(head)) {
         case pictures::FileKind::heif: return addHeif(name, bytes);
         case pictures::FileKind::tiff: return addTiff(name, bytes);
@@ -261,15 +209,16 @@ class Adder {
     ids_.insert(record.id);
     if (pictures::thumbSize(w, h)) record.turl = thumbnailUrl(picture);
     const fs::path kept = keptName(keep_, record.id, type);
-    if (!writeSafely(keep_ / kept, bytes)) throw Error("cannot write " + (keep_ / kept).string());
+    if (int err = files::replaceFile((keep_ / kept).string(), bytes))
+      throw Error("cannot write " + (keep_ / kept).string() + ": " + files::systemReason(err));
     model::Photo entry = pictures::bankEntry(record);
     entry.f = kept.string();
-    manifest_["bank"].push_back(model::photoJson(entry));
+    zine_.bank.push_back(std::move(entry));
     held_.push_back({name, bytes.size()});
     ++added_;
   }
 
-  void addPicture(const Found& f, const std::vector<std::uint8_t>& bytes) {
+  void addPicture(const Found& f, const std::vector<std::uint8_t>& bytes, const std::string& type) {
     const std::string& name = f.intake.name;
     // Two copies of one file in the same batch: the second is already there.
     for (const pictures::HeldPhoto& h : held_)
@@ -278,9 +227,8 @@ class Adder {
         return;
       }
     native::Surface picture = native::decodeImage(bytes);
-    const long long camera =
-        pictures::exifDate(std::span<const std::uint8_t>(bytes.data(), std::min(bytes.size(), pictures::exifDateBytes)));
-    keepPhoto(name, native::sniffImageType(bytes), bytes, picture.get(), camera, fileTimeMs(f.file));
+    const long long camera = pictures::exifDate(bytes, native::localTimeMs);
+    keepPhoto(name, type, bytes, picture.get(), camera, fileTimeMs(f.file));
     out_ << "Added " << name << "\n";
   }
 
@@ -353,7 +301,7 @@ class Adder {
     std::vector<std::string> names_;
   };
 
-  json& manifest_;
+  model::Zine& zine_;
   std::vector<pictures::HeldPhoto>& held_;
   const fs::path keep_;
   const double dpi_;
@@ -413,25 +361,24 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
   std::error_code ec;
   if (fs::is_directory(folder, ec)) manifestFile = folder / "zine.json";
   else folder = manifestFile.parent_path();
-  std::vector<std::uint8_t> text;
-  std::string reason;
-  json manifest;
-  if (!readBytes(manifestFile, text, reason)) {
-    err << "quirefold add: cannot read " << manifestFile.string() << "\n";
+  std::string text;
+  if (int e = files::readFileText(manifestFile.string(), text)) {
+    err << "quirefold add: cannot read " << manifestFile.string() << ": " << files::systemReason(e) << "\n";
     return 1;
   }
+  // Through the codec, as the window would open and save it: what is no zine
+  // is refused before anything is touched.
+  model::Zine zine;
   try {
-    const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
-    model::Random check("check");
+    model::Random rnd(randomChars(32));
     model::ReadOptions options;
-    options.rnd = &check;
-    model::readManifestText(view, options);  // refuse to touch what is no zine
-    manifest = json::parse(view);
+    options.rnd = &rnd;
+    options.font = model::fonts().empty() ? "" : model::fonts().front().family;
+    zine = model::readManifestText(text, options);
   } catch (const std::exception& e) {
     err << "quirefold add: " << manifestFile.string() << ": " << e.what() << "\n";
     return 1;
   }
-  if (!manifest.contains("bank") || !manifest["bank"].is_array()) manifest["bank"] = json::array();
   const fs::path keep = folder / "p";
   fs::create_directories(keep, ec);
   if (ec) {
@@ -440,15 +387,11 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
 
   std::vector<pictures::HeldPhoto> held;
-  for (const json& p : manifest["bank"]) {
-    if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) continue;
+  for (const model::Photo& p : zine.bank) {
     std::uint64_t size = 0;
-    if (p.contains("f") && p["f"].is_string()) {
-      const std::string f = p["f"].get<std::string>();
-      if (f.find('/') == std::string::npos && f != ".." && f != ".") size = fs::file_size(keep / f, ec);
-      if (ec) size = 0;
-    }
-    held.push_back({p["name"].get<std::string>(), size});
+    if (p.f && files::isPlainName(*p.f)) size = fs::file_size(keep / *p.f, ec);
+    if (ec) size = 0;
+    held.push_back({p.name, size});
   }
 
   std::vector<Found> found;
@@ -472,23 +415,23 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   bool failed = false;
   std::vector<Found> present;
-  std::vector<pictures::IntakeFile> files;
+  std::vector<pictures::IntakeFile> intake;
   for (Found& f : found) {
     if (f.missing) {
       out << pictures::couldNotRead(f.intake.name, f.problem) << "\n";
       failed = true;
       continue;
     }
-    files.push_back(f.intake);
+    intake.push_back(f.intake);
     present.push_back(std::move(f));
   }
-  const pictures::IntakeSort sorted = pictures::sortIntake(files, held);
-  for (size_t i : sorted.already) out << "Skipped " << files[i].name << ": already in Pictures\n";
+  const pictures::IntakeSort sorted = pictures::sortIntake(intake, held);
+  for (size_t i : sorted.already) out << "Skipped " << intake[i].name << ": already in Pictures\n";
   for (size_t i : sorted.projects) {
-    out << files[i].name << ": a project file, not added (open it in Quirefold instead)\n";
+    out << intake[i].name << ": a project file, not added (open it in Quirefold instead)\n";
     failed = true;
   }
-  Adder adder(manifest, held, keep, dpi, allPages, out);
+  Adder adder(zine, held, keep, dpi, allPages, out);
   // The PDFs first, then the pictures, as the window adds them.
   for (size_t i : sorted.pdfs) adder.add(present[i]);
   for (size_t i : sorted.pictures) adder.add(present[i]);
@@ -496,12 +439,11 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (sorted.skipped > 0) out << pictures::skippedMessage(sorted.skipped) << "\n";
 
   if (adder.added() > 0) {
-    const std::string written = manifest.dump();
-    if (!writeSafely(manifestFile, std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()))) {
-      err << "quirefold add: could not write " << manifestFile.string() << "\n";
+    if (int e = files::replaceFile(manifestFile.string(), std::string_view(model::manifestJson(zine, nowMs()).dump()))) {
+      err << "quirefold add: could not write " << manifestFile.string() << ": " << files::systemReason(e) << "\n";
       return 1;
     }
-    refreshCard(folder / "card.json", manifest["bank"].size());
+    refreshCard(folder / "card.json", zine.bank.size());
   }
   return failed ? 1 : 0;
 }

@@ -15,7 +15,7 @@
 
 #include "cli/cli.h"
 #include "cli/command_outcome.h"
-#include "engine/pictures/exif.h"
+#include "native/local_time.h"
 #include "native/tiny_tiff.h"
 #include "native/zine_folder.h"
 
@@ -96,8 +96,8 @@ TEST_F(AddCommand, LinesAndStatusRunByRun) {
   }
   json bank = manifest()["bank"];
   EXPECT_NE(bank[0]["id"], bank[1]["id"]);
-  EXPECT_EQ(bank[0]["d"].get<double>(), pictures::exifDateText("2020:02:29 23:59:58"));
-  EXPECT_EQ(bank[1]["d"].get<double>(), pictures::exifDateText("2021:06:05 14:03:21"));
+  EXPECT_EQ(bank[0]["d"].get<double>(), native::localTimeMs({2020, 2, 29, 23, 59, 58}));
+  EXPECT_EQ(bank[1]["d"].get<double>(), native::localTimeMs({2021, 6, 5, 14, 3, 21}));
 
   native::ZineFolder drawn = native::readZineFolder(zine_.string());
   EXPECT_TRUE(drawn.problems.empty());

@@ -9,6 +9,7 @@
 #include "cli/render.h"
 #include "cli/zine_commands.h"
 #include "engine/api/engine.h"
+#include "engine/model/decimal_text.h"
 #include "engine/model/folds.h"
 #include "engine/model/instructions.h"
 #include "engine/model/papers.h"
@@ -25,7 +26,7 @@ size_t width(std::string_view s) {
   return n;
 }
 
-std::string number(double v) { return model::plainNumber(v, 2); }
+std::string number(double v) { return model::decimalText(v, 2); }
 
 void printFold(const model::Fold& f, std::ostream& out) {
   out << f.id << " \xE2\x80\x94 " << tx(f.n) << " (" << (f.o == 'p' ? tx("portrait") : tx("landscape")) << ")\n";

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +18,8 @@
 #include "engine/output/export_side.h"
 #include "engine/output/pdf_writer.h"
 #include "native/cairo_painter.h"
+#include "native/files/replace_file.h"
+#include "native/files/system_reason.h"
 #include "native/font_library.h"
 #include "native/jpeg_encode.h"
 #include "native/png.h"
@@ -130,29 +131,17 @@ int exportPdf(const Request& r, std::ostream& out) {
   pages.reserve(plan.pages.size());
   for (const auto& page : plan.pages) pages.push_back(drawPage(page, zine, es.dpi, es, folder, fonts));
 
-  // Written beside the target and moved over it once complete, so a failed
-  // export never leaves half a file under the name asked for.
+  // Whole or not at all: a failed export never leaves half a file under the
+  // name asked for.
   const output::PdfDocument doc = output::pdfDocument(std::span<const output::PageImage>(pages));
-  fs::path partial = r.out;
-  partial += ".part";
-  {
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+  const int failure = files::replaceFile(r.out.string(), [&doc](int fd) {
+    int err = 0;
     doc.forEachChunk([&](std::span<const std::uint8_t> chunk) {
-      file.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+      if (!err) err = files::writeAll(fd, chunk.data(), chunk.size());
     });
-    file.close();
-    if (!file) {
-      std::error_code ignored;
-      fs::remove(partial, ignored);
-      throw Error("cannot write " + r.out.string());
-    }
-  }
-  std::error_code ec;
-  fs::rename(partial, r.out, ec);
-  if (ec) {
-    fs::remove(partial, ec);
-    throw Error("cannot write " + r.out.string());
-  }
+    return err;
+  });
+  if (failure) throw Error("cannot write " + r.out.string() + ": " + files::systemReason(failure));
   out << r.out.string() << ": " << pages.size() << (pages.size() == 1 ? " page, " : " pages, ") << doc.size()
       << " bytes\n";
   return 0;

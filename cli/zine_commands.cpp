@@ -1,8 +1,6 @@
 #include "cli/zine_commands.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +12,9 @@
 #include "engine/model/manifest.h"
 #include "engine/model/papers.h"
 #include "engine/model/uid.h"
+#include "native/files/read_file.h"
+#include "native/files/replace_file.h"
+#include "native/files/system_reason.h"
 
 namespace qf::cli {
 
@@ -21,22 +22,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-bool writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << bytes;
-  f.close();
-  return f.good();
-}
-
-bool readFile(const fs::path& path, std::string& bytes) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream s;
-  s << f.rdbuf();
-  bytes = s.str();
-  return !f.bad();
-}
 
 // A paper the catalogue knows or a custom size written within the limits.
 std::string checkedPaper(const std::string& name, std::string& problem) {
@@ -142,8 +127,10 @@ int runNew(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << "quirefold new: " << ec.message() << ": " << folder.string() << "\n";
     return 1;
   }
-  if (!writeFile(folder / "zine.json", manifest.dump()) || !writeFile(folder / "card.json", card.dump())) {
-    err << "quirefold new: could not write " << folder.string() << "\n";
+  int failure = files::replaceFile((folder / "zine.json").string(), std::string_view(manifest.dump()));
+  if (!failure) failure = files::replaceFile((folder / "card.json").string(), std::string_view(card.dump()));
+  if (failure) {
+    err << "quirefold new: could not write " << folder.string() << ": " << files::systemReason(failure) << "\n";
     return 1;
   }
   out << folder.string() << "\n";
@@ -175,8 +162,8 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   std::error_code ec;
   if (fs::is_directory(file, ec)) file /= "zine.json";
   std::string text;
-  if (!readFile(file, text)) {
-    err << opening << "cannot read " << file.string() << "\n";
+  if (int failure = files::readFileText(file.string(), text)) {
+    err << opening << "cannot read " << file.string() << ": " << files::systemReason(failure) << "\n";
     return 1;
   }
   Engine engine;

@@ -12,10 +12,9 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/error.h"
+#include "native/files/read_file.h"
 
 namespace qf::native {
 
@@ -23,11 +22,8 @@ namespace {
 
 constexpr const char* kExtensions[] = {".woff2", ".ttf", ".otf", ".woff"};
 
-bool readFile(const std::filesystem::path& path, std::vector<uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !out.empty();
+bool readFontFile(const std::filesystem::path& path, std::vector<uint8_t>& out) {
+  return files::readFile(path.string(), out) == 0 && !out.empty();
 }
 
 std::string ftReason(FT_Error err) {
@@ -204,7 +200,7 @@ FontLibrary::File* FontLibrary::file(const std::string& key, bool italic) {
     f.loaded = true;
     for (const char* ext : kExtensions) {
       auto path = std::filesystem::path(directory_) / (key + (italic ? "-italic" : "") + ext);
-      if (readFile(path, f.bytes)) break;
+      if (readFontFile(path, f.bytes)) break;
     }
   }
   return f.bytes.empty() ? nullptr : &f;

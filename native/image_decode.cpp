@@ -13,6 +13,7 @@
 
 #include "engine/error.h"
 #include "engine/pictures/exif.h"
+#include "engine/pictures/file_kind.h"
 
 namespace qf::native {
 
@@ -120,12 +121,8 @@ Surface decodeWebp(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-std::string sniffImageType(std::span<const uint8_t> b) {
-  if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return "image/jpeg";
-  if (b.size() >= 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0) return "image/png";
-  if (b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WEBP", 4) == 0)
-    return "image/webp";
-  return "";
+bool decodesType(std::string_view type) {
+  return type == "image/jpeg" || type == "image/png" || type == "image/webp";
 }
 
 namespace {
@@ -165,7 +162,7 @@ Surface upright(Surface stored, int orientation) {
 }  // namespace
 
 Surface decodeImage(std::span<const uint8_t> bytes, int maxSide) {
-  const std::string type = sniffImageType(bytes);
+  const std::string type = pictures::sniffType(bytes);
   Surface stored;
   if (type == "image/jpeg") {
     stored = decodeJpeg(bytes, maxSide);

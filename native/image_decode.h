@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "native/png.h"
 
 namespace qf::native {
 
-// "image/jpeg", "image/png", "image/webp" from the file's first bytes, or
-// empty when it is none of them.
-std::string sniffImageType(std::span<const uint8_t> bytes);
+// Whether decodeImage reads pictures of this media type (as the engine's
+// sniffer names them): JPEG, PNG and WebP.
+bool decodesType(std::string_view type);
 
 // An ARGB32 surface (premultiplied, as Cairo keeps it). `maxSide` > 0 lets a
 // JPEG decode at a reduced scale (1/2, 1/4, 1/8) while its longer side stays

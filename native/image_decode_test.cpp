@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/error.h"
+#include "engine/pictures/file_kind.h"
 
 namespace qf::native {
 namespace {
@@ -34,7 +35,8 @@ TEST(ImageDecode, ReadsEachFormatAtItsSize) {
   };
   for (const Case& c : cases) {
     const auto bytes = fixture(c.file);
-    EXPECT_EQ(sniffImageType(bytes), c.type);
+    EXPECT_EQ(pictures::sniffType(bytes), c.type);
+    EXPECT_TRUE(decodesType(c.type));
     Surface s = decodeImage(bytes);
     EXPECT_EQ(cairo_image_surface_get_width(s.get()), c.w) << c.file;
     EXPECT_EQ(cairo_image_surface_get_height(s.get()), c.h) << c.file;

@@ -1,12 +1,13 @@
 #include "native/zine_folder.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/error.h"
 #include "engine/model/fonts.h"
 #include "engine/model/manifest.h"
+#include "native/files/plain_name.h"
+#include "native/files/read_file.h"
+#include "native/files/system_reason.h"
 #include "native/image_decode.h"
 
 namespace qf::native {
@@ -15,17 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw Error("cannot read " + p.string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The manifest names photo files; only a plain name inside p/ is followed,
-// so a crafted zine.json cannot make us read files elsewhere.
-bool plainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+std::vector<uint8_t> readWhole(const fs::path& p) {
+  std::vector<uint8_t> bytes;
+  if (int err = files::readFile(p.string(), bytes)) throw Error("cannot read " + p.string() + ": " + files::systemReason(err));
+  return bytes;
 }
 
 }  // namespace
@@ -41,7 +35,7 @@ ZineFolder readZineFolder(const std::string& path) {
   fs::path folder = path, manifest = path;
   if (fs::is_directory(folder)) manifest = folder / "zine.json";
   else folder = manifest.parent_path();
-  const std::vector<uint8_t> text = readFile(manifest);
+  const std::vector<uint8_t> text = readWhole(manifest);
 
   // Spine defaults are completed with a fixed draw, so one folder always
   // draws the same picture.
@@ -54,13 +48,15 @@ ZineFolder readZineFolder(const std::string& path) {
       model::readManifestText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), options);
   for (const model::Photo& ph : out.zine.bank) {
     if (!ph.f) continue;
-    if (!plainFileName(*ph.f)) {
+    // The manifest names photo files; only a plain name inside p/ is
+    // followed, so a crafted zine.json cannot make us read files elsewhere.
+    if (!files::isPlainName(*ph.f)) {
       out.problems.push_back(*ph.f + ": not a file name inside p/");
       continue;
     }
     const fs::path file = folder / "p" / *ph.f;
     try {
-      Surface s = decodeImage(readFile(file));
+      Surface s = decodeImage(readWhole(file));
       out.images[ph.id].full = {static_cast<double>(cairo_image_surface_get_width(s.get())),
                                 static_cast<double>(cairo_image_surface_get_height(s.get()))};
       out.pictures[ph.id] = std::move(s);

@@ -44,11 +44,18 @@ val pdf(qf::Engine& engine, const std::string& pagesJson, val jpegs) {
   return bytes;
 }
 
+// The page's own clock: a wall-clock reading in the time zone its runtime is in.
+long long pageLocalTime(const qf::pictures::WallClock& c) {
+  return static_cast<long long>(val::global("Date")
+                                    .new_(c.year, c.month - 1, c.day, c.hour, c.minute, c.second)
+                                    .call<double>("getTime"));
+}
+
 // The camera date of a file's first bytes, ms since 1970, 0 when none.
 double exifDate(val head) {
   std::vector<std::uint8_t> in = emscripten::convertJSArrayToNumberVector<std::uint8_t>(head);
   if (in.size() > qf::pictures::exifDateBytes) in.resize(qf::pictures::exifDateBytes);
-  return static_cast<double>(qf::pictures::exifDate(in));
+  return static_cast<double>(qf::pictures::exifDate(in, pageLocalTime));
 }
 
 }  // namespace

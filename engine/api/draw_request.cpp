@@ -31,12 +31,6 @@ void checkSurface(double w, double h) {
     throw Error(tx("The drawing size is out of range."));
 }
 
-const model::Zine& currentZine(const Engine::State& st) {
-  const model::Zine* z = st.editor.currentZine();
-  if (!z) throw Error(tx("No zine is open."));
-  return *z;
-}
-
 int sheetOf(const json& req, const model::Zine& z) {
   long si = indexArg(req, "sheet");
   if (si < 0 || si >= static_cast<long>(z.sheets.size())) throw Error(tx("No such sheet."));
@@ -93,7 +87,7 @@ draw::DrawState editingMarks(const json& req, const Engine::State& st, int sheet
 }
 
 SideLearnt drawSheet(draw::Painter& p, const json& req, const Engine::State& st) {
-  const model::Zine& z = currentZine(st);
+  const model::Zine& z = st.editor.cur();
   int sheet = sheetOf(req, z);
   const model::Sheet& s = z.sheets[static_cast<size_t>(sheet)];
   int side = sideOf(req, s);
@@ -108,7 +102,7 @@ SideLearnt drawSheet(draw::Painter& p, const json& req, const Engine::State& st)
 }
 
 void drawPage(draw::Painter& p, const json& req, const Engine::State& st) {
-  const model::Zine& z = currentZine(st);
+  const model::Zine& z = st.editor.cur();
   int sheet = sheetOf(req, z);
   const model::Sheet& s = z.sheets[static_cast<size_t>(sheet)];
   int side = sideOf(req, s);
@@ -126,7 +120,7 @@ void drawPage(draw::Painter& p, const json& req, const Engine::State& st) {
 }
 
 void drawExport(draw::Painter& p, const json& req, const Engine::State& st) {
-  const model::Zine& z = currentZine(st);
+  const model::Zine& z = st.editor.cur();
   int sheet = sheetOf(req, z);
   const model::Sheet& s = z.sheets[static_cast<size_t>(sheet)];
   int side = sideOf(req, s);
@@ -142,10 +136,7 @@ void drawExport(draw::Painter& p, const json& req, const Engine::State& st) {
 }
 
 void drawTest(draw::Painter& p, const Engine::State& st) {
-  const model::Zine* z = st.editor.currentZine();
-  const model::Sheet* open = nullptr;
-  if (z && z->sa >= 0 && z->sa < static_cast<int>(z->sheets.size())) open = &z->sheets[static_cast<size_t>(z->sa)];
-  output::drawTestPage(p, output::testPage(open, st.settings, st.lang));
+  output::drawTestPage(p, output::testPage(st.editor.currentSheet(), st.settings, st.lang));
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "engine/editor/lists.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
-#include "engine/model/split_frames.h"
 
 namespace qf::api {
 
@@ -35,13 +34,6 @@ void frameOp(Act& c, bool done) {
   c.answer["redraw"] = true;
 }
 
-model::SheetSide& currentSide(Engine::State& st) {
-  model::Zine* z = st.editor.currentZine();
-  if (!z) throw Error(tx("No zine is open."));
-  model::Sheet& s = z->sheets.at(static_cast<size_t>(z->sa));
-  return s.sides.at(static_cast<size_t>(s.shownSide));
-}
-
 editor::gestures::ToolContext toolContext(const Engine::State& st) {
   editor::gestures::ToolContext cx;
   cx.fonts = editor::switchedOn(member(st.settings, "f"));
@@ -63,21 +55,14 @@ void registerEditingActions(Actions& actions, Views& views) {
   actions["frame.select"] = [](Act& c) {
     Selection sel;
     if (c.a.contains("text")) {
-      long t = indexArg(c.a, "text");
-      if (t < 0 || t >= static_cast<long>(currentSide(c.st).texts.size())) return frameOp(c, false);
-      sel.text = static_cast<int>(t);
+      sel.text = static_cast<int>(indexArg(c.a, "text"));
+      if (sel.text < 0) return frameOp(c, false);
     } else if (c.a.contains("panel")) {
-      long p = indexArg(c.a, "panel");
-      const auto& frames = currentSide(c.st).frames;
-      if (p < 0 || p >= static_cast<long>(frames.size())) return frameOp(c, false);
-      sel.panel = static_cast<int>(p);
+      sel.panel = static_cast<int>(indexArg(c.a, "panel"));
+      if (sel.panel < 0) return frameOp(c, false);
       sel.path = member(c.a, "path").is_string() ? c.a["path"].get<std::string>() : "";
-      const model::Frame* part = model::frAt(frames[static_cast<size_t>(p)], sel.path);
-      if (!part || part->split()) return frameOp(c, false);
     }
-    c.st.editor.work.reset();
-    c.st.editor.work.sel = sel;
-    frameOp(c, true);
+    frameOp(c, editor::gestures::select(c.st.editor, sel));
   };
   actions["frame.split"] = [](Act& c) {
     std::string dir = stringArg(c.a, "dir");
@@ -93,20 +78,6 @@ void registerEditingActions(Actions& actions, Views& views) {
   actions["frame.crop"] = [](Act& c) {
     double w = c.a.contains("w") ? numberArg(c.a, "w") : 0, h = c.a.contains("h") ? numberArg(c.a, "h") : 0;
     frameOp(c, editor::gestures::cropButton(c.st.editor, stringArg(c.a, "op"), w, h));
-  };
-  actions["text.add"] = [](Act& c) {
-    auto fonts = toolContext(c.st).fonts;
-    bool done = editor::gestures::addText(c.st.editor, fonts.empty() ? std::string() : fonts.front());
-    frameOp(c, done);
-    if (done) c.answer["editText"] = c.st.editor.work.sel.text;
-  };
-  actions["text.move"] = [](Act& c) {
-    long t = indexArg(c.a, "text");
-    auto& texts = currentSide(c.st).texts;
-    if (t < 0 || t >= static_cast<long>(texts.size())) return frameOp(c, false);
-    texts[static_cast<size_t>(t)].x = numberArg(c.a, "x");
-    texts[static_cast<size_t>(t)].y = numberArg(c.a, "y");
-    frameOp(c, true);
   };
   // The natural sizes of photos, which crop protection and the selection
   // box need: {sizes: {id: {w, h}}}.

@@ -91,9 +91,8 @@ void addSheet(Act& c) {
 void deleteSheet(Act& c) {
   int i = sheetIndex(c.a);
   bool confirmed = flagArgOr(c.a, "confirmed", false);
-  const Zine* z = c.st.editor.currentZine();
-  if (!z) throw Error(tx("No zine is open."));
-  std::string name = i < static_cast<int>(z->sheets.size()) ? z->sheets[static_cast<size_t>(i)].name : "";
+  const Zine& z = c.st.editor.cur();
+  std::string name = i < static_cast<int>(z.sheets.size()) ? z.sheets[static_cast<size_t>(i)].name : "";
   if (!c.st.editor.deleteSheet(i, confirmed))
     c.answer["ask"] = {{"title", tx("Delete sheet “") + name + tx("”?")},
                        {"message", tx("Its photo placements and text go with it. Photos stay in Pictures.")},

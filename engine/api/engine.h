@@ -15,84 +15,16 @@
 // 1970) and "rnd" (random base-36 characters) to every action; actions that
 // need them (zine.start, zine.open, sheet.add) are refused without them.
 //
-// Actions (dispatch), each an object with "a" naming it:
-//   settings.load   {s: object|null, lang: "en-US"}   read the stored settings once at
-//                   start-up: migrate (m2), complete and clean the fold list z and the
-//                   type-face list f, drop values that do not fit; answers {settings}
-//   settings.set    {k, v}         one settings key (p, o, …; null: back to the default);
-//                   answers {settings}
-//   list.toggle     {list: "z"|"f", id, on: 0|1}       answers {settings}
-//   list.move       {list: "z"|"f", from: index, to: index}   answers {settings}
-//   chooser.fold    {id}           choose a fold: variant 0, that fold's orientation for a new zine
-//   chooser.variant {vi}
-//   chooser.paper   {p}            a paper name (catalogue key or written custom size)
-//   chooser.orientation {o: "p"|"l"}
-//   chooser.name    {n}
-//   paper.custom    {w, h, unit: "mm"|"in"}   validate and write a custom size; on success
-//                   puts it first in cps and answers {paper, settings}
-//   tx.use          {lang, table: {English: translation}}   the language table for this run
-//   zine.start      {fold, vi, paper, o: "p"|"l", name, add}   a new zine (or, with add and a
-//                   zine open, a sheet appended to it); clears the chooser's name; answers
-//                   {rename: "zine"} for a zine started without a name
-//   zine.open       {manifest: object|text, photos?: {id: {type, size}}}   a manifest as a
-//                   new current zine; with photos, Pictures entries not in it are left out
-//   zine.switch {zine}  zine.close {zine}  zine.move {from, to}  zine.rename {name}
-//   zine.paper      {p}            every sheet's paper; answers {toast}
-//   zine.saved      {zine, sig}    the store saved that zine with that signature
-//   sheet.add                      "+ New sheet"; answers {chooser: true} when no zine is open
-//   sheet.delete    {sheet, confirmed?}   answers {ask} for a changed sheet until confirmed;
-//                   the last sheet is never deleted
-//   sheet.move {from, to}  sheet.rename {sheet, name}  sheet.activate {sheet}
-//   side.show       {sheet, side}  show that side of that sheet (which becomes current)
-//   page.land       {start: bool}  the start page over the open zines, or the editor
-//
-// Actions (dispatch), editing the current side:
-//   checkpoint      {label?}       record an undo step when the zine changed since the last
-//                   one; answers {step, pictures?} (pictures: rebuild the Pictures list)
-//   undo, redo      answers {toast: "Undone: …"|"Redone: …", sheet, side?, redraw} or
-//                   nothing more when there is no step
-//   frame.select    {panel, path?} | {text} | {}   the selection; answers {done, selection}
-//   frame.split {dir: "x"|"y"}  frame.join  frame.clear  frame.copy  frame.paste
-//   frame.menu {id}  frame.crop {op: reset|fill|fit|flip, w?, h?}  text.add  text.move {text, x, y}
-//                   act on the selection; each answers {done, selection, redraw}
-//   photo.sizes     {sizes: {id: {w, h}}}   natural photo sizes for crops and handles
+// The actions and views are listed with their arguments and answers in
+// kActionNames and kViewNames below; pointer and draw requests here.
 //
 // Pointer (pointer): one event {t: down|move|up|cancel|hover|wheel|pinch|touch|key|keyup|
 // frame|carry|settle, sheet, W, H, k, x, y, x2?, y2?, time, button, clicks, shift, alt, ctrl, meta,
 // over: sheet|pictures|join|none, dx, dy, scale, phase, key, turned, photo}, positions in
 // sheet surface pixels; answers {state, selection, sheet, redraw?, changed?, panel?,
-// cursor?, menu?: {x, y, items}, toast?, editText?, scroll?: {x, y}, zoomView?, turnView?,
-// drift?, pan?: start|stop, pictures?, active?}.
-//
-// Views (view):
-//   catalogue       {folds, papers, fonts}: the read-only catalogues in full
-//   settings        the settings object as stored; {full: true}: with every default filled in
-//   chooser         everything the new-zine chooser shows (see engine.cpp)
-//   paperMenu       {current}: the groups and entries of the paper menu and the
-//                   custom fields' starting unit and values
-//   lists           {list: "z"|"f"}: the rows of Settings › Zine types or Fonts with
-//                   their caption and hint
-//   tabs            {zines: [{name, current, dirty}], startPage, sheets: [{name, current,
-//                   untouched}], zine: index|null, sheet: index|null}
-//   editor          {zine, name, sheets: [{name, fold, foldName, variant, vi, paper, o, pw, ph,
-//                   sides, side, spine, heading}], sheet, side}
-//   manifest        {zine?, now}: the zine's manifest object (default: the current zine)
-//   sig             {zine?}: {sig, dirty}
-//   summary         {zine?}: {sheets, pages, folds, paper, pics}
-//   drawState       {sheet, side, k?}: the editing marks a drawing of that side shows
-//   selection       {selection, state}: the selection and the sheet tool's active state
-//   undo            {undo, redo}: the current zine's step counts
-//
-// Views (view), for output:
-//   pages           {zine?}: [{sheet, side, panel, label, rank, number}], every page of the
-//                   zine in reading order (number from 1)
-//   exportPlan      {sheets?: [index], destination: "save"|"print"|"share", name?}: the
-//                   export's pages {pages: [{sheet, side, pre, w, h, pw, ph, q, busy}],
-//                   duplex, stem, file} at the settings' resolution; sheets default to the
-//                   sheet being edited
-//   testPage        the printer test page for the sheet being edited (or the default
-//                   paper): {paper, pw, ph, w, h, name, plan}, plan as exportPlan's with
-//                   the page as its one pre-drawn page
+// cursor?, menu?: {x, y, items}, toast?, editText?, addText?, scroll?: {x, y}, zoomView?,
+// turnView?, drift?, pan?: start|stop, pictures?, active?}. Command keys (with Ctrl or
+// Meta) are left to the menus.
 //
 // Drawing (draw, drawList), each request an object with "what":
 //   diagram         {fold, vi?, side?, ratio, width}: one side of a fold diagram, width
@@ -112,17 +44,6 @@
 // preview?: {w, h}, thumbnail?: {w, h}, previewPending?}}, the pictures the caller holds;
 // a photo without an entry draws as a missing one.
 //
-// Actions and views (dispatch, view), for taking files into Pictures:
-//   pictures.sort   {files: [{name, path?, type?, size}], sizes?: {photo id: size of its
-//                   kept bytes}}   answers {hidden, already,
-//                   alreadyMessage, projects, pictures, pdfs, skipped, skippedMessage,
-//                   nothingLeft, onlyProjects, runs: [{kind, files}], next: {step:
-//                   stop|style|ask|add, message, question, button}}, indices into files
-//   pictures.add    {records: [{name, type, size, w, h, cd?, ft?, turl?}]}   new Pictures
-//                   entries in the current zine (cd: camera date, ft: file time, ms);
-//                   answers {ids, previews: [bool]}
-//   pictures.text   (view) {adding: [done, total]} | {unread: [name, reason]}: the text
-//
 // Bytes: pdf(pagesJson, jpegs) lays out the export PDF from {"pages": [{w, h, pw, ph, n}]}
 // and the pages' JPEGs joined in that order. exifDate(bytes): the camera date (ms, 0 for
 // none) in the first 262144 bytes of a file.
@@ -140,6 +61,153 @@ struct TextStyle;
 }
 
 namespace qf {
+
+// Every action dispatch takes ({"a": name, …}). A test holds this list to
+// the registered actions, so the surface grows only on purpose.
+inline constexpr std::string_view kActionNames[] = {
+    // Settings and the chooser; each answers {settings} when it changed them.
+    "settings.load",        // {s: object|null, lang: "en-US"}: read the stored settings once at
+                            // start-up: migrate (m2), complete and clean the fold list z and the
+                            // type-face list f, drop values that do not fit
+    "settings.set",         // {k, v}: one settings key (p, o, …; null: back to the default)
+    "list.toggle",          // {list: "z"|"f", id, on: 0|1}
+    "list.move",            // {list: "z"|"f", from: index, to: index}
+    "chooser.fold",         // {id}: variant 0, that fold's orientation for a new zine
+    "chooser.variant",      // {vi}
+    "chooser.paper",        // {p}: a catalogue key or a written custom size
+    "chooser.orientation",  // {o: "p"|"l"}
+    "chooser.name",         // {n}
+    "paper.custom",         // {w, h, unit: "mm"|"in"}: validate and write a custom size, put
+                            // first in cps; answers {paper, settings}
+    "tx.use",               // {lang, table: {English: translation}}: the language table for this run
+
+    // Open zines and their sheets.
+    "zine.start",      // {fold, vi, paper, o: "p"|"l", name, add}: a new zine (or, with add and a
+                       // zine open, a sheet appended to it); clears the chooser's name; answers
+                       // {rename: "zine"} for a zine started without a name
+    "zine.open",       // {manifest: object|text, photos?: {id: {type, size}}}: a manifest as a
+                       // new current zine; with photos, Pictures entries not in it are left out
+    "zine.switch",     // {zine}
+    "zine.close",      // {zine}
+    "zine.move",       // {from, to}
+    "zine.rename",     // {name}
+    "zine.paper",      // {p}: every sheet's paper; answers {toast}
+    "zine.saved",      // {zine, sig}: the store saved that zine with that signature
+    "zine.refold",     // {fold?, vi?, o?, rnd}: "Change fold", the pages poured in reading order
+                       // into the new fold, one undo step; answers {done, sheet?, redraw?,
+                       // pictures?}
+    "sheet.add",       // "+ New sheet"; answers {chooser: true} when no zine is open
+    "sheet.delete",    // {sheet, confirmed?}: answers {ask} for a changed sheet until confirmed;
+                       // the last sheet is never deleted
+    "sheet.move",      // {from, to}
+    "sheet.rename",    // {sheet, name}
+    "sheet.activate",  // {sheet}
+    "side.show",       // {sheet, side}: show that side of that sheet (which becomes current)
+    "page.land",       // {start: bool}: the start page over the open zines, or the editor
+
+    // Undo and the selection on the current side.
+    "checkpoint",    // {label?}: record an undo step when the zine changed since the last one;
+                     // answers {step, pictures?} (pictures: rebuild the Pictures list)
+    "undo",          // answers {toast: "Undone: …", sheet, side?, redraw}, or nothing more when
+                     // there is no step
+    "redo",          // as undo, "Redone: …"
+    "frame.select",  // {panel, path?} | {text} | {}: answers {done, selection}
+
+    // The selected frame part; each answers {done, selection, redraw}, done false
+    // (nothing changed) when it does not apply.
+    "frame.split",  // {dir: "x"|"y"}
+    "frame.join",
+    "frame.clear",
+    "frame.copy",
+    "frame.paste",
+    "frame.menu",         // {id}: a right-click menu item
+    "frame.crop",         // {op: reset|fill|fit|flip, w?, h?}: w × h, the part's drawn size for fit
+    "photo.sizes",        // {sizes: {id: {w, h}}}: natural photo sizes for crops and handles
+
+    // The side panel's Selection section for a frame part; each answers {done, redraw}
+    // and refuses without a selected part.
+    "frame.set",           // {field: "z"|"r", value}: a crop slider; answers {active}
+    "frame.sides",         // {each: 0|1}: one spacing for all sides, or each its own
+    "frame.spacing",       // {value}: mm
+    "frame.side",          // {side: 0…3 (top, right, bottom, left), value}: mm
+    "frame.corners",       // {value}: mm
+    "frame.pageSettings",  // the sheet's spacing and corners apply again
+    "frame.copyAll",       // the border to the same panel of every matching sheet; answers {sheets}
+
+    // The texts of the current side.
+    "text.set",     // {field, value}: one field of the selected text; answers {done, redraw}
+    "text.delete",  // the selected text; answers {done, redraw, selection}
+    "text.step",    // {dir: -1|1}: the previous or next switched-on face; answers {font, toast}
+    "text.new",     // {ink?, iw?, ih?}: "+ Text" on the selected part's panel, else panel 0,
+                    // coloured for its page drawn small (text.inkPage); answers {text, selection}
+
+    // The Page and Spine sections; each answers {redraw}.
+    "sheet.pad",      // {value}: the current sheet's spacing, mm
+    "sheet.corners",  // {value}: its corners, mm
+    "spine.set",      // {field, value}: one spine setting of the current sheet
+
+    // Pictures.
+    "pictures.sort",    // {files: [{name, path?, type?, size}], sizes?: {photo id: size of its kept
+                        // bytes}}: answers {hidden, already, alreadyMessage, projects, pictures,
+                        // pdfs, skipped, skippedMessage, nothingLeft, onlyProjects, runs: [{kind,
+                        // files}], next: {step: stop|style|ask|add, message, question, button}},
+                        // indices into files
+    "pictures.add",     // {records: [{name, type, size, w, h, cd?, ft?, turl?}], zine?: key}: new
+                        // Pictures entries (cd: camera date, ft: file time, ms); answers {ids,
+                        // previews: [bool]}
+    "pictures.remove",  // {ids, confirmed?}: answers {ask} while frames use them, else {done,
+                        // removed, toast, selection, redraw}, one undo step
+    "pictures.place",   // {id}: the photo into the selected part; answers {done, selection, redraw}
+};
+
+// Every view `view` answers, read-only. Held to the registered views as above.
+inline constexpr std::string_view kViewNames[] = {
+    "catalogue",  // {folds, papers, fonts}: the read-only catalogues in full
+    "settings",   // the settings object as stored; {full: true}: with every default filled in
+    "chooser",    // everything the new-zine chooser shows
+    "paperMenu",  // {current}: the paper menu's groups and entries, and the custom fields'
+                  // starting unit and values
+    "lists",      // {list: "z"|"f"}: the rows of Settings › Zine types or Fonts, with their
+                  // caption and hint
+
+    "tabs",       // {zines: [{name, key, current, dirty}], startPage, sheets: [{name, current,
+                  // untouched}], zine: index|null, sheet: index|null}
+    "editor",     // {zine, name, sheets: [{name, fold, foldName, variant, vi, paper, o, pw, ph,
+                  // sides, side, spine, heading}], sheet, side}
+    "manifest",   // {zine?, now}: the zine's manifest object (default: the current zine)
+    "sig",        // {zine?}: {sig, dirty}
+    "summary",    // {zine?}: {sheets, pages, folds, paper, pics}
+
+    "drawState",  // {sheet, side, k?}: the editing marks a drawing of that side shows
+    "selection",  // {selection, state}: the selection and the sheet tool's active state
+    "undo",       // {undo, redo}: the current zine's step counts
+
+    "panel.frame",   // the selected part as the Selection section shows it, or null
+    "panel.text",    // the selected text as the Selection section shows it, or null
+    "text.inkPage",  // {sheet, side, panel, px, w, h}: the page a new text goes on and the
+                     // surface to draw it small on, for text.new's ink; null with no zine
+    "panel.page",    // the current sheet's Page and Spine sections
+    "fold.dialog",   // {fold?, vi?, o?}: "Change fold": {entries, fold, vi, o, line, canApply}
+
+    "pages",       // {zine?}: [{sheet, side, panel, label, rank, number}], every page of the
+                   // zine in reading order (number from 1)
+    "exportPlan",  // {sheets?: [index], destination: "save"|"print"|"share", name?}: the
+                   // export's pages {pages: [{sheet, side, pre, w, h, pw, ph, q, busy}], duplex,
+                   // stem, file} at the settings' resolution; sheets default to the sheet being
+                   // edited
+    "testPage",    // the printer test page for the sheet being edited (or the default paper):
+                   // {paper, pw, ph, w, h, name, plan}, plan as exportPlan's
+
+    "pictures.text",       // {adding: [done, total]} | {unread: [name, reason]}: the text intake shows
+    "pictures.convert",    // {kind: heif|tiff|pdf, file, found, useAll?}: {taken, names}, and for a
+                           // PDF {question?, button?, reading, pageTexts}
+    "pictures.pdfRaster",  // {w, h, dpi}: the raster {scale, w, h} a PDF page of w × h points is
+                           // drawn at (dpi 0: the default)
+    "pictures.list",       // [{id, name, t, used}]: the Pictures list in its order
+    "pictures.sig",        // changes exactly when pictures.list would answer differently
+    "pictures.styleFew",   // {files}: with Match one style, what is said when files are too
+                           // few to compare; empty when they are enough
+};
 
 class Engine {
  public:

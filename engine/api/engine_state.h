@@ -41,12 +41,21 @@ using ViewFn = std::function<nlohmann::json(const nlohmann::json& args, const En
 using Actions = std::map<std::string, ActionFn, std::less<>>;
 using Views = std::map<std::string, ViewFn, std::less<>>;
 
-// Settings, lists, chooser, paper menu and catalogue (engine.cpp).
+struct Tables {
+  Actions actions;
+  Views views;
+};
+// Every area's entries, registered once (engine.cpp).
+const Tables& tables();
+
+// Settings, lists, chooser, paper menu and catalogue (settings_actions.cpp).
 void registerSettingsActions(Actions& actions, Views& views);
 // Open zines, sheets, tabs and editor (editor_actions.cpp).
 void registerEditorActions(Actions& actions, Views& views);
 // Reading order, export plan and printer test page (output_views.cpp).
 void registerOutputViews(Actions& actions, Views& views);
+// The shelf, the Projects page and the zines brought in and out (library_views.cpp).
+void registerLibraryViews(Actions& actions, Views& views);
 // Undo, selection, frame operations and the sheet tool (editing_actions.cpp).
 void registerEditingActions(Actions& actions, Views& views);
 // Taking files into the current zine's Pictures (picture_actions.cpp).

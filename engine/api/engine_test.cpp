@@ -1,12 +1,17 @@
 #include "engine/api/engine.h"
 #include "engine/api/test_calls.h"
 
+#include <algorithm>
 #include <clocale>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/api/engine_state.h"
 #include "engine/draw/draw_list.h"
 
 namespace qf {
@@ -18,6 +23,27 @@ using testing::view;
 json dispatch(Engine& e, const json& action) { return json::parse(e.dispatch(action.dump())); }
 
 const std::string times = " \xC3\x97 ";
+
+template <typename Table>
+std::vector<std::string> registered(const Table& table) {
+  std::vector<std::string> names;
+  for (const auto& [name, fn] : table) names.emplace_back(name);
+  return names;
+}
+
+template <size_t N>
+std::vector<std::string> listed(const std::string_view (&names)[N]) {
+  std::vector<std::string> out(std::begin(names), std::end(names));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The listing in engine.h is the surface's one account: an action or view
+// added, renamed or dropped without it fails here (and a name listed twice).
+TEST(Engine, TheListingIsTheRegisteredSurface) {
+  EXPECT_EQ(listed(kActionNames), registered(api::tables().actions));
+  EXPECT_EQ(listed(kViewNames), registered(api::tables().views));
+}
 
 TEST(Engine, LoadAnswersTheCleanedSettings) {
   Engine e;

@@ -26,16 +26,14 @@ struct Where {
 };
 
 std::optional<Where> where(const editor::EditorState& ed) {
-  const model::Zine* z = ed.currentZine();
+  const model::Sheet* s = ed.currentSheet();
   const auto& sel = ed.work.sel;
-  if (!z || !sel.isPart() || z->sa < 0 || z->sa >= static_cast<int>(z->sheets.size())) return std::nullopt;
-  const model::Sheet& s = z->sheets[static_cast<size_t>(z->sa)];
-  if (s.shownSide < 0 || s.shownSide >= static_cast<int>(s.sides.size())) return std::nullopt;
-  const auto& frames = s.sides[static_cast<size_t>(s.shownSide)].frames;
+  if (!s || !sel.isPart()) return std::nullopt;
+  const auto& frames = s->sides[static_cast<size_t>(s->shownSide)].frames;
   if (sel.panel >= static_cast<int>(frames.size())) return std::nullopt;
   const model::Frame* part = model::frAt(frames[static_cast<size_t>(sel.panel)], sel.path);
   if (!part || part->split()) return std::nullopt;
-  return Where{z->sa, s.shownSide, sel.panel, sel.path};
+  return Where{ed.currentZine()->sa, s->shownSide, sel.panel, sel.path};
 }
 
 // The selected part with its whole frame, for changing them.

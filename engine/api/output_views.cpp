@@ -46,19 +46,15 @@ std::vector<int> sheetList(const json& args) {
 }
 
 json exportPlanView(const json& args, const Engine::State& st) {
-  const model::Zine* z = st.editor.currentZine();
-  if (!z) throw Error(tx("No zine is open."));
+  const model::Zine& z = st.editor.cur();
   std::string destination = stringArg(args, "destination");
   std::string name = member(args, "name").is_string() ? args["name"].get<std::string>() : std::string();
-  return output::planJson(output::exportPlan(*z, sheetList(args), output::destinationNamed(destination),
+  return output::planJson(output::exportPlan(z, sheetList(args), output::destinationNamed(destination),
                                              output::exportSettings(st.settings).dpi, name));
 }
 
 json testPageView(const json&, const Engine::State& st) {
-  const model::Zine* z = st.editor.currentZine();
-  const model::Sheet* open = nullptr;
-  if (z && z->sa >= 0 && z->sa < static_cast<int>(z->sheets.size())) open = &z->sheets[static_cast<size_t>(z->sa)];
-  output::TestPage t = output::testPage(open, st.settings, st.lang);
+  output::TestPage t = output::testPage(st.editor.currentSheet(), st.settings, st.lang);
   // The page goes out as a pre-drawn page of its own plan.
   output::ExportPlan plan = output::preDrawnPlan({{t.w, t.h, t.pw, t.ph}}, t.name);
   return {{"paper", t.paper}, {"pw", t.pw}, {"ph", t.ph}, {"w", t.w},

@@ -23,28 +23,6 @@ namespace panel = editor::panel;
 
 namespace {
 
-Zine& currentZine(Engine::State& st) {
-  Zine* z = st.editor.currentZine();
-  if (!z || z->sheets.empty()) throw Error(tx("No zine is open."));
-  return *z;
-}
-
-const Zine& currentZine(const Engine::State& st) {
-  const Zine* z = st.editor.currentZine();
-  if (!z || z->sheets.empty()) throw Error(tx("No zine is open."));
-  return *z;
-}
-
-Sheet& currentSheet(Engine::State& st) {
-  Zine& z = currentZine(st);
-  return z.sheets.at(static_cast<size_t>(z.sa));
-}
-
-const Sheet& currentSheet(const Engine::State& st) {
-  const Zine& z = currentZine(st);
-  return z.sheets.at(static_cast<size_t>(z.sa));
-}
-
 // The switched-on faces, plus the one the spine already uses so the menu can
 // show it even after it was switched off.
 json fontMenu(const Engine::State& st, const std::string& using_) {
@@ -68,7 +46,7 @@ json fontMenu(const Engine::State& st, const std::string& using_) {
 model::Spine missingSpine(const Engine::State& st) { return model::freshSpine(0, editor::firstFont(st.settings)); }
 
 json pageView(const json&, const Engine::State& st) {
-  const Sheet& s = currentSheet(st);
+  const Sheet& s = st.editor.curSheet();
   bool spine = model::hasSpine(s);
   json out = {{"pad", model::num(s.pad)},
               {"rc", model::num(s.rc)},
@@ -103,8 +81,8 @@ FoldPick foldPick(const json& a, const Sheet& s) {
 }
 
 json foldDialogView(const json& args, const Engine::State& st) {
-  const Zine& z = currentZine(st);
-  const Sheet& s = currentSheet(st);
+  const Zine& z = st.editor.cur();
+  const Sheet& s = st.editor.curSheet();
   FoldPick p = foldPick(args, s);
   json entries = json::array();
   for (const model::FoldChoice& c : model::foldChoices(member(st.settings, "z"), s))
@@ -118,43 +96,33 @@ json foldDialogView(const json& args, const Engine::State& st) {
 }
 
 void setPad(Act& c) {
-  panel::setPad(currentSheet(c.st), numberArg(c.a, "value"));
+  panel::setPad(c.st.editor.curSheet(), numberArg(c.a, "value"));
   c.answer["redraw"] = true;
 }
 
 void setCorners(Act& c) {
-  panel::setCorners(currentSheet(c.st), numberArg(c.a, "value"));
+  panel::setCorners(c.st.editor.curSheet(), numberArg(c.a, "value"));
   c.answer["redraw"] = true;
 }
 
 void setSpine(Act& c) {
-  Sheet& s = currentSheet(c.st);
+  Sheet& s = c.st.editor.curSheet();
   if (!model::hasSpine(s)) throw Error(tx("This sheet has no spine."));
   if (!s.spine) s.spine = missingSpine(c.st);
   panel::setSpineField(*s.spine, stringArg(c.a, "field"), arg(c.a, "value"));
   c.answer["redraw"] = true;
 }
 
-// One undo step named "Change fold": whatever was pending is closed first,
-// so undoing it takes back the pouring alone.
 void refold(Act& c) {
-  Zine& z = currentZine(c.st);
-  FoldPick p = foldPick(c.a, currentSheet(c.st));
+  FoldPick p = foldPick(c.a, c.st.editor.curSheet());
   model::Random rnd = rndArg(c.a);
-  if (!model::canChangeFold(z, p.fold, p.vi, p.o)) {
-    c.answer["done"] = false;
-    return;
-  }
   model::Spine fresh = model::freshSpine(rnd.unit(), editor::firstFont(c.st.settings));
-  c.st.editor.checkpoint();
-  model::reflowPages(z, p.fold, p.vi, p.o, fresh);
-  z.sheets.at(static_cast<size_t>(z.sa)).shownSide = 0;
-  c.st.editor.work.reset();
-  auto r = c.st.editor.checkpoint("Change fold");
-  c.answer["done"] = true;
-  c.answer["sheet"] = z.sa;
+  auto r = c.st.editor.changeFold(p.fold, p.vi, p.o, fresh);
+  c.answer["done"] = r.has_value();
+  if (!r) return;
+  c.answer["sheet"] = c.st.editor.cur().sa;
   c.answer["redraw"] = true;
-  if (r.pictures) c.answer["pictures"] = true;
+  if (r->pictures) c.answer["pictures"] = true;
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include "engine/api/args.h"
 #include "engine/api/engine_state.h"
 #include "engine/editor/undo.h"
+#include "engine/editor/gestures/frame_ops.h"
 #include "engine/editor/gestures/sheet_tool.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
-#include "engine/model/split_frames.h"
 #include "engine/pictures/intake.h"
 #include "engine/pictures/pictures_list.h"
 
@@ -74,20 +74,10 @@ void removePhotos(Act& c) {
 
 // {id}: the photo into the selected frame part, as a plain click in the list.
 void placePhoto(Act& c) {
-  model::Zine& z = openZine(c.st);
-  const std::string id = stringArg(c.a, "id");
-  c.answer["done"] = false;
-  bool inPictures = false;
-  for (const model::Photo& p : z.bank) inPictures = inPictures || p.id == id;
-  const editor::gestures::Selection& sel = c.st.editor.work.sel;
-  if (!inPictures || !sel.isPart()) return;
-  model::Sheet& sheet = z.sheets.at(static_cast<size_t>(z.sa));
-  auto& frames = sheet.sides.at(static_cast<size_t>(sheet.shownSide)).frames;
-  if (sel.panel >= static_cast<int>(frames.size())) return;
-  model::Frame* part = model::frAt(frames[static_cast<size_t>(sel.panel)], sel.path);
-  if (!part || part->split()) return;
-  pic::placePicture(*part, id);
-  c.answer["done"] = true;
+  openZine(c.st);
+  bool done = editor::gestures::placePhoto(c.st.editor, stringArg(c.a, "id"));
+  c.answer["done"] = done;
+  if (!done) return;
   c.answer["selection"] = editor::gestures::selectionJson(c.st.editor);
   c.answer["redraw"] = true;
 }

@@ -9,51 +9,28 @@
 #include "engine/api/args.h"
 #include "engine/api/engine_state.h"
 #include "engine/draw/ink_for.h"
-#include "engine/editor/gestures/frame_ops.h"
 #include "engine/editor/gestures/sheet_tool.h"
+#include "engine/editor/gestures/text_ops.h"
 #include "engine/editor/lists.h"
 #include "engine/editor/panel/text_panel.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
-#include "engine/model/fonts.h"
 
 namespace qf::api {
 
 using nlohmann::json;
 namespace panel = editor::panel;
+using editor::gestures::faceLabel;
 
 namespace {
 
-// The current sheet of a zine, when it and its shown side exist.
-template <typename ZinePtr>
-auto currentSheet(ZinePtr z) -> decltype(&z->sheets[0]) {
-  if (!z || z->sa < 0 || z->sa >= static_cast<int>(z->sheets.size())) return nullptr;
-  auto& s = z->sheets[static_cast<size_t>(z->sa)];
-  if (s.shownSide < 0 || s.shownSide >= static_cast<int>(s.sides.size())) return nullptr;
-  return &s;
-}
-
-// The selected text on the current side, or nullptr.
-model::Text* selectedText(editor::EditorState& ed) {
-  model::Sheet* s = currentSheet(ed.currentZine());
-  int i = ed.work.sel.text;
-  if (!s || i < 0) return nullptr;
-  auto& texts = s->sides[static_cast<size_t>(s->shownSide)].texts;
-  return i < static_cast<int>(texts.size()) ? &texts[static_cast<size_t>(i)] : nullptr;
-}
-
 model::Text& requireText(Act& c) {
-  model::Text* t = selectedText(c.st.editor);
+  model::Text* t = editor::gestures::selectedText(c.st.editor);
   if (!t) throw Error(tx("Select a text first."));
   return *t;
 }
 
 std::vector<std::string> faces(const Engine::State& st) { return editor::switchedOn(member(st.settings, "f")); }
-
-std::string faceLabel(const std::string& family) {
-  const model::FontFace* f = model::findFont(family);
-  return f ? model::fontLabel(*f) : family;
-}
 
 void changed(Act& c) {
   c.answer["done"] = true;
@@ -77,12 +54,11 @@ std::string newTextColour(const json& a) {
 
 json textView(const Engine::State& st) {
   const editor::EditorState& ed = st.editor;
-  const model::Sheet* s = currentSheet(ed.currentZine());
+  const model::Text* selected = editor::gestures::selectedText(ed);
+  if (!selected) return nullptr;
+  const model::Text& t = *selected;
+  const model::Sheet* s = ed.currentSheet();
   int i = ed.work.sel.text;
-  if (!s || i < 0) return nullptr;
-  const auto& texts = s->sides[static_cast<size_t>(s->shownSide)].texts;
-  if (i >= static_cast<int>(texts.size())) return nullptr;
-  const model::Text& t = texts[static_cast<size_t>(i)];
 
   json out = panel::textValues(t);
   out["text"] = i;
@@ -135,12 +111,11 @@ void registerTextPanelActions(Actions& actions, Views& views) {
   // The page a new text would go on and the surface to draw it on small, so
   // the page can hand "text.new" its pixels: {sheet, side, panel, px, w, h}.
   views["text.inkPage"] = [](const json&, const Engine::State& st) -> json {
-    const model::Zine* z = st.editor.currentZine();
-    const model::Sheet* s = currentSheet(z);
+    const model::Sheet* s = st.editor.currentSheet();
     if (!s) return nullptr;
     int panel = st.editor.work.sel.isPart() ? st.editor.work.sel.panel : 0;
     draw::PageSurface size = draw::pageSize(*s, s->shownSide, panel, draw::kInkPagePx);
-    return {{"sheet", z->sa}, {"side", s->shownSide}, {"panel", panel},
+    return {{"sheet", st.editor.currentZine()->sa}, {"side", s->shownSide}, {"panel", panel},
             {"px", draw::kInkPagePx}, {"w", size.w}, {"h", size.h}};
   };
 
@@ -152,24 +127,18 @@ void registerTextPanelActions(Actions& actions, Views& views) {
   };
 
   actions["text.delete"] = [](Act& c) {
-    requireText(c);
-    model::Sheet* s = currentSheet(c.st.editor.currentZine());
-    auto& texts = s->sides[static_cast<size_t>(s->shownSide)].texts;
-    texts.erase(texts.begin() + c.st.editor.work.sel.text);
-    c.st.editor.work.reset();
-    c.st.editor.work.sel = {};
+    if (!editor::gestures::deleteText(c.st.editor)) throw Error(tx("Select a text first."));
     changed(c);
     c.answer["selection"] = editor::gestures::selectionJson(c.st.editor);
   };
 
   // {dir: -1 | 1}: the previous or next switched-on face, with its label as the message.
   actions["text.step"] = [](Act& c) {
-    model::Text& t = requireText(c);
+    requireText(c);
     long dir = indexArg(c.a, "dir");
     if (dir != -1 && dir != 1) throw Error(tx("Argument {0} must be -1 or 1.", {"dir"}));
-    std::string next = panel::stepFont(t.font, faces(c.st), static_cast<int>(dir));
+    std::string next = editor::gestures::stepTextFace(c.st.editor, faces(c.st), static_cast<int>(dir));
     if (next.empty()) throw Error(tx("No type faces are switched on."));
-    t.font = next;
     c.answer["font"] = next;
     c.answer["toast"] = faceLabel(next);
     changed(c);
@@ -178,22 +147,11 @@ void registerTextPanelActions(Actions& actions, Views& views) {
   // "+ Text": a new text on the selected frame's panel, or on panel 0, which
   // becomes the selection. {ink, iw, ih}: that page drawn small, for its colour.
   actions["text.new"] = [](Act& c) {
-    editor::EditorState& ed = c.st.editor;
-    model::Sheet* s = currentSheet(ed.currentZine());
-    if (!s) throw Error(tx("No zine is open."));
-    if (!ed.work.sel.isPart()) {
-      ed.work.reset();
-      ed.work.sel = {};
-      ed.work.sel.panel = 0;
-    }
     std::vector<std::string> on = faces(c.st);
-    if (!editor::gestures::addText(ed, on.empty() ? std::string() : on.front()))
-      throw Error(tx("No zine is open."));
-    model::Text& t = *selectedText(ed);
-    panel::newTextLook(t, newTextColour(c.a));
+    editor::gestures::newText(c.st.editor, on.empty() ? std::string() : on.front(), newTextColour(c.a));
     changed(c);
-    c.answer["text"] = ed.work.sel.text;
-    c.answer["selection"] = editor::gestures::selectionJson(ed);
+    c.answer["text"] = c.st.editor.work.sel.text;
+    c.answer["selection"] = editor::gestures::selectionJson(c.st.editor);
   };
 }
 

@@ -3,48 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/model/decimal_text.h"
 
 namespace qf::draw {
 
 namespace {
 
-void appendNumber(std::string& out, double v, int decimals = 3) {
-  if (!std::isfinite(v)) {
-    out += '0';
-    return;
-  }
-  long long unit = 1;
-  for (int i = 0; i < decimals; ++i) unit *= 10;
-  const double scaled = std::round(v * static_cast<double>(unit));
-  // Past 2^53 units there are no decimals left to write; print the whole
-  // number without an exponent.
-  if (std::abs(scaled) >= 9007199254740992.0) {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-    out += buf;
-    return;
-  }
-  long long m = static_cast<long long>(scaled);
-  if (m == 0) {
-    out += '0';
-    return;
-  }
-  if (m < 0) {
-    out += '-';
-    m = -m;
-  }
-  out += std::to_string(m / unit);
-  long long frac = m % unit;
-  if (frac == 0) return;
-  std::string digits(static_cast<size_t>(decimals), '0');
-  for (int i = decimals - 1; i >= 0; --i, frac /= 10) digits[static_cast<size_t>(i)] = char('0' + frac % 10);
-  digits.erase(digits.find_last_not_of('0') + 1);
-  out += '.';
-  out += digits;
-}
+// Drawing units are a thousandth of what anyone can see.
+constexpr int kDecimals = 3;
 
 void appendString(std::string& out, std::string_view s) {
   // Malformed UTF-8 becomes U+FFFD rather than breaking the whole list.
@@ -63,7 +32,7 @@ void appendPath(std::string& out, const Path& path) {
   auto coords = [&](int n) {
     for (int i = 0; i < n; ++i) {
       out += ',';
-      appendNumber(out, pts[k++]);
+      model::appendDecimal(out, pts[k++], kDecimals);
     }
   };
   for (Path::Verb verb : path.verbs()) {
@@ -125,11 +94,7 @@ DrawOp makeOp(DrawOp::Kind kind) {
 
 }  // namespace
 
-std::string formatNumber(double v) {
-  std::string out;
-  appendNumber(out, v);
-  return out;
-}
+std::string formatNumber(double v) { return model::decimalText(v, kDecimals); }
 
 void DrawList::save() { ops_.push_back(makeOp(DrawOp::Kind::Save)); }
 
@@ -255,7 +220,7 @@ std::string DrawList::json() const {
     const DrawOp& op = ops_[i];
     auto num = [&](double v) {
       out += ',';
-      appendNumber(out, v);
+      model::appendDecimal(out, v, kDecimals);
     };
     switch (op.kind) {
       case DrawOp::Kind::Save:
@@ -272,7 +237,7 @@ std::string DrawList::json() const {
         break;
       case DrawOp::Kind::Rotate:
         out += "[\"rotate\",";
-        appendNumber(out, op.x, kAngleDecimals);
+        model::appendDecimal(out, op.x, kAngleDecimals);
         out += ']';
         break;
       case DrawOp::Kind::Scale:
@@ -294,7 +259,7 @@ std::string DrawList::json() const {
         out += ",[";
         for (std::size_t k = 0; k < op.stroke.dash.size(); ++k) {
           if (k) out += ',';
-          appendNumber(out, op.stroke.dash[k]);
+          model::appendDecimal(out, op.stroke.dash[k], kDecimals);
         }
         out += "]]";
         break;

@@ -4,6 +4,7 @@
 #include "engine/i18n/tx.h"
 #include "engine/model/manifest.h"
 #include "engine/model/papers.h"
+#include "engine/model/pour.h"
 #include "engine/model/sig.h"
 
 namespace qf::editor {
@@ -49,10 +50,41 @@ int EditorState::zineIndex(int index) const {
 
 const Zine& EditorState::zineAt(int index) const { return zines_[static_cast<size_t>(zineIndex(index))]; }
 
-Zine& EditorState::cur() {
-  Zine* z = currentZine();
-  if (!z) throw Error(tx("No zine is open."));
+// A zine always keeps a sheet and each sheet a side, and the active sheet and
+// shown side are kept in range; the checks guard that promise all the same.
+const Sheet* EditorState::currentSheet() const {
+  const Zine* z = currentZine();
+  if (!z || !validIndex(z->sa, z->sheets.size())) return nullptr;
+  const Sheet& s = z->sheets[static_cast<size_t>(z->sa)];
+  return validIndex(s.shownSide, s.sides.size()) ? &s : nullptr;
+}
+
+Sheet* EditorState::currentSheet() {
+  return const_cast<Sheet*>(static_cast<const EditorState&>(*this).currentSheet());
+}
+
+const Zine& EditorState::cur() const {
+  const Zine* z = currentZine();
+  if (!z || !currentSheet()) throw Error(tx("No zine is open."));
   return *z;
+}
+
+Zine& EditorState::cur() { return const_cast<Zine&>(static_cast<const EditorState&>(*this).cur()); }
+
+const Sheet& EditorState::curSheet() const {
+  const Zine& z = cur();
+  return z.sheets[static_cast<size_t>(z.sa)];
+}
+
+Sheet& EditorState::curSheet() { return const_cast<Sheet&>(static_cast<const EditorState&>(*this).curSheet()); }
+
+const model::SheetSide& EditorState::curSide() const {
+  const Sheet& s = curSheet();
+  return s.sides[static_cast<size_t>(s.shownSide)];
+}
+
+model::SheetSide& EditorState::curSide() {
+  return const_cast<model::SheetSide&>(static_cast<const EditorState&>(*this).curSide());
 }
 
 Sheet& EditorState::sheetAt(int sheet) {
@@ -205,6 +237,17 @@ size_t EditorState::setPaper(const std::string& paper) {
     s.ph = size.h;
   }
   return z.sheets.size();
+}
+
+std::optional<UndoHistory::Recorded> EditorState::changeFold(const std::string& fold, int vi, char o,
+                                                             const model::Spine& fresh) {
+  Zine& z = cur();
+  if (!model::canChangeFold(z, fold, vi, o)) return std::nullopt;
+  checkpoint();
+  model::reflowPages(z, fold, vi, o, fresh);
+  z.sheets.at(static_cast<size_t>(z.sa)).shownSide = 0;
+  work.reset();
+  return checkpoint("Change fold");
 }
 
 void EditorState::switchZine(int zine) {

@@ -44,6 +44,17 @@ class EditorState {
   bool startPageShown() const { return startPage_ || zines_.empty(); }
   const model::Zine* currentZine() const;
   model::Zine* currentZine();
+  // The current zine, its active sheet and that sheet's shown side, for work
+  // that needs one: each throws "No zine is open." when none is.
+  model::Zine& cur();
+  const model::Zine& cur() const;
+  model::Sheet& curSheet();
+  const model::Sheet& curSheet() const;
+  model::SheetSide& curSide();
+  const model::SheetSide& curSide() const;
+  // The active sheet of the current zine, or nullptr when no zine is open.
+  model::Sheet* currentSheet();
+  const model::Sheet* currentSheet() const;
   // The zine at `index`, or the current one for -1; throws when there is none.
   const model::Zine& zineAt(int index) const;
   int zineIndex(int index) const;  // -1 → current; checked
@@ -66,6 +77,12 @@ class EditorState {
   void showSide(int sheet, int side);
   // Answers the number of sheets changed.
   size_t setPaper(const std::string& paper);
+  // "Change fold": the current zine's pages poured in reading order into
+  // `fold` as one undo step of that name (what was pending is closed first,
+  // so undoing takes back the pouring alone); its first sheet's front shows.
+  // Nothing when the pages cannot go there.
+  std::optional<UndoHistory::Recorded> changeFold(const std::string& fold, int vi, char o,
+                                                  const model::Spine& fresh);
 
   void switchZine(int zine);
   void closeZine(int zine);
@@ -98,7 +115,6 @@ class EditorState {
   bool startPage_ = false;
   long nextZineKey_ = 1;
 
-  model::Zine& cur();
   std::string freshZineKey();
   model::Sheet& sheetAt(int sheet);
 };

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -17,10 +16,8 @@ namespace {
 
 using nlohmann::json;
 
-std::filesystem::path repoRoot() { return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path(); }
-
-json readJson(const std::string& relative) {
-  std::ifstream in(repoRoot() / relative, std::ios::binary);
+json readFixture(const std::string& name) {
+  std::ifstream in(std::string(QF_FIXTURE_DIR) + "/" + name, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return json::parse(s.str());
@@ -33,7 +30,7 @@ class TxCases : public ::testing::Test {
 
 // The same cases the page's Tx runs: one behaviour on both sides.
 TEST_F(TxCases, SharedTable) {
-  const json fixture = readJson("tests/fixtures/tx_cases.json");
+  const json fixture = readFixture("tx_cases.json");
   const TxTable table = txTable(fixture.at("table"));
   for (const json& run : fixture.at("runs")) {
     const std::string lang = run.at("lang");

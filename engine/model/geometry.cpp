@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/i18n/tx.h"
+#include "engine/model/decimal_text.h"
 #include "engine/model/papers.h"
 
 namespace qf::model {
@@ -176,11 +176,8 @@ std::string trimLine(bool on, const std::string& paper, double pw, double ph, co
   if (!on) return tx("Off: pages print edge to edge; your printer will clip whatever it cannot reach.");
   auto box = trimGeo(pw, ph, mg, bleed);
   if (!box) return tx("Margins are too big for this paper.");
-  char w[32], h[32], pc[32];
-  std::snprintf(w, sizeof w, "%.1f", box->w);
-  std::snprintf(h, sizeof h, "%.1f", box->h);
-  std::snprintf(pc, sizeof pc, "%ld", std::lround(box->s * 100));
-  std::string bl = plainNumber(bleed, 2);
+  const std::string w = decimalText(box->w, 1, Zeros::keep), h = decimalText(box->h, 1, Zeros::keep);
+  const std::string pc = decimalText(box->s * 100, 0), bl = decimalText(bleed, 2);
   return tx("On: the {0} sheet prints at {1} × {2} mm ({3}%), inside the area your printer can reach. Small black "
             "marks show where to trim; the {4} mm of extra picture past them is cut off. Trim first, then cut and "
             "fold as usual.",

@@ -14,9 +14,7 @@ namespace {
 using nlohmann::json;
 
 std::string fixture(const std::string& name) {
-  std::string here = __FILE__;
-  std::string root = here.substr(0, here.rfind("/engine/model/"));
-  std::ifstream in(root + "/tests/fixtures/manifests/" + name, std::ios::binary);
+  std::ifstream in(std::string(QF_FIXTURE_DIR) + "/manifests/" + name, std::ios::binary);
   EXPECT_TRUE(in.good()) << name;
   std::stringstream s;
   s << in.rdbuf();

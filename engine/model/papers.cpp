@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/error.h"
+#include "engine/model/decimal_text.h"
 #include "engine/i18n/tx.h"
 
 namespace qf::model {
@@ -89,27 +90,10 @@ SheetSize sheetSize(std::string_view paper, char orientation) {
   return {s.shortSide, s.longSide};
 }
 
-std::string plainNumber(double v, int decimals) {
-  double scale = 1;
-  for (int i = 0; i < decimals; ++i) scale *= 10;
-  long long n = std::llround(std::fabs(v) * scale);
-  long long whole = n / static_cast<long long>(scale);
-  long long frac = n % static_cast<long long>(scale);
-  std::string out = (v < 0 && n != 0) ? "-" : "";
-  out += std::to_string(whole);
-  if (frac != 0) {
-    std::string f = std::to_string(frac);
-    f.insert(0, static_cast<size_t>(decimals) - f.size(), '0');
-    while (!f.empty() && f.back() == '0') f.pop_back();
-    out += "." + f;
-  }
-  return out;
-}
-
 std::string writtenSize(double a, double b, std::string_view unit) {
-  std::string out = plainNumber(std::min(a, b), 2);
+  std::string out = decimalText(std::min(a, b), 2);
   out += times;
-  out += plainNumber(std::max(a, b), 2);
+  out += decimalText(std::max(a, b), 2);
   out += ' ';
   out += unit;
   return out;

@@ -45,8 +45,6 @@ SheetSize sheetSize(std::string_view paper, char orientation);
 // "a × b unit", smaller number first, each rounded to 2 decimals with
 // trailing zeros dropped. Never follows the locale.
 std::string writtenSize(double a, double b, std::string_view unit);
-// A number rounded to `decimals` places with trailing zeros dropped ("5.5", "200").
-std::string plainNumber(double v, int decimals);
 
 // Letter where the language tag names a Letter region, otherwise A4.
 std::string defaultPaper(std::string_view langTag);

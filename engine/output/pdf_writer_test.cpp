@@ -26,8 +26,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 std::string fixturePath(const std::string& name) {
-  const std::string here = __FILE__;
-  return here.substr(0, here.rfind("/engine/output/")) + "/tests/fixtures/pdf/" + name;
+  return std::string(QF_FIXTURE_DIR) + "/pdf/" + name;
 }
 
 Bytes readFile(const std::string& path) {

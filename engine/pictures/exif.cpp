@@ -1,7 +1,6 @@
 #include "engine/pictures/exif.h"
 
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
 #include "engine/pictures/byte_view.h"
@@ -147,37 +146,34 @@ std::string_view dateText(const ExifInfo& info) {
   return info.dateTime;
 }
 
-long long exifDateText(std::string_view s) {
-  if (s.size() < 19) return 0;
+std::optional<WallClock> exifClock(std::string_view s) {
+  if (s.size() < 19) return std::nullopt;
   for (size_t at : {4, 7, 13, 16})
-    if (s[at] != ':') return 0;
-  if (s[10] != ' ') return 0;
-  int year = number(s, 0, 4), month = number(s, 5, 2), day = number(s, 8, 2);
-  int hour = number(s, 11, 2), minute = number(s, 14, 2), second = number(s, 17, 2);
+    if (s[at] != ':') return std::nullopt;
+  if (s[10] != ' ') return std::nullopt;
+  const WallClock c{number(s, 0, 4), number(s, 5, 2), number(s, 8, 2),
+                    number(s, 11, 2), number(s, 14, 2), number(s, 17, 2)};
   // Cameras without a set clock write zeros; a field out of its range is no
   // date either, however the rest reads.
-  if (year <= 1900 || month < 1 || month > 12 || day < 1 || day > 31) return 0;
-  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return 0;
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  t.tm_isdst = -1;  // whatever summer time said on that day, where the user lives
-  std::time_t when = std::mktime(&t);
-  return static_cast<long long>(when) * 1000;
+  if (c.year <= 1900 || c.month < 1 || c.month > 12 || c.day < 1 || c.day > 31) return std::nullopt;
+  if (c.hour < 0 || c.hour > 23 || c.minute < 0 || c.minute > 59 || c.second < 0 || c.second > 59)
+    return std::nullopt;
+  return c;
 }
 
-long long exifDate(std::span<const std::uint8_t> file) {
+long long exifDateText(std::string_view s, const LocalTime& local) {
+  const auto clock = exifClock(s);
+  return clock ? local(*clock) : 0;
+}
+
+long long exifDate(std::span<const std::uint8_t> file, const LocalTime& local) {
   auto head = file.first(std::min(file.size(), exifDateBytes));
   auto header = jpegExifHeader(head);
   if (!header) return 0;
   // The segment's own length is not trusted either way: offsets count from
   // the header and reach as far as the bytes read.
   auto info = TiffParser(ByteView(head.subspan(*header)), true).run();
-  return info ? exifDateText(dateText(*info)) : 0;
+  return info ? exifDateText(dateText(*info), local) : 0;
 }
 
 int exifOrientation(std::span<const std::uint8_t> file) {

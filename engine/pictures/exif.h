@@ -3,6 +3,7 @@
 // stored. Files come from anywhere, so the reader checks every offset, reads
 // each directory once and never looks past the bytes it was given.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,14 +31,29 @@ std::optional<ExifInfo> readExif(std::span<const std::uint8_t> tiff);
 // one, else DateTime (the first that is not empty).
 std::string_view dateText(const ExifInfo& info);
 
-// "YYYY:MM:DD HH:MM:SS" at the start of `text`, read as local time, in
-// milliseconds since 1970; 0 for any other text or a year of 1900 or before.
-long long exifDateText(std::string_view text);
+// What a camera's clock showed, field by field (month and day from 1).
+struct WallClock {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  bool operator==(const WallClock&) const = default;
+};
+
+// Milliseconds since 1970 of a wall-clock reading where the user lives:
+// cameras write local time, and the time zone is the shell's to know (the
+// native program's from the system, the page's from its runtime).
+using LocalTime = std::function<long long(const WallClock&)>;
+
+// "YYYY:MM:DD HH:MM:SS" at the start of `text`; nullopt for any other text
+// or a year of 1900 or before.
+std::optional<WallClock> exifClock(std::string_view text);
+
+// The same read through `local`, in milliseconds since 1970; 0 when the text
+// holds no date.
+long long exifDateText(std::string_view text, const LocalTime& local);
 
 // The date a photo was taken, from its file's first 262144 bytes: only JPEGs
 // carry it for us, only their first Exif segment counts, and any fault in
 // that segment gives 0 (unknown) rather than a guess.
-long long exifDate(std::span<const std::uint8_t> file);
+long long exifDate(std::span<const std::uint8_t> file, const LocalTime& local);
 
 // How many bytes of a file exifDate looks at, so callers read no more.
 constexpr size_t exifDateBytes = 262144;

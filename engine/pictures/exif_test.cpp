@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,9 +15,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes fixture(const std::string& name) {
-  std::string here = __FILE__;
-  std::ifstream in(here.substr(0, here.rfind("/engine/pictures/")) + "/tests/fixtures/photos/" + name,
-                   std::ios::binary);
+  std::ifstream in(std::string(QF_FIXTURE_DIR) + "/photos/" + name, std::ios::binary);
   EXPECT_TRUE(in.good()) << name;
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
@@ -35,24 +31,8 @@ long long utcMs(int y, int m, int d, int hh, int mm, int ss) {
   return ((days * 24 + hh) * 60 + mm) * 60000LL + ss * 1000LL;
 }
 
-// Camera dates are local times; the tests pick the zone they read them in.
-class InZone {
- public:
-  explicit InZone(const char* tz) {
-    if (const char* old = std::getenv("TZ")) old_ = old, had_ = true;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~InZone() {
-    if (had_) setenv("TZ", old_.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::string old_;
-  bool had_ = false;
-};
+// Most cases read camera clocks as if they were in UTC.
+long long inUtc(const WallClock& c) { return utcMs(c.year, c.month, c.day, c.hour, c.minute, c.second); }
 
 // A little-endian TIFF block written by hand, for the damaged kinds no
 // camera writes.
@@ -106,7 +86,6 @@ struct Sample {
 };
 
 TEST(Exif, FixturesGiveDateAndOrientation) {
-  InZone utc("UTC0");
   struct Case {
     const char* file;
     int orientation;
@@ -127,7 +106,7 @@ TEST(Exif, FixturesGiveDateAndOrientation) {
   for (const auto& c : cases) {
     auto bytes = fixture(c.file);
     EXPECT_EQ(exifOrientation(bytes), c.orientation) << c.file;
-    EXPECT_EQ(exifDate(bytes), c.date) << c.file;
+    EXPECT_EQ(exifDate(bytes, inUtc), c.date) << c.file;
   }
 }
 
@@ -145,14 +124,16 @@ TEST(Exif, OtherContainersCarryTheSameCameraData) {
   EXPECT_EQ(dateText(*info), "2016:05:04 03:02:01");
 }
 
-TEST(Exif, DatesAreLocalTime) {
-  InZone paris("CET-1CEST,M3.5.0,M10.5.0/3");
-  EXPECT_EQ(exifDate(fixture("orient-1.jpg")), utcMs(2021, 6, 5, 12, 3, 21));       // summer: UTC+2
-  EXPECT_EQ(exifDate(fixture("datetime-only.jpg")), utcMs(2019, 3, 4, 4, 6, 7));    // winter: UTC+1
+TEST(Exif, DatesAreReadThroughTheLocalClock) {
+  // A zone two hours ahead of UTC from April to October, one hour the rest of the year.
+  const LocalTime paris = [](const WallClock& c) {
+    return inUtc(c) - (c.month >= 4 && c.month <= 10 ? 2 : 1) * 3600000LL;
+  };
+  EXPECT_EQ(exifDate(fixture("orient-1.jpg"), paris), utcMs(2021, 6, 5, 12, 3, 21));     // summer: UTC+2
+  EXPECT_EQ(exifDate(fixture("datetime-only.jpg"), paris), utcMs(2019, 3, 4, 4, 6, 7));  // winter: UTC+1
 }
 
 TEST(Exif, DateTextForms) {
-  InZone utc("UTC0");
   struct Case {
     const char* text;
     long long ms;
@@ -169,24 +150,23 @@ TEST(Exif, DateTextForms) {
       {"2021:06:05 14:03", 0},
       {"", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(exifDateText(c.text), c.ms) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(exifDateText(c.text, inUtc), c.ms) << c.text;
 }
 
 // A cut inside the Exif directory leaves its entries unread, and the date
 // falls back to DateTime, as it does for a camera that never wrote one.
 TEST(Exif, EveryCutOfAFileReadsWholeOrFallsBack) {
-  InZone utc("UTC0");
   for (auto file : {"orient-6.jpg", "bigendian.jpg", "orient-6.png", "orient-6.webp", "orient-6.heic",
                     "two-pages.tif"}) {
     auto whole = fixture(file);
-    long long date = exifDate(whole);
+    long long date = exifDate(whole, inUtc);
     auto info = readExif(findExifBlock(whole));
     ASSERT_TRUE(info) << file;
-    long long fallback = exifDateText(info->dateTime);
+    long long fallback = exifDateText(info->dateTime, inUtc);
     for (size_t n = 0; n < whole.size(); ++n) {
       // A copy of exactly n bytes, so a read past them is a read past the heap block.
       Bytes cut(whole.begin(), whole.begin() + static_cast<long>(n));
-      long long d = exifDate(cut);
+      long long d = exifDate(cut, inUtc);
       EXPECT_TRUE(d == 0 || d == date || d == fallback) << file << " cut at " << n;
       int o = exifOrientation(cut);
       EXPECT_TRUE(o == 1 || o == 6) << file << " cut at " << n;
@@ -195,12 +175,11 @@ TEST(Exif, EveryCutOfAFileReadsWholeOrFallsBack) {
 }
 
 TEST(Exif, DamagedBlocksNeverReadOutside) {
-  InZone utc("UTC0");
   const long long original = utcMs(2012, 12, 12, 12, 12, 12);
   const long long changed = utcMs(2011, 11, 11, 11, 11, 11);
   {
     Sample s;
-    EXPECT_EQ(exifDate(inJpeg(s.t.b)), original);
+    EXPECT_EQ(exifDate(inJpeg(s.t.b), inUtc), original);
   }
   struct Case {
     const char* what;
@@ -230,7 +209,7 @@ TEST(Exif, DamagedBlocksNeverReadOutside) {
     Sample s;
     c.damage(s);
     auto jpeg = inJpeg(s.t.b);
-    EXPECT_EQ(exifDate(jpeg), c.date) << c.what;
+    EXPECT_EQ(exifDate(jpeg, inUtc), c.date) << c.what;
     EXPECT_EQ(exifOrientation(jpeg), c.orientation) << c.what;
   }
 
@@ -245,7 +224,7 @@ TEST(Exif, DamagedBlocksNeverReadOutside) {
     auto info = readExif(s.t.b);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->directories, 2);
-    EXPECT_EQ(exifDate(inJpeg(s.t.b)), original);
+    EXPECT_EQ(exifDate(inJpeg(s.t.b), inUtc), original);
   }
 }
 
@@ -269,7 +248,7 @@ TEST(Exif, DamagedSegmentsAndContainersFindNothing) {
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(findExifBlock(c.bytes).empty()) << c.what;
-    EXPECT_EQ(exifDate(c.bytes), 0) << c.what;
+    EXPECT_EQ(exifDate(c.bytes, inUtc), 0) << c.what;
     EXPECT_EQ(exifOrientation(c.bytes), 1) << c.what;
   }
 }
@@ -290,7 +269,7 @@ TEST(Exif, ScrambledFilesStayInside) {
       b.erase(b.end() - static_cast<long>(next() % 8), b.end());
       int o = exifOrientation(b);
       EXPECT_TRUE(o >= 1 && o <= 8);
-      (void)exifDate(b);
+      (void)exifDate(b, inUtc);
     }
   }
 }

@@ -1,10 +1,10 @@
 #include "host/commands/build_info.h"
 
 #include <chrono>
-#include <fstream>
 #include <mutex>
 
-#include <glib.h>
+#include "native/files/read_file.h"
+#include "native/files/utf8_repair.h"
 
 namespace qf::host {
 
@@ -47,28 +47,18 @@ std::string osReleaseVersion(std::string_view text) {
 }
 
 std::string readSystemValue(const std::string& path, std::size_t limit) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::string bytes(limit, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(limit));
-  bytes.resize(static_cast<size_t>(in.gcount()));
+  std::string bytes;
+  if (files::readFileText(path, bytes, limit) != 0) return {};
   while (!bytes.empty() && (bytes.back() == '\0' || bytes.back() == '\n' || bytes.back() == '\r')) bytes.pop_back();
-  gchar* text = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
-  std::string out = text;
-  g_free(text);
-  return out;
+  return files::repairUtf8(bytes);
 }
 
 std::string systemVersion() {
   // The standard places, in the order the os-release convention gives.
   for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) continue;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-    std::string version = osReleaseVersion(valid);
-    g_free(valid);
-    return version;
+    std::string text;
+    if (files::readFileText(path, text) != 0) continue;
+    return osReleaseVersion(files::repairUtf8(text));
   }
   return {};
 }

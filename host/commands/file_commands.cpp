@@ -18,6 +18,8 @@
 #include "host/commands/reveal.h"
 #include "host/commands/safe_write.h"
 #include "host/commands/zine_store.h"
+#include "native/files/percent_decode.h"
+#include "native/files/utf8_repair.h"
 
 namespace qf::host {
 namespace {
@@ -48,28 +50,6 @@ std::optional<std::uint64_t> offsetArg(const Request& r, const char* name) {
     throw FileError(r.name + ": argument " + name + " must be an unsigned integer");
   }
   return it->get<std::uint64_t>();
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// "%2F" is "/", a "%" without two hex digits stays, "+" stays "+".
-std::string percentDecode(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && hexValue(s[i + 1]) >= 0 && hexValue(s[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(hexValue(s[i + 1]) * 16 + hexValue(s[i + 2])));
-      i += 2;
-    } else {
-      out.push_back(s[i]);
-    }
-  }
-  return lossyUtf8(out);
 }
 
 // Header values reach us as the transport gave them: the page percent-encodes
@@ -118,11 +98,11 @@ Response readRange(const Request& r) {
 Response writeWhole(const Request& r) {
   auto header = r.headers.find("x-path");
   if (header == r.headers.end() || !printableAscii(header->second)) throw FileError("missing path");
-  const std::string target = percentDecode(header->second);
+  const std::string target = files::repairUtf8(files::percentDecode(header->second));
   ReplaceOptions options;
   if (auto stamp = r.headers.find("x-expected-stamp"); stamp != r.headers.end()) options.expectedStamp = stamp->second;
   const std::string& body = r.body;
-  replaceFile(target, [&body](int fd) { return writeAll(fd, body.data(), body.size()); }, options);
+  replaceFile(target, [&body](int fd) { return files::writeAll(fd, body.data(), body.size()); }, options);
   return Response::value(nullptr);
 }
 
@@ -144,7 +124,7 @@ Response listFolder(const Request& r) {
     struct stat st{};
     if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     nlohmann::json item = statJson(st);
-    item["name"] = lossyUtf8(entry->d_name);
+    item["name"] = files::repairUtf8(entry->d_name);
     list.push_back(std::move(item));
   }
   closedir(dir);
@@ -194,7 +174,7 @@ Response copyFile(const Request& r) {
             return errno;
           }
           if (n == 0) return 0;
-          if (int err = writeAll(out, buf.data(), static_cast<size_t>(n))) return err;
+          if (int err = files::writeAll(out, buf.data(), static_cast<size_t>(n))) return err;
         }
       },
       options);
@@ -233,7 +213,7 @@ void addFileCommands(Bridge& bridge, AppState& state) {
                 return Response::value(nullptr);
               }});
   bridge.add({"qz_store_dir", Runs::Main, {}, false,
-              [&state](const Request&) { return Response::value(lossyUtf8(storeRoot(state).string())); }});
+              [&state](const Request&) { return Response::value(files::repairUtf8(storeRoot(state).string())); }});
   bridge.add({"qz_store_rm", Runs::Main, {{"path", ArgType::String}}, false, [&state](const Request& r) {
                 removeFromStore(state, pathArg(r));
                 return Response::value(nullptr);

@@ -1,7 +1,5 @@
 #include "host/commands/file_state.h"
 
-#include <glib.h>
-
 namespace qf::host {
 
 std::int64_t mtimeMs(const struct stat& st) {
@@ -11,14 +9,6 @@ std::int64_t mtimeMs(const struct stat& st) {
 
 std::string stampOf(const struct stat& st) {
   return std::to_string(static_cast<std::uint64_t>(st.st_size)) + "-" + std::to_string(mtimeMs(st));
-}
-
-std::string lossyUtf8(std::string_view bytes) {
-  if (g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr)) return std::string(bytes);
-  gchar* valid = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
-  std::string out = valid;
-  g_free(valid);
-  return out;
 }
 
 }  // namespace qf::host

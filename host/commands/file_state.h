@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace qf::host {
 
@@ -14,9 +13,5 @@ std::int64_t mtimeMs(const struct stat& st);
 
 // "<size>-<mtime>", the same text the page builds from a qz_stat answer.
 std::string stampOf(const struct stat& st);
-
-// Names from the file system are bytes; the page gets them as UTF-8, with
-// every invalid sequence replaced by U+FFFD.
-std::string lossyUtf8(std::string_view bytes);
 
 }  // namespace qf::host

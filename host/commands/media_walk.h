@@ -18,9 +18,9 @@ struct Media {
   std::int64_t mtime = 0;  // ms since 1970, 0 when unknown
 };
 
-// A big or looping tree (links are followed) stays bounded by these.
+// A big tree stays bounded by this, a looping one also by the walk's depth
+// (native/files/folder_walk.h: links are followed).
 inline constexpr std::size_t maxMediaPerPick = 20000;
-inline constexpr int maxWalkDepth = 24;
 
 // Whether a file name ends in one of the extensions the page takes, letter
 // case aside.

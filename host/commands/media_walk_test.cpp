@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "host/commands/pick_media.h"
+#include "native/files/folder_walk.h"
 
 namespace qf::host {
 namespace {
@@ -93,14 +94,14 @@ TEST_F(MediaWalk, AnswersNullForNothingAndAnArrayOtherwise) {
 TEST_F(MediaWalk, StopsBelowTheDeepestLevel) {
   // Level n holds a photo whose walk depth is n + 1.
   fs::path deep = "top";
-  for (int level = 0; level <= maxWalkDepth + 1; ++level) {
+  for (int level = 0; level <= files::maxWalkDepth + 1; ++level) {
     file(deep / ("p" + std::to_string(level) + ".jpg"));
     deep /= "d";
   }
   auto found = rels({at("top")});
-  ASSERT_EQ(found.size(), static_cast<size_t>(maxWalkDepth));
+  ASSERT_EQ(found.size(), static_cast<size_t>(files::maxWalkDepth));
   // "d" sorts before "p…": the deepest photo comes first.
-  EXPECT_EQ(found.front().substr(found.front().rfind('/') + 1), "p" + std::to_string(maxWalkDepth - 1) + ".jpg");
+  EXPECT_EQ(found.front().substr(found.front().rfind('/') + 1), "p" + std::to_string(files::maxWalkDepth - 1) + ".jpg");
 }
 
 TEST_F(MediaWalk, FollowsLinksButStaysBoundedInALoop) {
@@ -108,7 +109,7 @@ TEST_F(MediaWalk, FollowsLinksButStaysBoundedInALoop) {
   fs::create_directory_symlink(root_ / "loop", root_ / "loop" / "again");
   fs::create_symlink(root_ / "loop" / "a.jpg", root_ / "loop" / "b.jpg");
   auto found = rels({at("loop")});
-  ASSERT_EQ(found.size(), static_cast<size_t>(2 * maxWalkDepth));
+  ASSERT_EQ(found.size(), static_cast<size_t>(2 * files::maxWalkDepth));
   EXPECT_EQ(found[0], "loop/a.jpg");
   EXPECT_EQ(found[1], "loop/again/a.jpg");
 }

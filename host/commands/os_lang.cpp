@@ -1,10 +1,13 @@
 #include "host/commands/os_lang.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 #include <glib.h>
+
+#include "native/files/read_file.h"
+#include "native/files/replace_file.h"
 
 namespace qf::host {
 namespace {
@@ -34,22 +37,13 @@ bool storeOsLang(const std::filesystem::path& file, const std::optional<std::str
   std::filesystem::create_directories(file.parent_path(), error);
   if (error) return false;
   // Whole or not at all: a half-written file would be read at the next start.
-  std::filesystem::path temp = file;
-  temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << *lang << '\n';
-    if (!out.flush()) return false;
-  }
-  std::filesystem::rename(temp, file, error);
-  if (error) std::filesystem::remove(temp, error);
-  return !error;
+  return files::replaceFile(file.string(), std::string_view(*lang + "\n")) == 0;
 }
 
 std::optional<std::string> loadOsLang(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
   std::string lang;
-  if (!in || !std::getline(in, lang)) return std::nullopt;
+  if (files::readFileText(file.string(), lang, 64) != 0) return std::nullopt;
+  lang.resize(std::min(lang.find('\n'), lang.size()));
   if (!lang.empty() && lang.back() == '\r') lang.pop_back();
   if (!isLanguageTag(lang)) return std::nullopt;
   return lang;

@@ -1,18 +1,14 @@
 #pragma once
-// Replacing a whole file so that no reader ever sees half of it: the new
-// content goes into a temporary file beside the target, is flushed to the
-// disk and renamed over the target in one step.
+// The file commands' whole-file replace: the toolkit's safe replace, with the
+// page's guard against a file changed meanwhile and failures as FileError.
 #include <sys/types.h>
 
-#include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
-namespace qf::host {
+#include "native/files/replace_file.h"
 
-// Writes the new content into the open file `fd`; answers 0 or an errno.
-using FillFile = std::function<int(int fd)>;
+namespace qf::host {
 
 struct ReplaceOptions {
   // When set, the target must still have this stamp just before the rename,
@@ -24,14 +20,8 @@ struct ReplaceOptions {
   std::string reportPath;
 };
 
-// ".<name>.qz-tmp" beside the target ("file" for a path without a name).
-std::filesystem::path tempPathFor(const std::filesystem::path& target);
-
-// Throws FileError. A failure leaves the target as it was and removes the
-// temporary file.
-void replaceFile(const std::string& target, const FillFile& fill, const ReplaceOptions& options = {});
-
-// Writes all of `size` bytes, retrying short writes; 0 or an errno.
-int writeAll(int fd, const char* data, size_t size);
+// Makes the target's folder when it is missing. Throws FileError. A failure
+// leaves the target as it was and removes the temporary file.
+void replaceFile(const std::string& target, const files::FillFile& fill, const ReplaceOptions& options = {});
 
 }  // namespace qf::host

@@ -121,7 +121,7 @@ void replaceProgram(const std::filesystem::path& program, const std::string& byt
   try {
     // A running program's file can be renamed over, never written into.
     replaceFile(
-        program.string(), [&bytes](int fd) { return writeAll(fd, bytes.data(), bytes.size()); }, options);
+        program.string(), [&bytes](int fd) { return files::writeAll(fd, bytes.data(), bytes.size()); }, options);
   } catch (const FileError& e) {
     throw UpdateError(tx("Could not install the update: {0}", {e.what()}));
   }

@@ -3,20 +3,25 @@
 // lists before anything is shown), then the interface, then the host's
 // events; the loading screen goes when the start page is ready to be seen.
 import { render } from "preact";
+import { followAnswers } from "./api/actions";
 import { loadEngine } from "./api/engine";
+import { loadSettings } from "./api/settings";
 import { App } from "./editor/app";
 import { busy, busyDo } from "./editor/busy";
+import { openChooser } from "./editor/chooser";
 import { watchDrops } from "./editor/drop_files";
 import { showStartError, watchErrors } from "./editor/error_banner";
 import { dismissLoading } from "./editor/loading_screen";
+import { menuPick } from "./editor/menu";
+import { ask } from "./editor/question";
 import { startupJob } from "./editor/startup_jobs";
-import { openSettings } from "./editor/settings_window";
-import { loadSettings } from "./editor/settings_store";
 import { toast } from "./editor/toast";
-import { land } from "./editor/zines";
+import { watchUpdates } from "./editor/updates";
+import { requestRename } from "./editor/zines";
 import { engineTranslations, startTranslations } from "./i18n/start_translations";
 import { Tx } from "./i18n/tx";
 import { qz, startPlatform } from "./platform/qz";
+import { installGlobal } from "./qz_global";
 
 function baseName(path: string): string {
   const parts = path.split("/").filter(Boolean);
@@ -37,6 +42,7 @@ async function start() {
   await startTranslations();
   await loadEngine();
   engineTranslations();
+  followAnswers({ toast, ask, rename: requestRename, chooser: openChooser });
   loadSettings();
   const root = document.getElementById("app");
   if (!root) throw new Error("The page has no #app element.");
@@ -46,12 +52,10 @@ async function start() {
     // Opening zine files comes later; until then say so for each waiting path.
     open: (path) => toast(Tx("Can't open {0} yet.", baseName(path))),
     close: quit,
-    menu: (id) => {
-      if (id === "quit") quit();
-      else if (id === "settings") openSettings();
-      else if (id === "new") land();
-    },
+    menu: menuPick,
   });
+  installGlobal();
+  watchUpdates();
   await dismissLoading(() => document.querySelector(".start-page") ?? document);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/i18n/tx.h"
 #include "engine/model/split_frames.h"
+#include "engine/pictures/pictures_list.h"
 
 namespace qf::editor::gestures {
 
@@ -22,10 +23,9 @@ Target selected(EditorState& ed) {
   Target t;
   const Selection& sel = ed.work.sel;
   t.zine = ed.currentZine();
-  if (!t.zine || !sel.isPart() || t.zine->sa < 0 || t.zine->sa >= static_cast<int>(t.zine->sheets.size())) return t;
-  model::Sheet& s = t.zine->sheets[static_cast<size_t>(t.zine->sa)];
-  if (s.shownSide < 0 || s.shownSide >= static_cast<int>(s.sides.size())) return t;
-  auto& frames = s.sides[static_cast<size_t>(s.shownSide)].frames;
+  model::Sheet* s = ed.currentSheet();
+  if (!s || !sel.isPart()) return t;
+  auto& frames = s->sides[static_cast<size_t>(s->shownSide)].frames;
   if (sel.panel >= static_cast<int>(frames.size())) return t;
   t.frame = &frames[static_cast<size_t>(sel.panel)];
   t.part = model::frAt(*t.frame, sel.path);
@@ -67,6 +67,13 @@ bool removePhoto(EditorState& ed) {
   return true;
 }
 
+bool placePhoto(EditorState& ed, const std::string& id) {
+  Target t = selected(ed);
+  if (!t.part || model::findPhoto(*t.zine, id) < 0) return false;
+  pictures::placePicture(*t.part, id);
+  return true;
+}
+
 bool clearPart(EditorState& ed) {
   Target t = selected(ed);
   if (!t.part || t.part->id.empty()) return false;
@@ -96,22 +103,17 @@ bool cropButton(EditorState& ed, const std::string& op, double w, double h) {
   return true;
 }
 
-bool addText(EditorState& ed, const std::string& font) {
-  Target t = selected(ed);
-  if (!t.frame) return false;
-  model::Sheet& s = t.zine->sheets[static_cast<size_t>(t.zine->sa)];
-  int panel = ed.work.sel.panel;
-  model::Rect cell = model::panelRect(s, panel, 1, 1);
-  model::Text text;
-  text.x = cell.x + cell.w / 2;
-  text.y = cell.y + cell.h / 2;
-  text.rot = model::panelTurn(s, s.shownSide, panel);
-  if (text.rot > 180) text.rot -= 360;
-  text.font = font;
-  auto& texts = s.sides[static_cast<size_t>(s.shownSide)].texts;
-  texts.push_back(text);
-  ed.work.sel = {};
-  ed.work.sel.text = static_cast<int>(texts.size() - 1);
+bool select(EditorState& ed, const Selection& sel) {
+  if (sel.isText()) {
+    if (sel.text >= static_cast<int>(ed.curSide().texts.size())) return false;
+  } else if (sel.isPart()) {
+    const auto& frames = ed.curSide().frames;
+    if (sel.panel >= static_cast<int>(frames.size())) return false;
+    const model::Frame* part = model::frAt(frames[static_cast<size_t>(sel.panel)], sel.path);
+    if (!part || part->split()) return false;
+  }
+  ed.work.reset();
+  ed.work.sel = sel;
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What can be done to the selected frame part of the current side: the
 // right-click menu's items, the side panel's split buttons and the keys all
-// run these. Each answers false (and changes nothing) when it does not apply.
+// run these (texts: text_ops.h). Each answers false (and changes nothing) when it does not apply.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +13,9 @@ namespace qf::editor::gestures {
 bool copyPhoto(EditorState& ed);
 bool pastePhoto(EditorState& ed);
 bool removePhoto(EditorState& ed);
+// A photo of Pictures into the selected part, as a plain click in the list
+// puts it; false when the photo is not in Pictures.
+bool placePhoto(EditorState& ed, const std::string& id);
 // 'x' side by side (new empty part on the page's right), 'y' stacked (below).
 bool splitPart(EditorState& ed, char dir);
 bool joinPart(EditorState& ed);
@@ -22,9 +25,10 @@ bool clearPart(EditorState& ed);
 // kept), "fit" (the whole photo visible in a w × h part, which needs the
 // photo's natural size), "flip" (turned 180°).
 bool cropButton(EditorState& ed, const std::string& op, double w, double h);
-// A new text centred on the selected part's panel, upright on the finished
-// page, in `font`; it becomes the selection.
-bool addText(EditorState& ed, const std::string& font);
+// Makes `sel` the selection when it names a text or an unsplit part of the
+// current side, or nothing; false (the selection kept) otherwise. Naming a
+// text or a part throws without an open zine.
+bool select(EditorState& ed, const Selection& sel);
 
 // The menu for the selected part: [{id, label, destructive?} | {separator: true}].
 nlohmann::json frameMenu(EditorState& ed);

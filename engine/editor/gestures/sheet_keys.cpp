@@ -1,9 +1,8 @@
 // The sheet's keys. The page sends them only when no dialog is open and the
 // focus is not in a text field.
 #include "engine/editor/gestures/frame_ops.h"
+#include "engine/editor/gestures/text_ops.h"
 #include "engine/editor/gestures/tool_states.h"
-#include "engine/editor/panel/text_panel.h"
-#include "engine/model/fonts.h"
 
 namespace qf::editor::gestures {
 
@@ -42,15 +41,7 @@ void key(EditorState& ed, const SheetEvent& ev, const ToolContext& cx, Effects& 
   }
   if (ev.type != "key") return;
   Place p = currentPlace(ed, ev);
-  if ((ev.meta || ev.ctrl) && (k == "z" || k == "Z" || k == "y" || k == "Y")) {
-    bool redo = k == "y" || k == "Y" || ev.shift;
-    auto r = redo ? ed.redo() : ed.undo();
-    if (r) {
-      fx.toast = r->message;
-      fx.redraw = fx.panel = true;
-    }
-    return;
-  }
+  // Command keys are the menus' (undo and redo are the "undo" and "redo" actions).
   if (ev.meta || ev.ctrl) return;
   if (k == "Escape") {
     if (auto* c = std::get_if<Carrying>(&w.state)) {
@@ -66,14 +57,7 @@ void key(EditorState& ed, const SheetEvent& ev, const ToolContext& cx, Effects& 
   }
   if (!p.sheet) return;
   if (k == "Delete" || k == "Backspace") {
-    if (w.sel.isText() && w.sel.text < static_cast<int>(p.sideRef().texts.size())) {
-      auto& texts = p.sideRef().texts;
-      texts.erase(texts.begin() + w.sel.text);
-      w.sel = {};
-      fx.changed = fx.redraw = fx.panel = true;
-    } else if (clearPart(ed)) {
-      fx.changed = fx.redraw = fx.panel = true;
-    }
+    if (deleteText(ed) || clearPart(ed)) fx.changed = fx.redraw = fx.panel = true;
     return;
   }
   if ((k == "t" || k == "T") && noModifier(ev)) {
@@ -93,10 +77,9 @@ void key(EditorState& ed, const SheetEvent& ev, const ToolContext& cx, Effects& 
   }
   if (w.sel.isText() && dy != 0 && !ev.shift && !cx.fonts.empty()) {
     // ↑ and ↓ on a text step through the type faces.
-    model::Text& t = p.sideRef().texts[static_cast<size_t>(w.sel.text)];
-    t.font = panel::stepFont(t.font, cx.fonts, dy > 0 ? 1 : -1);
-    const model::FontFace* face = model::findFont(t.font);
-    fx.toast = face ? model::fontLabel(*face) : t.font;
+    std::string face = stepTextFace(ed, cx.fonts, dy > 0 ? 1 : -1);
+    if (face.empty()) return;
+    fx.toast = faceLabel(face);
     fx.changed = fx.redraw = fx.panel = true;
     return;
   }

@@ -8,6 +8,7 @@
 
 #include "engine/editor/gestures/frame_ops.h"
 #include "engine/editor/gestures/protect_crop.h"
+#include "engine/editor/gestures/text_ops.h"
 #include "engine/model/fonts.h"
 #include "engine/model/split_frames.h"
 
@@ -316,6 +317,23 @@ TEST(SheetTool, KeysDeleteAndNudge) {
   del.key = "Delete";
   EXPECT_TRUE(handle(ed, del).changed);
   EXPECT_EQ(frame(ed, 0).id, "");
+
+  // A selected text goes as the panel's delete button takes it, selection and all.
+  ASSERT_TRUE(addText(ed, "Inter"));
+  del.key = "Backspace";
+  EXPECT_TRUE(handle(ed, del).changed);
+  EXPECT_TRUE(ed.currentZine()->sheets[0].sides[0].texts.empty());
+  EXPECT_TRUE(ed.work.sel.empty());
+
+  // Command keys belong to the menus: undo is the "undo" action, never a sheet key.
+  ed.checkpoint();
+  frame(ed, 0).x = 0.25;
+  SheetEvent undo = at("key", 0, 0);
+  undo.key = "z";
+  undo.ctrl = true;
+  Effects fx = handle(ed, undo);
+  EXPECT_FALSE(fx.changed || fx.redraw || !fx.toast.empty());
+  EXPECT_DOUBLE_EQ(frame(ed, 0).x, 0.25);
 }
 
 TEST(SheetTool, TAsksForATextAndArrowsStepThroughFacesByName) {

@@ -80,7 +80,7 @@ TEST(PagePanel, ChangeFoldPoursTheZineAsOneNamedStep) {
   act(e, startMini);
   // A text on panel 0 of the mini is its page 5, so five pages are kept.
   ASSERT_TRUE(act(e, {{"a", "frame.select"}, {"panel", 0}}).value("done", false));
-  ASSERT_TRUE(act(e, {{"a", "text.add"}}).value("done", false));
+  ASSERT_TRUE(act(e, {{"a", "text.new"}}).value("done", false));
   json dialog = view(e, "fold.dialog", {{"fold", "accordion"}, {"vi", 0}, {"o", "l"}});
   EXPECT_EQ(dialog["line"], "All pages will flow in reading order. Sheets: 1 → 2.");
   EXPECT_TRUE(dialog["canApply"].get<bool>());

@@ -1,15 +1,15 @@
 // The window's frame: the top bar with the zine tabs, then either the start
 // page or the editor (sheet tabs, sheets, side panel), and the shared signs.
 import { Tx } from "../i18n/tx";
-import { openChooser } from "../model/chooser";
-import { QuestionHost } from "../platform/question";
 import { BusySign } from "./busy";
+import { openChooser } from "./chooser";
 import { ErrorBanner } from "./error_banner";
 import { closeModal, ModalHost } from "./modal";
+import { Divider, SidePanel } from "./panel/side_panel";
+import { QuestionHost } from "./question";
 import { openSettings } from "./settings_window";
 import { SheetTabs } from "./sheet_tabs";
 import { SheetsView } from "./sheets_view";
-import { Divider, SidePanel } from "./side_panel";
 import { StartPage } from "./start_page";
 import { ToastHost } from "./toast";
 import { ZineTabs } from "./zine_tabs";

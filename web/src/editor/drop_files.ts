@@ -1,9 +1,9 @@
 // Files dropped on the window from outside it: projects open as zines,
 // anything else is meant for the current zine's Pictures.
+import { run } from "../api/actions";
 import { Tx } from "../i18n/tx";
-import { alertMessage } from "../platform/question";
 import { dropList, ingest } from "../pictures/intake";
-import { act } from "./settings_store";
+import { alertMessage } from "./question";
 import { toast } from "./toast";
 
 type Kind = "json" | "zine" | "other";
@@ -21,13 +21,10 @@ function reasonOf(e: unknown): string {
 
 /** Opens a project's manifest text as a zine; a failure is told with its reason. */
 export async function openProjectText(text: string): Promise<boolean> {
-  try {
-    act({ a: "zine.open", manifest: text });
-    return true;
-  } catch (e) {
-    await alertMessage(Tx("Could not open project: ") + reasonOf(e));
-    return false;
-  }
+  const opened = await run({ a: "zine.open", manifest: text }, (reason) =>
+    alertMessage(Tx("Could not open project: ") + reason),
+  );
+  return opened !== null;
 }
 
 async function openProjectFile(f: File): Promise<void> {

@@ -1,13 +1,14 @@
 // "Change fold": pours every page of the zine, in reading order, onto sheets
 // of another fold. The engine does the pouring and records it as one step.
 import { useEffect, useRef, useState } from "preact/hooks";
+import { run } from "../api/actions";
 import { view } from "../api/engine";
+import { revision } from "../api/revision";
 import { Tx } from "../i18n/tx";
 import { MenuRow } from "./controls";
 import { closeModal, showModal } from "./modal";
 import { markAll } from "./redraw";
-import { revision } from "./settings_store";
-import { run, scrollSheetIntoView } from "./zines";
+import { scrollSheetIntoView } from "./zines";
 
 interface FoldDialogView {
   entries: { fold: string; vi: number; label: string }[];

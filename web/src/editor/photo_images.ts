@@ -5,7 +5,8 @@
 // picture goes where. An image element on a file's or a JPEG's bytes is the
 // way to hold a large picture: the browser may drop its pixels and decode
 // them again, where an ImageBitmap pins them (a 24 MP photo: 96 MB).
-import { dispatch, drawList } from "../api/engine";
+import { dispatch } from "../api/actions";
+import { drawList } from "../api/engine";
 import { imageKey, paint, type Context2D, type ImageSourceCode } from "../draw/canvas_painter";
 
 interface Size {
@@ -139,20 +140,6 @@ export function setPhotoSize(id: string, w: number, h: number): void {
 /** Whether a photo's preview is being made: meanwhile the screen may show its thumbnail. */
 export function setPhotoPending(id: string, pending: boolean): void {
   entry(id).pending = pending;
-  changed(id);
-}
-
-/** Forgets a photo and closes its pictures. */
-export function dropPhoto(id: string): void {
-  const e = photos.get(id);
-  if (!e) return;
-  for (const [key, b] of e.pictures) {
-    release(b);
-    pictures.delete(key);
-  }
-  photos.delete(id);
-  told.delete(id);
-  toTell.delete(id);
   changed(id);
 }
 

@@ -5,11 +5,11 @@
 // size, the pictures and faces at hand) is watched here, so that callers
 // need not know which sheets a change reaches.
 import { effect } from "@preact/signals";
+import { run } from "../api/actions";
 import { view } from "../api/engine";
+import { revision } from "../api/revision";
 import { onPhotoChange, paintRequest, setPhotoImage, setPhotoPending, setPhotoSize } from "./photo_images";
-import { revision } from "./settings_store";
 import { askForFaces, facesOf } from "./text_fonts";
-import { run } from "./zines";
 
 /** A surface's size: shown in screen points, and its pixels. */
 export interface SurfaceSize {
@@ -93,12 +93,6 @@ export function markAll(): void {
 /** The editor's redraw: the current sheet, at the next display frame. */
 export function render(): void {
   markSheet(current);
-}
-
-/** Every sheet but the current one: they show their remembered side, nothing selected. */
-export function paintOthers(): void {
-  for (const sheet of surfaces.keys()) if (sheet !== current) marked.add(sheet);
-  schedule();
 }
 
 const sameSize = (a: SurfaceSize, b: SurfaceSize) => a.pxW === b.pxW && a.pxH === b.pxH;

@@ -3,12 +3,14 @@
 import { signal } from "@preact/signals";
 import type { ComponentChildren } from "preact";
 import { useEffect, useState } from "preact/hooks";
+import { run } from "../api/actions";
 import { view } from "../api/engine";
+import { revision } from "../api/revision";
+import { type Settings } from "../api/settings";
 import { LANGS, Tx } from "../i18n/tx";
-import { paperUI } from "../model/paper_menu";
 import { build, buildText, qz, relaunch } from "../platform/qz";
-import { act, revision, type Settings } from "./settings_store";
 import { Choice, Toggle } from "./controls";
+import { paperUI } from "./paper_menu";
 import { SliderRow, type SliderRange } from "./slider_row";
 import { toast } from "./toast";
 
@@ -18,11 +20,7 @@ function full(): Settings {
 }
 
 function set(k: string, v: unknown): void {
-  try {
-    act({ a: "settings.set", k, v });
-  } catch (e) {
-    toast(e instanceof Error ? e.message : String(e));
-  }
+  void run({ a: "settings.set", k, v });
 }
 
 function Row(props: { label: string; for?: string; children: ComponentChildren }) {

@@ -2,11 +2,12 @@
 // settings, so that what it shows is always what is stored.
 import { signal } from "@preact/signals";
 import { useLayoutEffect, useRef, useState } from "preact/hooks";
+import { run } from "../api/actions";
 import { view } from "../api/engine";
+import { revision } from "../api/revision";
 import { Tx } from "../i18n/tx";
 import { closeModal, showModal } from "./modal";
 import { ExportSection, GeneralSection, NewZinesSection } from "./settings_sections";
-import { act, revision } from "./settings_store";
 
 type ListName = "z" | "f";
 
@@ -33,7 +34,7 @@ function ListRows(props: { list: ListName; faces?: boolean }) {
   const [dragFrom, setDragFrom] = useState<number | null>(null);
   const [over, setOver] = useState<number | null>(null);
   const move = (from: number, to: number) => {
-    if (from !== to && to >= 0 && to < v.rows.length) act({ a: "list.move", list: props.list, from, to });
+    if (from !== to && to >= 0 && to < v.rows.length) void run({ a: "list.move", list: props.list, from, to });
   };
   return (
     <div class="list-section">
@@ -108,7 +109,7 @@ function ListRows(props: { list: ListName; faces?: boolean }) {
                   aria-checked={on}
                   aria-label={r.label}
                   onChange={(e) =>
-                    act({ a: "list.toggle", list: props.list, id: r.id, on: e.currentTarget.checked ? 1 : 0 })
+                    void run({ a: "list.toggle", list: props.list, id: r.id, on: e.currentTarget.checked ? 1 : 0 })
                   }
                 />
                 <span class="track" aria-hidden="true" />

@@ -1,8 +1,9 @@
 // The tabs of the current zine's sheets, above the sheets.
 import { useEffect, useRef, useState } from "preact/hooks";
+import { run } from "../api/actions";
 import { Tx } from "../i18n/tx";
 import { focusTabLater, scrollSideways, Tab } from "./tab_row";
-import { renameRequest, run, scrollSheetIntoView, tabsView } from "./zines";
+import { renameRequest, scrollSheetIntoView, tabsView } from "./zines";
 
 export function SheetTabs() {
   const t = tabsView();

@@ -1,13 +1,14 @@
 // The editor's sheets: each with its heading and its drawing. Pointer down
 // anywhere on a sheet makes it current.
 import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
+import { run } from "../api/actions";
 import { Tx } from "../i18n/tx";
 import { exportSheet } from "../output/export_sheet";
 import { ContextMenu } from "./context_menu";
+import { attachSheetInput, installSheetInput } from "./gestures/sheet_input";
 import { attachSurface, detachSurface, fitSurface } from "./redraw";
-import { attachSheetInput, installSheetInput } from "./sheet_input";
 import { flipAll, viewTurned, watchViewTurn } from "./view_turn";
-import { editorView, run, type SheetView } from "./zines";
+import { editorView, type SheetView } from "./zines";
 
 interface Area {
   w: number;

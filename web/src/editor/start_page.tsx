@@ -1,7 +1,7 @@
 // The start page: the way into a new zine, and room for the shelf of zines
 // kept in the store.
 import { Tx } from "../i18n/tx";
-import { openChooser } from "../model/chooser";
+import { openChooser } from "./chooser";
 
 export function StartPage() {
   return (

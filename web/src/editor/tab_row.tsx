@@ -3,8 +3,8 @@
 // and a name that can be edited where it stands.
 import type { ComponentChildren, RefObject } from "preact";
 import { Tx } from "../i18n/tx";
+import { clickEndsDrag, slideAfter, startTabDrag } from "./gestures/tab_drag";
 import { RenameField } from "./rename_field";
-import { clickEndsDrag, slideAfter, startTabDrag } from "./tab_drag";
 
 export function scrollSideways(e: WheelEvent): void {
   const row = e.currentTarget as HTMLElement;

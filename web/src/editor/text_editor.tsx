@@ -1,12 +1,12 @@
 // The in-place editor of a text: a text area laid over the text on the sheet,
 // turned and sized like it, that edits it live and goes away when left.
 import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
+import { run } from "../api/actions";
+import { revision } from "../api/revision";
 import { measureText } from "../draw/canvas_painter";
 import { surfaceOf } from "./redraw";
-import { revision } from "./settings_store";
-import { textView, type TextView } from "./text_section";
+import { textView, type TextView } from "./text_view";
 import { viewTurned } from "./view_turn";
-import { run } from "./zines";
 
 /** The editor's place and look on screen for a text of a sheet shown in `rect`. */
 export function editorBox(tv: TextView, rect: { left: number; top: number; width: number; height: number }, turned: boolean) {

@@ -4,7 +4,7 @@
 // controls stay readable, with a little tumble to show that something turned.
 import { effect, signal } from "@preact/signals";
 import { view } from "../api/engine";
-import { revision } from "./settings_store";
+import { revision } from "../api/revision";
 
 /** Whether the sheets are shown turned 180°. Not saved; off again for another zine. */
 export const viewTurned = signal(false);

@@ -1,9 +1,10 @@
 // The top bar's tabs of open zines.
 import { useEffect, useRef, useState } from "preact/hooks";
+import { run } from "../api/actions";
 import { Tx } from "../i18n/tx";
 import { closeModal } from "./modal";
 import { focusTabLater, scrollSideways, Tab } from "./tab_row";
-import { enter, renameRequest, run, startPageShown, tabsView } from "./zines";
+import { enter, renameRequest, startPageShown, tabsView } from "./zines";
 
 export function ZineTabs() {
   const t = tabsView();

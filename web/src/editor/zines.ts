@@ -1,11 +1,9 @@
 // The open zines as the page sees them: the engine owns the state, this
-// reads its views and runs actions, acting on the optional parts of an
-// answer (a message, a question, a name to edit in place, the chooser).
+// reads its views, and keeps the request to edit a new name in place.
 import { signal } from "@preact/signals";
-import { view, type Action } from "../api/engine";
-import { ask } from "../platform/question";
-import { act, revision } from "./settings_store";
-import { toast } from "./toast";
+import { run } from "../api/actions";
+import { view } from "../api/engine";
+import { revision } from "../api/revision";
 
 export interface TabsView {
   zines: { name: string; key: string; current: boolean; dirty: boolean }[];
@@ -38,21 +36,8 @@ export interface EditorView {
   side: number;
 }
 
-interface Answer {
-  toast?: string;
-  ask?: { title: string; message?: string; button: string };
-  rename?: "zine" | "sheet";
-  chooser?: boolean;
-}
-
 /** A name the tabs should open for editing in place: which one, and a stamp so that repeats count. */
 export const renameRequest = signal<{ what: "zine" | "sheet"; stamp: number } | null>(null);
-
-// Set by the chooser's module, which would otherwise import this one back.
-let chooserOpener: () => void = () => {};
-export function setChooserOpener(fn: () => void): void {
-  chooserOpener = fn;
-}
 
 export function tabsView(): TabsView {
   void revision.value;
@@ -71,31 +56,9 @@ export function startPageShown(t: TabsView = tabsView()): boolean {
 
 const RENAME_AFTER_MS = 50;
 
-/**
- * Runs an action and follows its answer. A refusal shows as a message and
- * answers null; a question with a destructive button is put to the user and,
- * on confirmation, the same action goes again with `confirmed`.
- */
-export async function run<T extends object = Record<string, unknown>>(action: Action): Promise<(T & Answer) | null> {
-  let answer: T & Answer;
-  try {
-    answer = act<T & Answer>(action);
-  } catch (e) {
-    toast(e instanceof Error ? e.message : String(e));
-    return null;
-  }
-  if (answer.ask) {
-    if (!(await ask(answer.ask))) return null;
-    return run<T>({ ...action, confirmed: true });
-  }
-  if (answer.toast) toast(answer.toast);
-  if (answer.chooser) chooserOpener();
-  if (answer.rename) {
-    const what = answer.rename;
-    // After the editor has drawn the new tab, so that the field lands on it.
-    window.setTimeout(() => (renameRequest.value = { what, stamp: Date.now() }), RENAME_AFTER_MS);
-  }
-  return answer;
+/** Opens the new zine's or sheet's name for editing, after the editor has drawn its tab (so that the field lands on it). */
+export function requestRename(what: "zine" | "sheet"): void {
+  window.setTimeout(() => (renameRequest.value = { what, stamp: Date.now() }), RENAME_AFTER_MS);
 }
 
 /** Brings a sheet of the editor into view once it has been redrawn. */

@@ -1,7 +1,7 @@
 // The first thing the page does: choose the language, load its table,
 // translate the static markup. The engine comes later and is handed the same
 // table once it is loaded.
-import { dispatch } from "../api/engine";
+import { dispatch } from "../api/actions";
 import { chooseLanguage, LANG, Tx, TxDom, useTranslations } from "./tx";
 
 declare global {

@@ -5,12 +5,12 @@
 import { pdf, view } from "../api/engine";
 import { busy, waitForBusySign } from "../editor/busy";
 import { paintRequest } from "../editor/photo_images";
+import { alertMessage } from "../editor/question";
 import { markSheet } from "../editor/redraw";
 import { toast } from "../editor/toast";
 import { editorView } from "../editor/zines";
 import { Tx } from "../i18n/tx";
 import { reveal, saveBlob } from "../platform/exports";
-import { alertMessage } from "../platform/question";
 
 export interface PlannedPage {
   sheet: number;

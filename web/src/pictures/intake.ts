@@ -1,15 +1,15 @@
 // Taking files into the current zine's Pictures: the engine sorts them and
 // words what is said; this reads, decodes and makes the small pictures.
+import { run } from "../api/actions";
 import { view } from "../api/engine";
 import { busy } from "../editor/busy";
+import { checkpoint } from "../editor/gestures/sheet_input";
 import { setPhotoImage, setPhotoPending, setPhotoSize } from "../editor/photo_images";
-import { act } from "../editor/settings_store";
+import { ask } from "../editor/question";
 import { toast } from "../editor/toast";
 import { tabsView } from "../editor/zines";
-import { DiskFile } from "../platform/handles";
-import { ask } from "../platform/question";
 import { Tx } from "../i18n/tx";
-import { checkpoint } from "../editor/sheet_input";
+import { DiskFile } from "../platform/handles";
 import { cameraDate } from "./camera_date";
 import { heifFiles } from "./decoders/heif";
 import { pdfPages } from "./decoders/pdf";
@@ -58,19 +58,22 @@ const relPath = (f: InFile): string => (f as { webkitRelativePath?: string }).we
 // The sizes of the photos' kept bytes by id, for the already-there rule.
 const keptSizes = new Map<string, number>();
 
-/** Notes the size of a photo's kept bytes (for photos that came in another way, such as an opened zine). */
-export function setKeptSize(id: string, size: number): void {
-  keptSizes.set(id, size);
+// A refusal stops the whole intake, which its caller reports.
+function stop(reason: string): never {
+  throw new Error(reason);
 }
 
 // `held`: whether files already in Pictures are looked for (only once, in
 // the zine open when the files came).
-function sortFiles(files: InFile[], held = true): Sorted {
-  return act<Sorted>({
-    a: "pictures.sort",
-    files: files.map((f) => ({ name: f.name, path: relPath(f), type: f.type, size: f.size })),
-    sizes: held ? Object.fromEntries(keptSizes) : {},
-  });
+function sortFiles(files: InFile[], held = true): Promise<Sorted | null> {
+  return run<Sorted>(
+    {
+      a: "pictures.sort",
+      files: files.map((f) => ({ name: f.name, path: relPath(f), type: f.type, size: f.size })),
+      sizes: held ? Object.fromEntries(keptSizes) : {},
+    },
+    stop,
+  );
 }
 
 function unreadText(name: string, reason: string): string {
@@ -215,20 +218,24 @@ async function addRun(zine: string, files: InFile[], say: (added: number) => voi
   });
   const decodedOnes = got.filter((d): d is Decoded => d !== null && d.w > 0 && d.h > 0);
   if (decodedOnes.length === 0) return 0;
-  const answer = act<{ ids: string[]; previews: boolean[] }>({
-    a: "pictures.add",
-    zine,
-    records: decodedOnes.map((d) => ({
-      name: d.file.name,
-      type: d.file.type || "image/jpeg",
-      size: d.file.size,
-      w: d.w,
-      h: d.h,
-      cd: d.cd,
-      ft: d.file.lastModified,
-      turl: d.turl,
-    })),
-  });
+  const answer = await run<{ ids: string[]; previews: boolean[] }>(
+    {
+      a: "pictures.add",
+      zine,
+      records: decodedOnes.map((d) => ({
+        name: d.file.name,
+        type: d.file.type || "image/jpeg",
+        size: d.file.size,
+        w: d.w,
+        h: d.h,
+        cd: d.cd,
+        ft: d.file.lastModified,
+        turl: d.turl,
+      })),
+    },
+    stop,
+  );
+  if (!answer) return 0;
   answer.ids.forEach((id, k) => keptSizes.set(id, decodedOnes[k].file.size));
   // The pictures are handed over a few at a time, with frames in between:
   // a whole run at once, after the run's own redraw, costs the page a few frames.
@@ -340,7 +347,8 @@ export async function ingest<F extends InFile>(
   openProject: (f: F) => Promise<void>,
   noZineText?: string,
 ): Promise<void> {
-  let sorted = sortFiles(files);
+  let sorted = await sortFiles(files);
+  if (!sorted) return;
   // Already there means in the zine open when the files came, whatever the
   // projects among them open.
   if (sorted.already.length && sorted.alreadyMessage) toast(sorted.alreadyMessage);
@@ -350,7 +358,8 @@ export async function ingest<F extends InFile>(
     for (const i of sorted.projects) await openProject(files[i]);
     files = files.filter((_, i) => !gone.has(i));
     if (files.length === 0) return;
-    sorted = sortFiles(files, false);
+    sorted = await sortFiles(files, false);
+    if (!sorted) return;
   }
   const next = sorted.next;
   if (next.step === "stop") {

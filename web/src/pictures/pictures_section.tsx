@@ -4,15 +4,15 @@
 import { signal } from "@preact/signals";
 import { memo } from "preact/compat";
 import { useEffect, useMemo } from "preact/hooks";
+import { run } from "../api/actions";
 import { view } from "../api/engine";
+import { revision } from "../api/revision";
 import { takeDroppedFiles } from "../editor/drop_files";
-import { act, revision } from "../editor/settings_store";
-import { carryFromPictures, checkpoint } from "../editor/sheet_input";
+import { dialogOpen, typing } from "../editor/focus";
+import { carryFromPictures, checkpoint } from "../editor/gestures/sheet_input";
 import { toast } from "../editor/toast";
-import { run } from "../editor/zines";
 import { Tx } from "../i18n/tx";
 import { pickMedia } from "../platform/exports";
-import { dialogOpen, typing } from "../platform/menu";
 import { type InFile } from "./intake";
 
 // A press on a thumbnail becomes a carry once it has moved this far, so a
@@ -118,8 +118,7 @@ function clickPhoto(e: MouseEvent, id: string, order: string[]): void {
   }
   picked.value = [];
   anchor = null;
-  const answer = act<{ done?: boolean }>({ a: "pictures.place", id });
-  if (answer.done) checkpoint();
+  void run<{ done?: boolean }>({ a: "pictures.place", id }).then((answer) => answer?.done && checkpoint());
 }
 
 function choose(folder: boolean): void {

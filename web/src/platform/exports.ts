@@ -1,8 +1,8 @@
 // Where finished exports go, and the host's other small services: the
 // store's folder, showing a file in the file manager, picking media, the
 // system's language and the program's version.
+import { settings } from "../api/settings";
 import { Tx } from "../i18n/tx";
-import { settings } from "../editor/settings_store";
 import { baseName, DirH, DiskFile, FileH, joinPath } from "./handles";
 import { showSaveFilePicker } from "./panels";
 import { qz } from "./qz";

@@ -23,11 +23,6 @@ export interface Filter {
 
 let lastFolder: string | null = null;
 
-/** The folder the next panel starts in when the caller names none. */
-export function rememberFolder(folder: string | null): void {
-  lastFolder = folder;
-}
-
 export function filtersOf(types: PickerType[] | undefined): Filter[] {
   const out: Filter[] = [];
   for (const t of types ?? []) {

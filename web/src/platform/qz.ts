@@ -3,10 +3,7 @@
 // `quirefold serve`); the host talks back only through DOM events.
 
 import { Tx } from "../i18n/tx";
-import { installGlobal } from "./qz_global";
-import { menuPick } from "./menu";
 import { saveFirst } from "./leaving";
-import { watchUpdates } from "./updates";
 
 type Json = unknown;
 
@@ -103,8 +100,8 @@ export interface HostHooks {
   open(path: string): void;
   /** The window is about to close. */
   close(): void;
-  /** A menu item the menu table does not know was chosen. */
-  menu?(id: string): void;
+  /** A menu item was chosen. */
+  menu(id: string): void;
 }
 
 function pendingPaths(answer: unknown): string[] {
@@ -130,11 +127,7 @@ export function startPlatform(hooks: HostHooks): void {
   onHostEvent("qz-close", () => {
     void saveFirst(null, "Quit").then((go) => go && hooks.close());
   });
-  onHostEvent<unknown>("qz-menu", (id) => {
-    if (!menuPick(String(id))) hooks.menu?.(String(id));
-  });
-  installGlobal();
-  watchUpdates();
+  onHostEvent<unknown>("qz-menu", (id) => hooks.menu(String(id)));
   void pull();
 }
 

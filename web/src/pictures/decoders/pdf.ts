@@ -1,7 +1,7 @@
 // PDF files: every page is drawn at the export resolution and becomes a JPEG.
 import { view } from "../../api/engine";
-import { settings } from "../../editor/settings_store";
-import { ask } from "../../platform/question";
+import { settings } from "../../api/settings";
+import { ask } from "../../editor/question";
 import { libModule } from "./kept";
 
 interface PdfPlan {

@@ -1,0 +1,217 @@
+// The new-zine chooser: a fold, one of its variants, a paper, an orientation
+// and a name. The engine keeps the choices; this only shows them.
+import { useEffect, useRef } from "preact/hooks";
+import { run } from "../api/actions";
+import { drawList, view } from "../api/engine";
+import { revision } from "../api/revision";
+import { paint } from "../draw/canvas_painter";
+import { Tx } from "../i18n/tx";
+import { closeModal, showModal } from "./modal";
+import { paperUI } from "./paper_menu";
+import { enter, tabsView } from "./zines";
+
+export interface ChooserView {
+  folds: { id: string; n: string; chosen: boolean }[];
+  fold: string;
+  name: string;
+  variants: string[];
+  vi: number;
+  paper: string;
+  orientation: "p" | "l";
+  zineName: string;
+  ratio: number;
+  sides: number;
+  instructions: string;
+  /** What to say when every fold is switched off. */
+  empty: string;
+}
+
+const DIAGRAM_WIDTH = 180;
+
+// The labels are set in Fraunces: drawing before it has loaded would leave
+// the fallback face on the canvas until the next redraw.
+let uiFace: Promise<unknown> | null = null;
+function uiFaceReady(): Promise<unknown> {
+  if (!uiFace) {
+    uiFace = Promise.race([
+      document.fonts.load('600 16px "Fraunces"'),
+      new Promise((r) => setTimeout(r, 1500)),
+    ]).catch(() => undefined);
+  }
+  return uiFace;
+}
+
+let firstDrawn = false;
+function markFirstDrawing() {
+  if (firstDrawn) return;
+  firstDrawn = true;
+  performance.mark("qz-chooser-drawn");
+  window.__QZ_CHOOSER_MS__ = performance.now();
+}
+
+function DiagramSide(props: { fold: string; vi: number; side: number; ratio: number }) {
+  const ref = useRef<HTMLCanvasElement>(null);
+  const { fold, vi, side, ratio } = props;
+  const height = Math.round(DIAGRAM_WIDTH * ratio);
+  useEffect(() => {
+    let live = true;
+    void uiFaceReady().then(() => {
+      const canvas = ref.current;
+      if (!live || !canvas) return;
+      const ctx = canvas.getContext("2d");
+      if (!ctx) return;
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.clearRect(0, 0, canvas.width, canvas.height);
+      ctx.scale(2, 2);
+      paint(ctx, drawList({ what: "diagram", fold, vi, side, ratio, width: DIAGRAM_WIDTH }));
+      markFirstDrawing();
+    });
+    return () => {
+      live = false;
+    };
+  }, [fold, vi, side, ratio]);
+  return (
+    <canvas
+      ref={ref}
+      class="diagram-side"
+      width={DIAGRAM_WIDTH * 2}
+      height={height * 2}
+      style={{ width: `${DIAGRAM_WIDTH}px`, height: `${height}px` }}
+      aria-label={Tx("Side {0}", side + 1)}
+    />
+  );
+}
+
+async function startZine(c: ChooserView): Promise<void> {
+  const answer = await run({
+    a: "zine.start",
+    fold: c.fold,
+    vi: c.vi,
+    paper: c.paper,
+    o: c.orientation,
+    name: c.zineName.trim(),
+    add: false,
+  });
+  if (answer) closeModal();
+}
+
+export function Chooser() {
+  void revision.value;
+  const c = view<ChooserView>("chooser");
+  const zineOpen = tabsView().zine !== null;
+  return (
+    <section class="chooser" aria-labelledby="chooser-title">
+      <header class="chooser-head">
+        <h1 id="chooser-title">{Tx("Quirefold")}</h1>
+        <p class="lede">{Tx("Choose a fold, paper size and orientation.")}</p>
+      </header>
+      {c.folds.length === 0 ? (
+        <p class="chooser-empty">{c.empty}</p>
+      ) : (
+        <div class="chooser-body">
+          <nav class="folds" aria-label={Tx("Folds")}>
+            {c.folds.map((f) => (
+              <button
+                type="button"
+                key={f.id}
+                class={f.chosen ? "fold chosen" : "fold"}
+                aria-pressed={f.chosen}
+                data-fold={f.id}
+                onClick={() => void run({ a: "chooser.fold", id: f.id })}
+              >
+                {f.n}
+              </button>
+            ))}
+          </nav>
+          <div class="fold-detail">
+            <h2 class="fold-name">{c.name}</h2>
+            <div class="variants" role="group" aria-label={Tx("Variants")}>
+                {c.variants.map((t, i) => (
+                  <button
+                    type="button"
+                    key={t}
+                    class={i === c.vi ? "variant chosen" : "variant"}
+                    aria-pressed={i === c.vi}
+                    onClick={() => void run({ a: "chooser.variant", vi: i })}
+                  >
+                    {t}
+                  </button>
+                ))}
+            </div>
+            <div class="diagram">
+              {Array.from({ length: c.sides }, (_, side) => (
+                <DiagramSide key={side} fold={c.fold} vi={c.vi} side={side} ratio={c.ratio} />
+              ))}
+            </div>
+            <p class="instructions">{c.instructions}</p>
+            <div class="row paper-row">
+              <label class="row-label" for="chooser-paper">
+                {Tx("Paper")}
+              </label>
+              {paperUI(c.paper, (p) => void run({ a: "chooser.paper", p }), "chooser-paper")}
+              <div class="segmented" role="group" aria-label={Tx("Orientation")}>
+                {(
+                  [
+                    ["p", Tx("Portrait")],
+                    ["l", Tx("Landscape")],
+                  ] as const
+                ).map(([o, label]) => (
+                  <button
+                    type="button"
+                    key={o}
+                    class={c.orientation === o ? "chosen" : ""}
+                    aria-pressed={c.orientation === o}
+                    onClick={() => void run({ a: "chooser.orientation", o })}
+                  >
+                    {label}
+                  </button>
+                ))}
+              </div>
+            </div>
+            <div class="row">
+              <label class="row-label" for="chooser-name">
+                {Tx("Name")}
+              </label>
+              <input
+                id="chooser-name"
+                type="text"
+                size={22}
+                placeholder={Tx("Untitled zine")}
+                value={c.zineName}
+                onInput={(e) => void run({ a: "chooser.name", n: e.currentTarget.value })}
+                onKeyDown={(e) => {
+                  if (e.key === "Enter" && !e.isComposing) {
+                    e.preventDefault();
+                    void startZine(view<ChooserView>("chooser"));
+                  }
+                }}
+              />
+            </div>
+            <div class="row chooser-actions">
+              <button type="button" class="primary start-zine" onClick={() => void startZine(c)}>
+                {Tx("Start zine")}
+              </button>
+              {zineOpen && (
+                <button
+                  type="button"
+                  class="back-to-zine"
+                  onClick={() => {
+                    closeModal();
+                    enter();
+                  }}
+                >
+                  {Tx("Back to current zine")}
+                </button>
+              )}
+            </div>
+          </div>
+        </div>
+      )}
+    </section>
+  );
+}
+
+/** Shows the chooser in a window of its own. */
+export function openChooser(): void {
+  showModal({ label: Tx("New zine"), content: () => <Chooser />, wide: true });
+}

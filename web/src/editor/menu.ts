@@ -1,0 +1,52 @@
+// The menu bar's items, by the ids the host sends with `qz-menu`. Items
+// whose windows do not exist yet are left out, and an id that is not in the
+// table does nothing.
+import { saveFirst } from "../platform/leaving";
+import { qz } from "../platform/qz";
+import { showError } from "./error_banner";
+import { typing } from "./focus";
+import { openSettings } from "./settings_window";
+import { update } from "./updates";
+import { editorView, land } from "./zines";
+
+// The editor's own shortcuts answer these, as if the keys had been pressed.
+function keys(key: string, shift = false): void {
+  window.dispatchEvent(
+    new KeyboardEvent("keydown", { key, metaKey: true, shiftKey: shift, bubbles: true, cancelable: true }),
+  );
+}
+
+const zineOpen = () => {
+  try {
+    return editorView().zine !== null;
+  } catch {
+    return false;
+  }
+};
+
+/** Asks to save the open zines, then ends the program. */
+export async function quitApp(): Promise<void> {
+  if (await saveFirst(null, "Quit")) await qz("qz_quit");
+}
+
+const TABLE: Readonly<Record<string, () => unknown>> = {
+  new: () => land(),
+  photos: () => !zineOpen() && land(),
+  settings: () => openSettings(),
+  update: () => update(true),
+  undo: () => (typing() ? document.execCommand("undo") : keys("z")),
+  redo: () => (typing() ? document.execCommand("redo") : keys("z", true)),
+  quit: () => quitApp(),
+};
+
+/** Runs a menu item; an id that is not in the table does nothing. */
+export function menuPick(id: string): void {
+  const action = TABLE[id];
+  if (!action) return;
+  try {
+    const r = action();
+    if (r instanceof Promise) r.catch(showError);
+  } catch (e) {
+    showError(e);
+  }
+}
