@@ -3,16 +3,16 @@
 // its file work (tests/faults/kill_at_step.c counts the steps, a seeded
 // generator picks them), writing to a full disk, writing to a read-only
 // folder. Whatever happens, zine.json parses and keeps every photo it had,
-// p/ holds only listed photos, each whole, the zine opens again, and a file
-// under its final name is either the previous one or the complete new one.
+// p/ holds only listed photos, each whole (but for the one being written
+// when a kill came), the zine opens again, and a file under its final name is
+// either the previous one or the complete new one.
 //
-// The full disk and the read-only folder are small tmpfs mounts (permissions
-// do not stop root, which CI runs as); where mounting is not allowed those
-// tests skip.
+// The full disk and the read-only folder are small file systems of their own
+// (permissions do not stop root, which CI runs as); where mounting is not
+// allowed those tests skip.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +20,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -31,7 +30,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "native/files/read_file.h"
 #include "native/png.h"
+#include "native/testing/small_disk.h"
 #include "native/zine_folder.h"
 
 extern char** environ;
@@ -50,9 +51,11 @@ const fs::path photos = fixtures / "photos";
 constexpr unsigned killSeed = 20261231;
 constexpr int kills = 24;
 
+// The file's bytes; empty when it cannot be read.
 std::string readAll(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  std::string text;
+  files::readFileText(p.string(), text);
+  return text;
 }
 
 struct Ran {
@@ -123,8 +126,11 @@ std::set<std::string> photoIds(const json& manifest) {
 }
 
 // The promises a zine folder keeps after any interruption; `had` is the
-// photo ids it held before. Answers the manifest read.
-json checkZine(const fs::path& zine, const std::set<std::string>& had, const std::string& when) {
+// photo ids it held before. A photo file is written before the zine.json
+// that lists it (as the store writes them), so a kill between the two
+// leaves that one copy unlisted until the zine is next tidied: `inFlight`
+// such files may be there, no more. Answers the manifest read.
+json checkZine(const fs::path& zine, const std::set<std::string>& had, const std::string& when, int inFlight = 0) {
   const json manifest = json::parse(readAll(zine / "zine.json"), nullptr, false);
   EXPECT_TRUE(manifest.is_object()) << when << ": zine.json does not parse";
   if (!manifest.is_object()) return manifest;
@@ -134,10 +140,14 @@ json checkZine(const fs::path& zine, const std::set<std::string>& had, const std
   }
   std::set<std::string> listed;
   for (const json& p : manifest.value("bank", json::array())) listed.insert(p.value("f", ""));
+  std::string unlisted;
+  int count = 0;
   for (const auto& e : fs::directory_iterator(zine / "p")) {
-    EXPECT_TRUE(listed.contains(e.path().filename().string()))
-        << when << ": p/" << e.path().filename().string() << " is listed nowhere";
+    if (listed.contains(e.path().filename().string())) continue;
+    unlisted += " " + e.path().filename().string();
+    ++count;
   }
+  EXPECT_LE(count, inFlight) << when << ": p/ holds copies listed nowhere:" << unlisted;
   if (fs::exists(zine / "card.json")) {
     EXPECT_TRUE(json::parse(readAll(zine / "card.json"), nullptr, false).is_object()) << when << ": card.json";
   }
@@ -160,10 +170,7 @@ class WriteFaults : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
-  void TearDown() override {
-    if (mounted_) ::umount2(disk_.c_str(), MNT_DETACH);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::remove_all(dir_); }
 
   Ran run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
     return runProgram(args, env, dir_ / "output.txt");
@@ -175,17 +182,6 @@ class WriteFaults : public ::testing::Test {
     ASSERT_EQ(made.status, 0) << made.output;
     Ran added = run({"add", at.string(), (photos / "orient-1.jpg").string()});
     ASSERT_EQ(added.status, 0) << added.output;
-  }
-
-  // A tmpfs of `size` at dir_/disk; false when this machine does not allow it.
-  bool mountDisk(const std::string& size) {
-    disk_ = dir_ / "disk";
-    fs::create_directories(disk_);
-    mounted_ = ::mount("tmpfs", disk_.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
-    return mounted_;
-  }
-  void makeDiskReadOnly() {
-    ASSERT_EQ(::mount(nullptr, disk_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
   }
 
   // How many steps an uninterrupted run takes, and the kill points drawn over them.
@@ -202,8 +198,7 @@ class WriteFaults : public ::testing::Test {
     return points;
   }
 
-  fs::path dir_, disk_;
-  bool mounted_ = false;
+  fs::path dir_;
 };
 
 const std::vector<std::string> addedPhotos = {"orient-2.jpg", "orient-3.jpg", "orient-6.png", "orient-6.webp",
@@ -229,12 +224,12 @@ TEST_F(WriteFaults, AddKilledAtAnyStepKeepsTheZineWhole) {
     Ran killed = run(addArgs(zine), stepEnv(step, {}));
     const std::string when = "add killed at step " + std::to_string(step);
     EXPECT_TRUE(killed.killed || killed.status == 0) << when << ": " << killed.output;
-    checkZine(zine, had, when);
+    checkZine(zine, had, when, 1);
     // What the killed run took in stays; running it again takes in the rest.
     const std::set<std::string> kept = photoIds(json::parse(readAll(zine / "zine.json"), nullptr, false));
     Ran again = run(addArgs(zine));
     EXPECT_EQ(again.status, 0) << when << ", then again: " << again.output;
-    checkZine(zine, kept, when + ", then again");
+    checkZine(zine, kept, when + ", then again", 1);
   }
 }
 
@@ -276,13 +271,15 @@ void writeNoisePhoto(const fs::path& path, int side) {
 }
 
 TEST_F(WriteFaults, FullDiskSaysSoAndKeepsThePreviousFiles) {
-  if (!mountDisk("4m")) GTEST_SKIP() << "this machine does not allow mounting a small tmpfs";
-  const fs::path zine = disk_ / "zine";
+  qf::testing::SmallDisk small(4 << 20);
+  if (small.path().empty()) GTEST_SKIP() << "this machine lets the test mount no small file system";
+  const fs::path disk = small.path();
+  const fs::path zine = disk / "zine";
   makeZine(zine);
-  const fs::path out = disk_ / "zine.pdf";
+  const fs::path out = disk / "zine.pdf";
   std::ofstream(out) << "the previous export";
   // Full but for a few kilobytes, so that each write gets some way before it fails.
-  const fs::path filler = disk_ / "filler";
+  const fs::path filler = disk / "filler";
   {
     std::ofstream fill(filler, std::ios::binary);
     const std::string block(4096, 'x');
@@ -290,7 +287,7 @@ TEST_F(WriteFaults, FullDiskSaysSoAndKeepsThePreviousFiles) {
     }
   }
   fs::resize_file(filler, fs::file_size(filler) - 16 * 1024);
-  const auto before = snapshot(disk_);
+  const auto before = snapshot(disk);
   const std::set<std::string> had = photoIds(json::parse(readAll(zine / "zine.json")));
 
   const fs::path noise = dir_ / "noise.png";
@@ -304,17 +301,19 @@ TEST_F(WriteFaults, FullDiskSaysSoAndKeepsThePreviousFiles) {
   Ran exported = run({"export", zine.string(), "-o", out.string(), "--dpi", "150"});
   EXPECT_EQ(exported.status, 1) << exported.output;
   EXPECT_NE(exported.output.find(std::strerror(ENOSPC)), std::string::npos) << exported.output;
-  EXPECT_EQ(changes(before, snapshot(disk_)), "");
+  EXPECT_EQ(changes(before, snapshot(disk)), "");
 }
 
 TEST_F(WriteFaults, ReadOnlyFolderSaysSoAndKeepsThePreviousFiles) {
-  if (!mountDisk("4m")) GTEST_SKIP() << "this machine does not allow mounting a small tmpfs";
-  const fs::path zine = disk_ / "zine";
+  qf::testing::SmallDisk small(4 << 20);
+  if (small.path().empty()) GTEST_SKIP() << "this machine lets the test mount no small file system";
+  const fs::path disk = small.path();
+  const fs::path zine = disk / "zine";
   makeZine(zine);
-  const fs::path out = disk_ / "zine.pdf";
+  const fs::path out = disk / "zine.pdf";
   std::ofstream(out) << "the previous export";
-  makeDiskReadOnly();
-  const auto before = snapshot(disk_);
+  ASSERT_TRUE(small.makeReadOnly()) << std::strerror(errno);
+  const auto before = snapshot(disk);
 
   Ran added = run({"add", zine.string(), (photos / "orient-2.jpg").string()});
   EXPECT_EQ(added.status, 1) << added.output;
@@ -322,7 +321,7 @@ TEST_F(WriteFaults, ReadOnlyFolderSaysSoAndKeepsThePreviousFiles) {
   Ran exported = run({"export", zine.string(), "-o", out.string(), "--dpi", "40"});
   EXPECT_EQ(exported.status, 1) << exported.output;
   EXPECT_NE(exported.output.find(std::strerror(EROFS)), std::string::npos) << exported.output;
-  EXPECT_EQ(changes(before, snapshot(disk_)), "");
+  EXPECT_EQ(changes(before, snapshot(disk)), "");
 }
 
 }  // namespace

@@ -35,6 +35,12 @@ class SmallDisk {
   // Empty when this machine lets the test mount nothing; the test skips then.
   const std::string& path() const { return path_; }
 
+  // From now on every write fails with the system's "Read-only file system";
+  // false when the file system could not be made so.
+  bool makeReadOnly() const {
+    return !path_.empty() && mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
+
  private:
   static bool writeText(const char* file, const std::string& text) {
     const int fd = open(file, O_WRONLY | O_CLOEXEC);
