@@ -270,15 +270,9 @@ void writeNoisePhoto(const fs::path& path, int side) {
   native::writePng(s.get(), path.string());
 }
 
-TEST_F(WriteFaults, FullDiskSaysSoAndKeepsThePreviousFiles) {
-  qf::testing::SmallDisk small(4 << 20);
-  if (small.path().empty()) GTEST_SKIP() << "this machine lets the test mount no small file system";
-  const fs::path disk = small.path();
-  const fs::path zine = disk / "zine";
-  makeZine(zine);
-  const fs::path out = disk / "zine.pdf";
-  std::ofstream(out) << "the previous export";
-  // Full but for a few kilobytes, so that each write gets some way before it fails.
+// Fills the disk at `disk` with one file, then frees `room` bytes of it
+// (whole pages of the file system, which is what a file takes up).
+void fillDisk(const fs::path& disk, std::uintmax_t room) {
   const fs::path filler = disk / "filler";
   {
     std::ofstream fill(filler, std::ios::binary);
@@ -286,22 +280,37 @@ TEST_F(WriteFaults, FullDiskSaysSoAndKeepsThePreviousFiles) {
     while (fill.write(block.data(), block.size()) && fill.flush()) {
     }
   }
-  fs::resize_file(filler, fs::file_size(filler) - 16 * 1024);
-  const auto before = snapshot(disk);
-  const std::set<std::string> had = photoIds(json::parse(readAll(zine / "zine.json")));
+  const std::uintmax_t page = 4096, full = fs::file_size(filler) / page * page;
+  fs::resize_file(filler, full - (room + page - 1) / page * page);
+}
 
+TEST_F(WriteFaults, FullDiskSaysSoAndKeepsThePreviousFiles) {
   const fs::path noise = dir_ / "noise.png";
   writeNoisePhoto(noise, 128);
   ASSERT_GT(fs::file_size(noise), 32u * 1024);
+  // Room for a part of the photo; room for the photo but not for zine.json.
+  for (const std::uintmax_t room : {std::uintmax_t{16} * 1024, fs::file_size(noise)}) {
+    qf::testing::SmallDisk small(4 << 20);
+    if (small.path().empty()) GTEST_SKIP() << "this machine lets the test mount no small file system";
+    const fs::path disk = small.path();
+    const fs::path zine = disk / "zine";
+    makeZine(zine);
+    const fs::path out = disk / "zine.pdf";
+    std::ofstream(out) << "the previous export";
+    fillDisk(disk, room);
+    const auto before = snapshot(disk);
+    const std::set<std::string> had = photoIds(json::parse(readAll(zine / "zine.json")));
+    const std::string when = "a full disk with room for " + std::to_string(room) + " bytes";
 
-  Ran added = run({"add", zine.string(), noise.string()});
-  EXPECT_EQ(added.status, 1) << added.output;
-  EXPECT_NE(added.output.find(std::strerror(ENOSPC)), std::string::npos) << added.output;
-  checkZine(zine, had, "add on a full disk");
-  Ran exported = run({"export", zine.string(), "-o", out.string(), "--dpi", "150"});
-  EXPECT_EQ(exported.status, 1) << exported.output;
-  EXPECT_NE(exported.output.find(std::strerror(ENOSPC)), std::string::npos) << exported.output;
-  EXPECT_EQ(changes(before, snapshot(disk)), "");
+    Ran added = run({"add", zine.string(), noise.string()});
+    EXPECT_EQ(added.status, 1) << when << ": " << added.output;
+    EXPECT_NE(added.output.find(std::strerror(ENOSPC)), std::string::npos) << when << ": " << added.output;
+    checkZine(zine, had, "add on " + when);
+    Ran exported = run({"export", zine.string(), "-o", out.string(), "--dpi", "150"});
+    EXPECT_EQ(exported.status, 1) << when << ": " << exported.output;
+    EXPECT_NE(exported.output.find(std::strerror(ENOSPC)), std::string::npos) << when << ": " << exported.output;
+    EXPECT_EQ(changes(before, snapshot(disk)), "") << when;
+  }
 }
 
 TEST_F(WriteFaults, ReadOnlyFolderSaysSoAndKeepsThePreviousFiles) {
