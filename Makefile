@@ -48,10 +48,11 @@ fuzz: fuzz-build
 	cmake -DQF_FUZZ_SECONDS=$(FUZZ_SECONDS) $(FUZZ) >/dev/null
 	ctest --test-dir $(FUZZ) -j$(FUZZ_TARGETS) --output-on-failure
 
-# Benchmarks are built (so they keep compiling) but not run by the tests.
-# The fuzz build is built and each fuzz target fuzzed for 30 s, all at once,
-# while the other tests run; its log follows theirs.
-test: build $(FUZZ)/build.ninja
+# Installs what is missing first, as run does. Benchmarks are built (so they keep
+# compiling) but not run by the tests. The fuzz build is built and each fuzz
+# target fuzzed for 30 s, all at once, while the other tests run; its log
+# follows theirs.
+test: setup build $(FUZZ)/build.ninja
 	cmake -DQF_FUZZ_SECONDS=30 $(FUZZ) >/dev/null
 	{ cmake --build $(FUZZ) -j$(JOBS) && ctest --test-dir $(FUZZ) -j$(FUZZ_TARGETS) --output-on-failure; } \
 	  >$(FUZZ)/test.log 2>&1 & fuzzing=$$!; \

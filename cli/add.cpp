@@ -1,18 +1,22 @@
 #include "cli/add.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <span>
 #include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "cli/system_input.h"
+#include "engine/editor/settings.h"
 #include "engine/error.h"
 #include "engine/model/fonts.h"
 #include "engine/model/manifest.h"
@@ -27,6 +31,7 @@
 #include "native/files/read_file.h"
 #include "native/files/replace_file.h"
 #include "native/files/system_reason.h"
+#include "native/files/utf8_repair.h"
 #include "native/heif_image.h"
 #include "native/image_decode.h"
 #include "native/jpeg_encode.h"
@@ -60,13 +65,13 @@ void walk(const fs::path& top, std::vector<Found>& found) {
   const int err = files::walkFiles(top.string(), base, [&](const files::FoundFile& file) {
     Found f;
     f.file = file.path;
-    f.intake.name = fs::path(file.path).filename().string();
-    f.intake.path = file.rel;
+    f.intake.name = files::repairUtf8(fs::path(file.path).filename().string());
+    f.intake.path = files::repairUtf8(file.rel);
     f.intake.size = static_cast<std::uint64_t>(file.st.st_size);
     found.push_back(std::move(f));
     return true;
   });
-  if (err) found.push_back({top, {base, "", "", 0}, true, files::systemReason(err)});
+  if (err) found.push_back({top, {files::repairUtf8(base), "", "", 0}, true, files::systemReason(err)});
 }
 
 long long fileTimeMs(const fs::path& p) {
@@ -146,14 +151,45 @@ void refreshCard(const fs::path& card, size_t pics) {
   (void)files::replaceFile(card.string(), std::string_view(c.dump()));
 }
 
-// Where the kept files and their records go, and what has been said.
+// Writing into the zine failed: not one file's problem, so adding stops.
+struct WriteFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+WriteFailure writeFailure(const fs::path& file, int err) {
+  return WriteFailure("could not write " + file.string() + ": " + files::systemReason(err));
+}
+
+// Where the kept files and their records go, and what has been said. Every
+// file kept in p/ is listed in zine.json before the next file given is read,
+// so that a run stopped at any moment leaves no photo listed nowhere.
 class Adder {
  public:
-  Adder(model::Zine& zine, std::vector<pictures::HeldPhoto>& held, fs::path keep, double dpi, bool allPages,
-        std::ostream& out)
-      : zine_(zine), held_(held), keep_(std::move(keep)), dpi_(dpi), allPages_(allPages), out_(out),
-        rnd_(randomChars(32)) {
+  Adder(model::Zine& zine, fs::path manifestFile, std::vector<pictures::HeldPhoto>& held, fs::path keep, double dpi,
+        bool allPages, double maxMegapixels, std::ostream& out)
+      : zine_(zine), manifestFile_(std::move(manifestFile)), held_(held), keep_(std::move(keep)), dpi_(dpi),
+        allPages_(allPages), maxMegapixels_(maxMegapixels), out_(out), rnd_(randomChars(32)) {
     for (const model::Photo& p : zine_.bank) ids_.insert(p.id);
+  }
+
+  // Writes zine.json when photos were kept since it was last written; `last`
+  // flushes it to the disk. When it cannot be written, the photos it would
+  // have listed are removed again and WriteFailure says why.
+  void commit(bool last) {
+    if (unlisted_.empty() && !(last && unflushed_)) return;
+    files::ReplaceOptions options;
+    options.flush = last;
+    const std::string text = model::manifestJson(zine_, nowMs()).dump();
+    if (int err = files::replaceFile(manifestFile_.string(), std::string_view(text), options)) {
+      for (const auto& [kept, id] : unlisted_) {
+        unlink(kept.c_str());
+        std::erase_if(zine_.bank, [&id](const model::Photo& p) { return p.id == id; });
+      }
+      unlisted_.clear();
+      throw writeFailure(manifestFile_, err);
+    }
+    unlisted_.clear();
+    unflushed_ = !last;
   }
 
   size_t added() const { return added_; }
@@ -181,6 +217,8 @@ class Adder {
         case pictures::FileKind::pdf: return addPdf(name, bytes);
         default: break;
       }
+    } catch (const WriteFailure&) {
+      throw;
     } catch (const std::exception& e) {
       return fail(name, e.what());
     }
@@ -209,8 +247,8 @@ class Adder {
     ids_.insert(record.id);
     if (pictures::thumbSize(w, h)) record.turl = thumbnailUrl(picture);
     const fs::path kept = keptName(keep_, record.id, type);
-    if (int err = files::replaceFile((keep_ / kept).string(), bytes))
-      throw Error("cannot write " + (keep_ / kept).string() + ": " + files::systemReason(err));
+    if (int err = files::replaceFile((keep_ / kept).string(), bytes)) throw writeFailure(keep_ / kept, err);
+    unlisted_.emplace_back(keep_ / kept, record.id);
     model::Photo entry = pictures::bankEntry(record);
     entry.f = kept.string();
     zine_.bank.push_back(std::move(entry));
@@ -226,7 +264,7 @@ class Adder {
         out_ << "Skipped " << name << ": already in Pictures\n";
         return;
       }
-    native::Surface picture = native::decodeImage(bytes);
+    native::Surface picture = native::decodeImage(bytes, 0, maxMegapixels_);
     const long long camera = pictures::exifDate(bytes, native::localTimeMs);
     keepPhoto(name, type, bytes, picture.get(), camera, fileTimeMs(f.file));
     out_ << "Added " << name << "\n";
@@ -244,7 +282,7 @@ class Adder {
     const int images = heif.images();
     Converted made(*this, file);
     for (int i = 0; i < std::min(images, pictures::maxHeifImages); ++i) {
-      native::Surface picture = heif.image(i);
+      native::Surface picture = heif.image(i, maxMegapixels_);
       made.keep(pictures::heifPhotoName(file, i + 1, images), picture.get(), false);
     }
   }
@@ -254,7 +292,7 @@ class Adder {
     const int directories = tiff.directories();
     Converted made(*this, file);
     for (int i = 0; i < directories && made.count() < pictures::maxPages; ++i) {
-      native::Surface page = tiff.page(i);
+      native::Surface page = tiff.page(i, maxMegapixels_);
       if (page) made.keep(pictures::tiffPhotoName(file, made.count() + 1, directories), page.get(), true);
     }
   }
@@ -268,7 +306,7 @@ class Adder {
            << " were taken (--all-pages takes all of them)\n";
     Converted made(*this, file);
     for (int i = 0; i < taken; ++i) {
-      native::Surface page = pdf.page(i, dpi_);
+      native::Surface page = pdf.page(i, dpi_, maxMegapixels_);
       made.keep(pictures::pdfPhotoName(file, i + 1, taken), page.get(), false);
     }
   }
@@ -302,14 +340,18 @@ class Adder {
   };
 
   model::Zine& zine_;
+  const fs::path manifestFile_;
   std::vector<pictures::HeldPhoto>& held_;
   const fs::path keep_;
   const double dpi_;
   const bool allPages_;
+  const double maxMegapixels_;
   std::ostream& out_;
   model::Random rnd_;
   std::set<std::string> ids_;  // every photo's id in the zine, the new ones included
+  std::vector<std::pair<fs::path, std::string>> unlisted_;  // kept in p/ since zine.json was written, with ids
   size_t added_ = 0;
+  bool unflushed_ = false;  // zine.json written since it was last flushed to the disk
   bool failed_ = false;
 };
 
@@ -403,7 +445,7 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     Found f;
     f.file = p;
-    f.intake.name = p.filename().string();
+    f.intake.name = files::repairUtf8(p.filename().string());
     if (!fs::is_regular_file(p, ec)) {
       f.missing = true;
       f.problem = fs::exists(p, ec) ? "not a file" : "no such file";
@@ -431,20 +473,32 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out << intake[i].name << ": a project file, not added (open it in Quirefold instead)\n";
     failed = true;
   }
-  Adder adder(zine, held, keep, dpi, allPages, out);
-  // The PDFs first, then the pictures, as the window adds them.
-  for (size_t i : sorted.pdfs) adder.add(present[i]);
-  for (size_t i : sorted.pictures) adder.add(present[i]);
-  failed = failed || adder.failed();
-  if (sorted.skipped > 0) out << pictures::skippedMessage(sorted.skipped) << "\n";
-
-  if (adder.added() > 0) {
-    if (int e = files::replaceFile(manifestFile.string(), std::string_view(model::manifestJson(zine, nowMs()).dump()))) {
-      err << "quirefold add: could not write " << manifestFile.string() << ": " << files::systemReason(e) << "\n";
-      return 1;
+  // The command line has no settings of its own: the default limit.
+  const double maxMegapixels = editor::setting(json::object(), "mpx").get<double>();
+  Adder adder(zine, manifestFile, held, keep, dpi, allPages, maxMegapixels, out);
+  try {
+    // The PDFs first, then the pictures, as the window adds them.
+    for (size_t i : sorted.pdfs) {
+      adder.add(present[i]);
+      adder.commit(false);
     }
-    refreshCard(folder / "card.json", zine.bank.size());
+    for (size_t i : sorted.pictures) {
+      adder.add(present[i]);
+      adder.commit(false);
+    }
+    if (sorted.skipped > 0) out << pictures::skippedMessage(sorted.skipped) << "\n";
+    adder.commit(true);
+  } catch (const WriteFailure& e) {
+    err << "quirefold add: " << e.what() << "\n";
+    // What was kept before the failure is still listed, if zine.json can be written.
+    try {
+      adder.commit(true);
+    } catch (const WriteFailure&) {
+    }
+    return 1;
   }
+  failed = failed || adder.failed();
+  if (adder.added() > 0) refreshCard(folder / "card.json", zine.bank.size());
   return failed ? 1 : 0;
 }
 

@@ -68,6 +68,15 @@ TEST_F(AddCommand, LinesAndStatusRunByRun) {
       {{a, a}, "Skipped orient-1.jpg: already in Pictures\nSkipped orient-1.jpg: already in Pictures\n", 0},
       {{(photos / "notes.jpg").string()}, "Could not read notes.jpg: not a JPEG, PNG, WebP, HEIF, TIFF or PDF file\n", 1},
       {{(dir_ / "nowhere.jpg").string()}, "Could not read nowhere.jpg: no such file\n", 1},
+      // A few kilobytes declaring 400 megapixels: refused before decoding.
+      {{(photos / "bomb.jpg").string(), (photos / "bomb.png").string()},
+       "Could not read bomb.jpg: the picture is 20000 \xC3\x97 20000 pixels (400 megapixels), more than the 250 "
+       "megapixels allowed\nCould not read bomb.png: the picture is 20000 \xC3\x97 20000 pixels (400 megapixels), "
+       "more than the 250 megapixels allowed\n",
+       1},
+      // Cut inside its picture data: the page leaves it out, and so does add.
+      {{(photos / "cut-scan.jpg").string()},
+       "Could not read cut-scan.jpg: cannot decode the JPEG picture: Premature end of JPEG file\n", 1},
       {{(photos / "README.md").string()}, "1 file was skipped (not photos)\n", 0},
   };
   for (const Case& c : cases) {
@@ -85,7 +94,8 @@ TEST_F(AddCommand, LinesAndStatusRunByRun) {
   EXPECT_EQ(listed[0]["name"], "bigendian.jpg");
   EXPECT_EQ(listed[1]["name"], "orient-1.jpg");
 
-  for (const json& p : manifest()["bank"]) {
+  // A named value: a loop over a part of the temporary would read freed memory.
+  for (const json kept = manifest()["bank"]; const json& p : kept) {
     EXPECT_EQ(p["type"], "image/jpeg");
     const std::string id = p["id"].get<std::string>();
     EXPECT_EQ(id[0], 'i');
@@ -101,7 +111,7 @@ TEST_F(AddCommand, LinesAndStatusRunByRun) {
 
   native::ZineFolder drawn = native::readZineFolder(zine_.string());
   EXPECT_TRUE(drawn.problems.empty());
-  EXPECT_EQ(drawn.pictures.size(), 2u);
+  EXPECT_EQ(drawn.images.size(), 2u);
   std::ifstream card(zine_ / "card.json");
   EXPECT_EQ(json::parse(card)["inf"]["pics"], 2);
 }
@@ -124,6 +134,27 @@ TEST_F(AddCommand, FoldersInNaturalOrderWithoutHiddenOnes) {
   EXPECT_EQ(bank[0]["type"], "image/webp");
   EXPECT_EQ(bank[1]["type"], "image/png");
   EXPECT_EQ(bank[1]["d"], 1600000000250LL);
+}
+
+// Names on disk are bytes: one that is not UTF-8 is kept, shown with
+// replacement characters, and nothing is left over.
+TEST_F(AddCommand, NamesThatAreNotUtf8) {
+  const fs::path latin1 = dir_ / "caf\xE9.jpg", folder = dir_ / "d\xFF";
+  copy("orient-1.jpg", latin1);
+  copy("bigendian.jpg", folder / "x\xE9\xE9.jpg");
+  Outcome o = run({"add", zine_.string(), latin1.string(), folder.string()});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("Added caf\xEF\xBF\xBD.jpg\n"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("Added x\xEF\xBF\xBD\xEF\xBF\xBD.jpg\n"), std::string::npos) << o.out;
+  std::set<std::string> listed, kept;
+  const json bank = manifest()["bank"];
+  for (const json& p : bank) {
+    listed.insert(p["f"].get<std::string>());
+    EXPECT_NE(p["name"].get<std::string>().find("\xEF\xBF\xBD"), std::string::npos);
+  }
+  for (const auto& e : fs::directory_iterator(zine_ / "p")) kept.insert(e.path().filename().string());
+  EXPECT_EQ(listed.size(), 2u);
+  EXPECT_EQ(kept, listed);
 }
 
 TEST_F(AddCommand, ProjectFilesAndBadArguments) {
@@ -185,7 +216,7 @@ TEST_F(AddCommand, ConvertsHeifTiffAndPdfFiles) {
             "Could not read notes.jpg: not a JPEG, PNG, WebP, HEIF, TIFF or PDF file\n"
             "Added orient-1.jpg\n"
             "Added orient-6.heic as orient-6.jpg\n"
-            "Could not read truncated.jpg: cannot decode the JPEG picture: Invalid JPEG file structure: missing SOS marker\n"
+            "Could not read truncated.jpg: cannot decode the JPEG picture: Premature end of JPEG file\n"
             "Added two-images.heic as 2 photos: two-images 1.jpg, two-images 2.jpg\n"
             "Added two-pages-deflate.tif as 2 photos: two-pages-deflate p1.png, two-pages-deflate p2.png\n"
             "Added two-pages.tif as 2 photos: two-pages p1.png, two-pages p2.png\n")
@@ -217,10 +248,10 @@ TEST_F(AddCommand, ConvertsHeifTiffAndPdfFiles) {
     if (bank[i]["name"] != "orient-1.jpg") {
       EXPECT_EQ(bank[i].value("d", 0.0), 0) << w.name;
     }
-    auto picture = drawn.pictures.find(bank[i]["id"].get<std::string>());
-    ASSERT_NE(picture, drawn.pictures.end()) << w.name;
-    EXPECT_EQ(cairo_image_surface_get_width(picture->second.get()), w.w) << w.name;
-    EXPECT_EQ(cairo_image_surface_get_height(picture->second.get()), w.h) << w.name;
+    cairo_surface_t* picture = drawn.picture(bank[i]["id"].get<std::string>());
+    ASSERT_NE(picture, nullptr) << w.name;
+    EXPECT_EQ(cairo_image_surface_get_width(picture), w.w) << w.name;
+    EXPECT_EQ(cairo_image_surface_get_height(picture), w.h) << w.name;
   }
 
   // Placed in the frames of the first side, the new photos draw.
@@ -263,8 +294,8 @@ TEST_F(AddCommand, LongPdfGivesItsFirstPagesUnlessAllAreAsked) {
   json bank = manifest()["bank"];
   ASSERT_EQ(bank.size(), 60u);
   native::ZineFolder drawn = native::readZineFolder(zine_.string());
-  ASSERT_EQ(drawn.pictures.count(bank[0]["id"].get<std::string>()), 1u);
-  EXPECT_EQ(cairo_image_surface_get_width(drawn.pictures.at(bank[0]["id"].get<std::string>()).get()), 10);  // 72 pt at 10 dpi
+  ASSERT_NE(drawn.picture(bank[0]["id"].get<std::string>()), nullptr);
+  EXPECT_EQ(cairo_image_surface_get_width(drawn.picture(bank[0]["id"].get<std::string>())), 10);  // 72 pt at 10 dpi
 
   Outcome all = run({"add", "--all-pages", zine_.string(), trip, "--dpi", "10"});
   EXPECT_EQ(all.out, "Added Trip.pdf as 61 photos: Trip p1.jpg \xE2\x80\xA6 Trip p61.jpg\n");

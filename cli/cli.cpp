@@ -71,8 +71,7 @@ void printPapers(std::ostream& out) {
 }  // namespace
 
 bool isCliCommand(std::string_view sub) {
-  return sub == "folds" || sub == "papers" || sub == "new" || sub == "info" || sub == "render" || sub == "export" ||
-         sub == "add";
+  return std::find(std::begin(cliCommands), std::end(cliCommands), sub) != std::end(cliCommands);
 }
 
 std::string cliUsage() {

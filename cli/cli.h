@@ -9,8 +9,9 @@
 
 namespace qf::cli {
 
-// True for the subcommands runCli answers ("folds", "papers", "new", "info",
-// "render", "export", "add").
+// The subcommands runCli answers, in the order the usage text lists them.
+inline constexpr std::string_view cliCommands[] = {"folds", "papers", "new", "info", "add", "render", "export"};
+
 bool isCliCommand(std::string_view sub);
 
 // Their lines of the program's usage text, each command indented two blanks

@@ -100,11 +100,12 @@ output::PageImage drawPage(const output::PlannedPage& page, const model::Zine& z
 }
 
 int exportPdf(const Request& r, std::ostream& out) {
-  const native::ZineFolder folder = native::readZineFolder(r.zine.string());
+  // The command line has no settings of its own: their defaults.
+  nlohmann::json settings = editor::withDefaults(nlohmann::json::object(), "");
+  const native::ZineFolder folder = native::readZineFolder(r.zine.string(), settings["mpx"].get<double>());
   for (const auto& problem : folder.problems) out << "quirefold export: " << problem << "\n";
   const model::Zine& zine = folder.zine;
 
-  nlohmann::json settings = editor::withDefaults(nlohmann::json::object(), "");
   if (r.dpi) settings["dpi"] = *r.dpi;
   settings["mgOn"] = r.fit;
   if (r.bleed) settings["bl"] = *r.bleed;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "cli/command_outcome.h"
 #include "cli/render.h"
@@ -37,14 +38,15 @@ std::string shell(const std::string& command) {
 bool havePoppler() { return !shell("command -v pdfinfo pdftoppm").empty(); }
 
 fs::path scratch(const std::string& name) {
-  fs::path dir = fs::path(::testing::TempDir()) / ("qf-export-" + name);
+  // One folder per process: several test runs may share the machine's /tmp.
+  fs::path dir = fs::path(::testing::TempDir()) / ("qf-export-" + std::to_string(getpid()) + "-" + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
 }
 
 TEST(Export, UsageMistakes) {
-  const std::string pdf = ::testing::TempDir() + "x.pdf";
+  const std::string pdf = (scratch("usage") / "x.pdf").string();
   const std::vector<std::vector<std::string>> cases = {
       {},
       {kDrawn},

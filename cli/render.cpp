@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -12,10 +11,13 @@
 #include "cli/drawing_command.h"
 #include "engine/draw/draw_list.h"
 #include "engine/draw/side_drawing.h"
+#include "engine/editor/settings.h"
 #include "engine/error.h"
 #include "engine/model/reading_order.h"
 #include "native/cairo_painter.h"
 #include "native/font_library.h"
+#include "native/files/replace_file.h"
+#include "native/files/system_reason.h"
 #include "native/png.h"
 #include "native/zine_folder.h"
 
@@ -84,7 +86,9 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Request& 
 }
 
 int render(const Request& r, std::ostream& out) {
-  const native::ZineFolder folder = native::readZineFolder(r.zine.string());
+  // The command line has no settings of its own: the default limit.
+  const native::ZineFolder folder =
+      native::readZineFolder(r.zine.string(), editor::setting(nlohmann::json::object(), "mpx").get<double>());
   // A photo that cannot be read draws as a missing one, as in the export.
   for (const auto& problem : folder.problems) out << "quirefold render: " << problem << "\n";
   const model::Zine& zine = folder.zine;
@@ -140,9 +144,10 @@ int render(const Request& r, std::ostream& out) {
     const draw::SideDrawn drawn = drawOn(list);
     nlohmann::json boxes = nlohmann::json::array();
     for (const auto& b : drawn.textBoxes) boxes.push_back({b.w, b.h});
-    std::ofstream file(r.list, std::ios::binary);
-    file << "{\"w\":" << w << ",\"h\":" << h << ",\"boxes\":" << boxes.dump() << ",\"ops\":" << list.json() << "}\n";
-    if (!file) throw Error("cannot write " + r.list.string());
+    const std::string text = "{\"w\":" + std::to_string(w) + ",\"h\":" + std::to_string(h) +
+                             ",\"boxes\":" + boxes.dump() + ",\"ops\":" + list.json() + "}\n";
+    if (int err = files::replaceFile(r.list.string(), std::string_view(text)))
+      throw Error("cannot write " + r.list.string() + ": " + files::systemReason(err));
     out << r.list.string() << ": " << list.ops().size() << " operations\n";
     return 0;
   }

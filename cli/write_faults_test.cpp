@@ -270,20 +270,6 @@ void writeNoisePhoto(const fs::path& path, int side) {
   native::writePng(s.get(), path.string());
 }
 
-// Fills the disk at `disk` with one file, then frees `room` bytes of it
-// (whole pages of the file system, which is what a file takes up).
-void fillDisk(const fs::path& disk, std::uintmax_t room) {
-  const fs::path filler = disk / "filler";
-  {
-    std::ofstream fill(filler, std::ios::binary);
-    const std::string block(4096, 'x');
-    while (fill.write(block.data(), block.size()) && fill.flush()) {
-    }
-  }
-  const std::uintmax_t page = 4096, full = fs::file_size(filler) / page * page;
-  fs::resize_file(filler, full - (room + page - 1) / page * page);
-}
-
 TEST_F(WriteFaults, FullDiskSaysSoAndKeepsThePreviousFiles) {
   const fs::path noise = dir_ / "noise.png";
   writeNoisePhoto(noise, 128);
@@ -297,7 +283,7 @@ TEST_F(WriteFaults, FullDiskSaysSoAndKeepsThePreviousFiles) {
     makeZine(zine);
     const fs::path out = disk / "zine.pdf";
     std::ofstream(out) << "the previous export";
-    fillDisk(disk, room);
+    small.fill((room + 4095) / 4096 * 4096);
     const auto before = snapshot(disk);
     const std::set<std::string> had = photoIds(json::parse(readAll(zine / "zine.json")));
     const std::string when = "a full disk with room for " + std::to_string(room) + " bytes";

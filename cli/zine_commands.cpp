@@ -1,5 +1,8 @@
 #include "cli/zine_commands.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -15,6 +18,7 @@
 #include "native/files/read_file.h"
 #include "native/files/replace_file.h"
 #include "native/files/system_reason.h"
+#include "native/files/whole_folder.h"
 
 namespace qf::cli {
 
@@ -122,15 +126,14 @@ int runNew(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return 1;
     }
   }
-  fs::create_directories(folder / "p", ec);
-  if (ec) {
-    err << "quirefold new: " << ec.message() << ": " << folder.string() << "\n";
-    return 1;
-  }
-  int failure = files::replaceFile((folder / "zine.json").string(), std::string_view(manifest.dump()));
-  if (!failure) failure = files::replaceFile((folder / "card.json").string(), std::string_view(card.dump()));
+  // Whole or not at all: a failure never leaves a half-made zine folder.
+  const int failure = files::makeWholeFolder(folder.string(), [&](const std::string& staging) {
+    if (mkdir((staging + "/p").c_str(), 0777) != 0) return errno;
+    int e = files::replaceFile(staging + "/zine.json", std::string_view(manifest.dump()));
+    return e ? e : files::replaceFile(staging + "/card.json", std::string_view(card.dump()));
+  });
   if (failure) {
-    err << "quirefold new: could not write " << folder.string() << ": " << files::systemReason(failure) << "\n";
+    err << "quirefold new: could not make " << folder.string() << ": " << files::systemReason(failure) << "\n";
     return 1;
   }
   out << folder.string() << "\n";

@@ -184,6 +184,7 @@ cairo_surface_t* MipCache::level(cairo_surface_t* picture, int level) {
   auto key = std::make_pair(picture, level);
   auto it = levels_.find(key);
   if (it != levels_.end()) return it->second.get();
+  if (!pictures_.count(picture)) pictures_.emplace(picture, Surface(cairo_surface_reference(picture)));
   cairo_surface_t* up = level == 1 ? picture : this->level(picture, level - 1);
   return (levels_[key] = halve(up)).get();
 }

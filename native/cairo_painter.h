@@ -24,16 +24,21 @@ using ImageSource = std::function<cairo_surface_t*(const draw::ImageRef& ref)>;
 
 // Halved copies of pictures (mip levels) for drawing them much smaller than
 // they are: bilinear sampling alone would skip most pixels and alias, as
-// browsers avoid with the same levels. Keyed by the picture's surface, so a
-// cache kept across drawings must be cleared when pictures are freed.
+// browsers avoid with the same levels. Keyed by the picture's surface, which
+// the cache holds a reference to, so that a picture let go by its owner
+// meanwhile cannot leave its address, and its levels, to another.
 class MipCache {
  public:
   // The picture halved `level` times (level ≥ 1).
   cairo_surface_t* level(cairo_surface_t* picture, int level);
-  void clear() { levels_.clear(); }
+  void clear() {
+    levels_.clear();
+    pictures_.clear();
+  }
 
  private:
   std::map<std::pair<cairo_surface_t*, int>, Surface> levels_;
+  std::map<cairo_surface_t*, Surface> pictures_;
 };
 
 class CairoPainter : public draw::Painter {

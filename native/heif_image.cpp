@@ -2,8 +2,11 @@
 
 #include <libheif/heif.h>
 
+#include <algorithm>
+
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
+#include "engine/pictures/picture_limit.h"
 #include "native/rgba_surface.h"
 
 namespace qf::native {
@@ -36,12 +39,15 @@ HeifFile::HeifFile(std::span<const std::uint8_t> bytes) : context_(heif_context_
 
 HeifFile::~HeifFile() { heif_context_free(context_); }
 
-Surface HeifFile::image(int index) const {
+Surface HeifFile::image(int index, double maxMegapixels) const {
   if (index < 0 || index >= images()) throw cannotDecode();
   heif_image_handle* rawHandle = nullptr;
   if (heif_context_get_image_handle(context_, ids_[static_cast<size_t>(index)], &rawHandle).code != heif_error_Ok)
     throw cannotDecode();
   std::unique_ptr<heif_image_handle, HandleFree> handle(rawHandle);
+  pictures::checkPictureSize(static_cast<std::uint64_t>(std::max(0, heif_image_handle_get_width(handle.get()))),
+                             static_cast<std::uint64_t>(std::max(0, heif_image_handle_get_height(handle.get()))),
+                             maxMegapixels);
   heif_image* rawImage = nullptr;
   if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code !=
       heif_error_Ok)

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/pictures/picture_limit.h"
 #include "native/png.h"
 
 struct heif_context;
@@ -27,8 +28,9 @@ class HeifFile {
   // Top-level images, all of them (callers take at most the first 20).
   int images() const { return static_cast<int>(ids_.size()); }
   // Image `index` (from 0) at its own size, upright. Throws
-  // qf::Error("could not decode this HEIC variant").
-  Surface image(int index) const;
+  // qf::Error("could not decode this HEIC variant"), or before decoding when
+  // the image is over `maxMegapixels`.
+  Surface image(int index, double maxMegapixels = pictures::defaultMaxMegapixels) const;
 
  private:
   heif_context* context_ = nullptr;

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 #include <webp/decode.h>
 
 #include "engine/error.h"
 #include "engine/pictures/exif.h"
 #include "engine/pictures/file_kind.h"
+#include "engine/pictures/picture_limit.h"
 
 namespace qf::native {
 
@@ -31,7 +33,11 @@ void jpegFail(j_common_ptr info) {
   std::longjmp(err->jump, 1);
 }
 
-void jpegQuiet(j_common_ptr, int) {}
+// Warnings pass quietly, as in browsers, except a file that ends before its
+// picture does: the page refuses such a JPEG, so the native side does too.
+void jpegWarning(j_common_ptr info, int level) {
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) jpegFail(info);
+}
 
 // Cairo keeps ARGB32 as native-endian 32-bit words; on the little-endian
 // machines this builds for, that is B, G, R, A in memory.
@@ -59,7 +65,7 @@ void decodeJpegInto(std::span<const uint8_t> bytes, int maxSide, std::vector<uin
   JpegError err;
   info.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = jpegFail;
-  err.mgr.emit_message = jpegQuiet;
+  err.mgr.emit_message = jpegWarning;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&info);
     throw Error(std::string("cannot decode the JPEG picture: ") + err.message);
@@ -87,19 +93,49 @@ void decodeJpegInto(std::span<const uint8_t> bytes, int maxSide, std::vector<uin
   jpeg_destroy_decompress(&info);
 }
 
-Surface decodeJpeg(std::span<const uint8_t> bytes, int maxSide) {
+// The size the header declares, 0 × 0 when it cannot be read (decoding then
+// says why).
+void jpegSize(std::span<const uint8_t> bytes, unsigned& w, unsigned& h) {
+  jpeg_decompress_struct info;
+  JpegError err;
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = jpegFail;
+  err.mgr.emit_message = jpegWarning;
+  w = h = 0;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    return;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&info, TRUE);
+  w = info.image_width;
+  h = info.image_height;
+  jpeg_destroy_decompress(&info);
+}
+
+Surface decodeJpeg(std::span<const uint8_t> bytes, int maxSide, double maxMegapixels) {
+  unsigned declaredW = 0, declaredH = 0;
+  jpegSize(bytes, declaredW, declaredH);
+  pictures::checkPictureSize(declaredW, declaredH, maxMegapixels);
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;
   decodeJpegInto(bytes, maxSide, rgba, w, h);
   return fromRgba(rgba.data(), w, h, w * 4);
 }
 
-Surface decodePng(std::span<const uint8_t> bytes) {
+Surface decodePng(std::span<const uint8_t> bytes, double maxMegapixels) {
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size()))
     throw Error(std::string("cannot decode the PNG picture: ") + img.message);
+  try {
+    pictures::checkPictureSize(img.width, img.height, maxMegapixels);
+  } catch (...) {
+    png_image_free(&img);
+    throw;
+  }
   img.format = PNG_FORMAT_RGBA;
   std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(img));
   if (!png_image_finish_read(&img, nullptr, rgba.data(), 0, nullptr)) {
@@ -110,8 +146,10 @@ Surface decodePng(std::span<const uint8_t> bytes) {
                   static_cast<int>(PNG_IMAGE_ROW_STRIDE(img)));
 }
 
-Surface decodeWebp(std::span<const uint8_t> bytes) {
+Surface decodeWebp(std::span<const uint8_t> bytes, double maxMegapixels) {
   int w = 0, h = 0;
+  if (!WebPGetInfo(bytes.data(), bytes.size(), &w, &h)) throw Error("cannot decode the WebP picture");
+  pictures::checkPictureSize(static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h), maxMegapixels);
   uint8_t* rgba = WebPDecodeRGBA(bytes.data(), bytes.size(), &w, &h);
   if (!rgba) throw Error("cannot decode the WebP picture");
   Surface s = fromRgba(rgba, w, h, w * 4);
@@ -161,15 +199,15 @@ Surface upright(Surface stored, int orientation) {
 
 }  // namespace
 
-Surface decodeImage(std::span<const uint8_t> bytes, int maxSide) {
+Surface decodeImage(std::span<const uint8_t> bytes, int maxSide, double maxMegapixels) {
   const std::string type = pictures::sniffType(bytes);
   Surface stored;
   if (type == "image/jpeg") {
-    stored = decodeJpeg(bytes, maxSide);
+    stored = decodeJpeg(bytes, maxSide, maxMegapixels);
   } else if (type == "image/png") {
-    stored = decodePng(bytes);
+    stored = decodePng(bytes, maxMegapixels);
   } else if (type == "image/webp") {
-    stored = decodeWebp(bytes);
+    stored = decodeWebp(bytes, maxMegapixels);
   } else {
     throw Error("not a JPEG, PNG or WebP picture");
   }

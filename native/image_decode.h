@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/pictures/picture_limit.h"
 #include "native/png.h"
 
 namespace qf::native {
@@ -19,8 +20,10 @@ bool decodesType(std::string_view type);
 // JPEG decode at a reduced scale (1/2, 1/4, 1/8) while its longer side stays
 // at least that long. The picture comes upright: turned or mirrored as its
 // EXIF orientation says, as the browser decodes it. Throws qf::Error with
-// the reason.
-Surface decodeImage(std::span<const uint8_t> bytes, int maxSide = 0);
+// the reason, also for a picture whose declared size is over
+// `maxMegapixels` (before a pixel is decoded).
+Surface decodeImage(std::span<const uint8_t> bytes, int maxSide = 0,
+                    double maxMegapixels = pictures::defaultMaxMegapixels);
 
 // The same picture scaled to fit `maxSide` on its longer side (never
 // enlarged), with Cairo's good filter: previews and thumbnails.

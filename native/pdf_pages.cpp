@@ -30,7 +30,7 @@ PdfDocument::~PdfDocument() { g_object_unref(document_); }
 
 int PdfDocument::pages() const { return poppler_document_get_n_pages(document_); }
 
-Surface PdfDocument::page(int index, double dpi) const {
+Surface PdfDocument::page(int index, double dpi, double maxMegapixels) const {
   PopplerPage* page = poppler_document_get_page(document_, index);
   if (!page) throw Error("cannot read page " + std::to_string(index + 1));
   // The size with the page's /Rotate already applied, as it is drawn.
@@ -43,6 +43,8 @@ Surface PdfDocument::page(int index, double dpi) const {
   }
   Surface out;
   try {
+    pictures::checkPictureSize(static_cast<std::uint64_t>(raster.w), static_cast<std::uint64_t>(raster.h),
+                               maxMegapixels);
     out = makeSurface(raster.w, raster.h);
   } catch (...) {
     g_object_unref(page);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/pictures/picture_limit.h"
 #include "native/png.h"
 
 typedef struct _PopplerDocument PopplerDocument;
@@ -23,8 +24,9 @@ class PdfDocument {
   int pages() const;
   // Page `index` (from 0), turned as the page's /Rotate says, on white, at
   // `dpi` (the default export resolution when not above zero) and never
-  // longer than the longest side a PDF page is drawn at. Throws qf::Error.
-  Surface page(int index, double dpi) const;
+  // longer than the longest side a PDF page is drawn at. Throws qf::Error,
+  // also before drawing when the raster would be over `maxMegapixels`.
+  Surface page(int index, double dpi, double maxMegapixels = pictures::defaultMaxMegapixels) const;
 
  private:
   PopplerDocument* document_ = nullptr;

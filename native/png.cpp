@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "engine/error.h"
+#include "native/files/replace_file.h"
+#include "native/files/system_reason.h"
 
 namespace qf::native {
 
@@ -46,8 +48,8 @@ Surface makeSurface(int width, int height) {
 }
 
 void writePng(cairo_surface_t* surface, const std::string& path) {
-  cairo_status_t st = cairo_surface_write_to_png(surface, path.c_str());
-  if (st != CAIRO_STATUS_SUCCESS) throw Error(std::string(cairo_status_to_string(st)) + ": " + path);
+  if (int err = files::replaceFile(path, encodePng(surface)))
+    throw Error("cannot write " + path + ": " + files::systemReason(err));
 }
 
 Surface readPng(const std::string& path) {

@@ -19,7 +19,8 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
 // A new ARGB32 image surface, cleared to transparent.
 Surface makeSurface(int width, int height);
 
-// Throw qf::Error naming the path on failure.
+// Throw qf::Error naming the path on failure. The file is written whole or
+// not at all (native/files/replace_file.h), with the system's reason.
 void writePng(cairo_surface_t* surface, const std::string& path);
 Surface readPng(const std::string& path);
 std::vector<uint8_t> encodePng(cairo_surface_t* surface);

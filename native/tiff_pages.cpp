@@ -18,11 +18,6 @@ namespace qf::native {
 
 namespace {
 
-// 268 million pixels: an A3 scan at 1200 dpi still fits. Refusing more
-// before allocating keeps a forged header in a tiny file from asking for
-// gigabytes (the raster and the surface take 4 bytes a pixel each).
-constexpr std::uint64_t maxPixels = 1ull << 28;
-
 constexpr std::size_t maxDirectories = 65535;
 
 int quietHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
@@ -152,7 +147,7 @@ TiffFile::~TiffFile() {
   if (tiff_) TIFFClose(tiff_);
 }
 
-Surface TiffFile::page(int index) {
+Surface TiffFile::page(int index, double maxMegapixels) {
   source_->error.clear();
   if (index < 0 || index >= directories()) throw Error("no such page");
   const Directory& d = directories_[static_cast<size_t>(index)];
@@ -164,7 +159,7 @@ Surface TiffFile::page(int index) {
       h == 0)
     return nullptr;
   TIFFGetFieldDefaulted(tiff_, TIFFTAG_ORIENTATION, &orientation);
-  if (static_cast<std::uint64_t>(w) * h > maxPixels) throw Error("the page is too large");
+  pictures::checkPictureSize(w, h, maxMegapixels);
   char message[1024] = "";
   if (!TIFFRGBAImageOK(tiff_, message)) throw Error(message);
   // Asked for in the file's own orientation, libtiff hands the rows over as

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/pictures/picture_limit.h"
 #include "native/png.h"
 
 typedef struct tiff TIFF;
@@ -29,8 +30,8 @@ class TiffFile {
   int directories() const { return static_cast<int>(directories_.size()); }
   // Directory `index` (from 0) upright; null for a directory without a width
   // or height (callers pass it over). Throws qf::Error when its pixels cannot
-  // be read.
-  Surface page(int index);
+  // be read, or before reading them when the page is over `maxMegapixels`.
+  Surface page(int index, double maxMegapixels = pictures::defaultMaxMegapixels);
 
  private:
   // Where each directory starts, and whether it gives a width and a height.

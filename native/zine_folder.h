@@ -1,31 +1,54 @@
 #pragma once
 // A zine as a folder on disk (zine.json and its photos in p/, the way the
 // store and `quirefold new` lay it out), read for native drawing: the
-// document, its photos decoded, and the image table the drawing needs.
-#include <functional>
+// document, its photos, and the image table the drawing needs.
+#include <cstddef>
+#include <filesystem>
+#include <list>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/draw/side_drawing.h"
 #include "engine/model/zine.h"
+#include "engine/pictures/picture_limit.h"
 #include "native/cairo_painter.h"
 #include "native/png.h"
 
 namespace qf::native {
 
-struct ZineFolder {
+// At most this many photos are held decoded at once, however many the zine
+// has: one drawn again after it was let go is decoded again.
+inline constexpr std::size_t maxHeldPictures = 8;
+
+class ZineFolder {
+ public:
   model::Zine zine;
-  std::map<std::string, Surface> pictures;  // by photo id, full size
-  draw::ImageTable images;
-  std::vector<std::string> problems;        // photos that could not be read, one line each
+  draw::ImageTable images;            // every photo that could be read, at its full size
+  std::vector<std::string> problems;  // photos that could not be read, one line each
+
+  // The full-size picture of photo `id`, decoded again when it was let go;
+  // null for a photo that could not be read. It stays valid while fewer than
+  // maxHeldPictures other photos are asked for.
+  cairo_surface_t* picture(const std::string& id) const;
 
   // The pictures for a CairoPainter; every source draws the full-size one.
   ImageSource source() const;
+
+ private:
+  friend ZineFolder readZineFolder(const std::string& path, double maxMegapixels);
+  Surface decode(const std::filesystem::path& file) const;
+  cairo_surface_t* hold(const std::string& id, Surface picture) const;
+
+  double maxMegapixels_ = pictures::defaultMaxMegapixels;
+  std::map<std::string, std::filesystem::path> files_;        // by photo id, those that could be read
+  mutable std::list<std::pair<std::string, Surface>> held_;  // the most recently asked for first
 };
 
 // `path` is the folder or its zine.json. Throws qf::Error when the manifest
-// cannot be read; a photo that cannot be read is left out (it draws as a
-// missing one) and noted in `problems`.
-ZineFolder readZineFolder(const std::string& path);
+// cannot be read; a photo that cannot be read, or is over `maxMegapixels`,
+// is left out (it draws as a missing one) and noted in `problems`.
+ZineFolder readZineFolder(const std::string& path, double maxMegapixels = pictures::defaultMaxMegapixels);
 
 }  // namespace qf::native

@@ -35,6 +35,12 @@ long indexArg(const json& a, const char* key) {
   return static_cast<long>(d);
 }
 
+long long integerArg(const json& a, const char* key) {
+  double d = numberArg(a, key);
+  if (std::fabs(d) > 9007199254740992.0) throw Error(tx("Argument {0} must be a whole number.", {key}));
+  return static_cast<long long>(d);
+}
+
 bool flagArg(const json& a, const char* key) {
   const json& v = arg(a, key);
   if (v.is_boolean()) return v.get<bool>();
@@ -62,7 +68,8 @@ bool flagArgOr(const json& a, const char* key, bool fallback) {
 
 long long nowArg(const json& a) {
   auto it = a.find("now");
-  if (it == a.end() || !it->is_number() || !std::isfinite(it->get<double>()))
+  // Past about the year 33000 is no time, and would not fit the integer.
+  if (it == a.end() || !it->is_number() || !(std::fabs(it->get<double>()) <= 1e15))
     throw Error(tx("This action needs the time (now)."));
   return static_cast<long long>(std::floor(it->get<double>()));
 }

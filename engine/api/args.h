@@ -13,6 +13,9 @@ const nlohmann::json& arg(const nlohmann::json& a, const char* key);
 std::string stringArg(const nlohmann::json& a, const char* key);
 double numberArg(const nlohmann::json& a, const char* key);
 long indexArg(const nlohmann::json& a, const char* key);
+// A number as an integer (a size, a time): refused past ±2^53, where it is
+// no longer exact, before it is converted; a fraction is cut off.
+long long integerArg(const nlohmann::json& a, const char* key);
 bool flagArg(const nlohmann::json& a, const char* key);
 char orientationArg(const nlohmann::json& a, const char* key);
 // The optional argument, or `fallback` when absent or null.

@@ -197,6 +197,73 @@ TEST(EditorActions, OpenAManifest) {
   EXPECT_EQ(e.view("tabs", "{}"), before);
 }
 
+// The selection lies on the current side of the current sheet: whatever
+// adds, removes or reorders sheets either keeps it on that same sheet or lets
+// it go, never leaves it pointing into another sheet's panels.
+TEST(EditorActions, TheSelectionStaysWithItsSheet) {
+  const json kept = {{"panel", 3}, {"path", ""}};
+  struct Case {
+    const char* what;
+    json action;
+    json selection;
+    const char* current;  // the current sheet's name afterwards
+  };
+  const std::vector<Case> cases = {
+      {"a new sheet", add, nullptr, "Sheet 3"},
+      {"a sheet from the chooser",
+       {{"a", "zine.start"}, {"fold", "mini8"}, {"vi", 0}, {"paper", "A4"}, {"o", "l"}, {"name", "X"}, {"add", true}},
+       nullptr, "X"},
+      {"a new zine", startMini, nullptr, "Trip"},
+      {"the selected sheet deleted", {{"a", "sheet.delete"}, {"sheet", 1}}, nullptr, "Trip"},
+      {"another sheet deleted", {{"a", "sheet.delete"}, {"sheet", 0}, {"confirmed", true}}, kept, "Sheet 2"},
+      {"the sheets reordered", {{"a", "sheet.move"}, {"from", 1}, {"to", 0}}, kept, "Sheet 2"},
+      {"another sheet shown", {{"a", "sheet.activate"}, {"sheet", 0}}, nullptr, "Trip"},
+      {"the other side shown", {{"a", "side.show"}, {"sheet", 0}, {"side", 0}}, nullptr, "Trip"},
+      {"the fold changed", {{"a", "zine.refold"}, {"fold", "accordion"}, {"vi", 0}, {"o", "l"}}, nullptr, "Trip"},
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    act(e, startMini);
+    act(e, add);
+    ASSERT_TRUE(act(e, {{"a", "frame.select"}, {"panel", 3}}).value("done", false));
+    json r = act(e, c.action);
+    ASSERT_FALSE(r.contains("error")) << c.what << ": " << r;
+    EXPECT_EQ(view(e, "selection")["selection"], c.selection) << c.what;
+    json ed = view(e, "editor");
+    EXPECT_EQ(ed["sheets"][ed["sheet"].get<size_t>()]["name"], c.current) << c.what;
+  }
+
+  // A text deleted goes with its selection; the next one is not selected in its place.
+  Engine e;
+  act(e, startMini);
+  act(e, {{"a", "text.new"}});
+  act(e, {{"a", "text.new"}});
+  ASSERT_TRUE(act(e, {{"a", "frame.select"}, {"text", 0}}).value("done", false));
+  act(e, {{"a", "text.delete"}});
+  EXPECT_EQ(view(e, "selection")["selection"], nullptr);
+}
+
+TEST(EditorActions, MovingASheetIsOneNamedStep) {
+  Engine e;
+  act(e, startMini);
+  act(e, add);
+  act(e, {{"a", "checkpoint"}});
+  act(e, {{"a", "sheet.rename"}, {"sheet", 1}, {"name", "Back"}});
+  act(e, {{"a", "sheet.move"}, {"from", 1}, {"to", 0}});
+  EXPECT_EQ(act(e, {{"a", "undo"}})["toast"], "Undone: Move sheet");
+  EXPECT_EQ(view(e, "tabs")["sheets"][0]["name"], "Trip");
+  // The rename before it was closed as a step of its own.
+  EXPECT_EQ(act(e, {{"a", "undo"}})["toast"], "Undone: rename sheet");
+  EXPECT_EQ(act(e, {{"a", "redo"}})["toast"], "Redone: rename sheet");
+  EXPECT_EQ(act(e, {{"a", "redo"}})["toast"], "Redone: Move sheet");
+  // Equal or invalid indices do nothing, and record nothing.
+  const json steps = view(e, "undo");
+  act(e, {{"a", "sheet.move"}, {"from", 0}, {"to", 0}});
+  act(e, {{"a", "sheet.move"}, {"from", 0}, {"to", 9}});
+  act(e, {{"a", "checkpoint"}});
+  EXPECT_EQ(view(e, "undo"), steps);
+}
+
 TEST(EditorActions, TranslationsTakeEffect) {
   Engine e;
   json r = act(e, {{"a", "tx.use"}, {"lang", "fr"}, {"table", {{"Delete", "Supprimer"}}}});

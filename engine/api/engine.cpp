@@ -11,6 +11,7 @@
 #include "engine/editor/gestures/sheet_tool.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
+#include "engine/model/json_read.h"
 #include "engine/output/pdf_writer.h"
 
 namespace qf {
@@ -45,7 +46,11 @@ void remember(Engine::State& st, const std::optional<SideLearnt>& learnt) {
   if (learnt) editor::gestures::noteTextBoxes(st.editor, learnt->sheet, learnt->side, learnt->u, learnt->textBoxes);
 }
 
-json errorJson(const std::string& reason) { return json{{"error", reason}}; }
+// The reason may quote bytes from the request that are not UTF-8; they are
+// replaced, so the answer is always valid JSON text and dumping never throws.
+std::string errorJson(const std::string& reason) {
+  return json{{"error", reason}}.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 // The one boundary filter: whatever goes wrong inside becomes {"error": …}.
 template <typename F>
@@ -53,18 +58,18 @@ std::string guarded(F&& work) {
   try {
     return work();
   } catch (const Error& e) {
-    return errorJson(e.what()).dump();
+    return errorJson(e.what());
   } catch (const json::exception& e) {
-    return errorJson(tx("Bad request: {0}", {e.what()})).dump();
+    return errorJson(tx("Bad request: {0}", {e.what()}));
   } catch (const std::exception& e) {
-    return errorJson(e.what()).dump();
+    return errorJson(e.what());
   } catch (...) {
-    return errorJson(tx("Unexpected failure.")).dump();
+    return errorJson(tx("Unexpected failure."));
   }
 }
 
 json parseObject(const std::string& text) {
-  json j = text.empty() ? json::object() : json::parse(text);
+  json j = text.empty() ? json::object() : model::readJson(text);
   if (j.is_null()) j = json::object();
   if (!j.is_object()) throw Error(tx("A request must be a JSON object."));
   return j;

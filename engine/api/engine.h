@@ -207,6 +207,30 @@ inline constexpr std::string_view kViewNames[] = {
     "pictures.sig",        // changes exactly when pictures.list would answer differently
     "pictures.styleFew",   // {files}: with Match one style, what is said when files are too
                            // few to compare; empty when they are enough
+
+    // The shelf, the Projects page and zines brought in and out. Entries are the store
+    // listing's library entries; tz is the local offset from UTC in minutes east.
+    "library.shelf",        // {live, spread?: {key, n, images, time}, now, tz}: the shelf's cards,
+                            // [{zid, name, title, picture: spread|cover|thumb|letter, letter, colour,
+                            // when}], the first (the lead) with {resume, page, label, button}
+    "library.projects",     // {live, deleted, group: all|recent|deleted, search?, byName?, now, tz}:
+                            // {cards: [{zid, name, trashed, title, when, detail, letter, colour}],
+                            // counts: {all, recent, deleted}, empty}
+    "library.spread",       // {visible?}: the zine being edited's page in view and its spread to
+                            // draw, {key, n, px, pages: [{sheet, side, panel, number, w, h}]}, or null
+    "library.pageSize",     // {sheet, side, panel, px}: {w, h}, the surface one upright page of the
+                            // current zine is drawn on, px pixels on its long side
+    "library.fingerprint",  // {path, size, mtime}: a .zine file's import fingerprint
+    "library.import",       // {fingerprint, id?, stored: [{zid, source}]}: the open and stored
+                            // zines to compare with the file, in order, [{zid, open, byFingerprint}]
+    "library.contents",     // {manifest} | {zine?}: the contents key two same zines share
+    "library.sameZine",     // {name, fileTime?, zineTime?, tz}: the question for a file exported
+                            // from a kept zine, {title, message, cancel, copy, open}
+    "library.trash",        // {card, now}: the card moved to Recently deleted
+    "library.restore",      // {card, now}: the card back in the library
+    "library.rename",       // {name, current, manifest?, card?, now}: {name} ("" when nothing is
+                            // to be done), and the renamed manifest and card when given
+    "library.fileName",     // {name}: the file name of a .zine copy
 };
 
 class Engine {

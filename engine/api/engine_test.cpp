@@ -99,6 +99,54 @@ TEST(Engine, RefusedActionsAnswerAnErrorAndChangeNothing) {
   EXPECT_TRUE(json::parse(e.view("lists", "{")).contains("error"));
 }
 
+// Every entry answers hostile text with a clean error that is valid JSON and
+// valid UTF-8, and goes on working after it.
+TEST(Engine, HostileRequestTextAnswersAnError) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  const struct {
+    std::string text, reason;  // reason empty: any error
+  } cases[] = {
+      {"\xC3\xA9", ""},          // a stray é
+      {"{\"a\":\xFF}", ""},      // a byte that is never UTF-8
+      {"\xC2\xA0{}", ""},        // a no-break space before the object
+      {"{\"a\":\"x\xC3\"}", ""},  // a character cut short inside a string
+      {R"({"a":"undo","x":1e999})", "the file holds a number too large to read"},
+      {R"({"a":"undo","x":)" + deep + "}", "the file is too deeply nested"},
+  };
+  Engine e;
+  dispatch(e, {{"a", "zine.start"}, {"fold", "mini8"}, {"paper", "A4"}, {"o", "l"}, {"now", 1}, {"rnd", "abcdefgh"}});
+  for (const auto& c : cases) {
+    const std::string answers[] = {e.dispatch(c.text), e.view("tabs", c.text), e.pointer(c.text),
+                                   e.drawList(c.text)};
+    for (const std::string& answer : answers) {
+      json r = json::parse(answer);  // throws on text that is not UTF-8
+      ASSERT_TRUE(r.is_object() && r["error"].is_string()) << answer;
+      if (!c.reason.empty()) {
+        EXPECT_EQ(r["error"], c.reason);
+      }
+    }
+  }
+  EXPECT_EQ(view(e, "tabs")["sheets"].size(), 1u);
+}
+
+// Numbers that become integers are checked before they are converted.
+TEST(Engine, HugeNumbersAreRefusedBeforeTheyBecomeIntegers) {
+  Engine e;
+  dispatch(e, {{"a", "zine.start"}, {"fold", "mini8"}, {"paper", "A4"}, {"o", "l"}, {"now", 1}, {"rnd", "abcdefgh"}});
+  for (const char* key : {"sheet", "button", "clicks"}) {
+    json ev = {{"t", "down"}, {"sheet", 0}, {"W", 297}, {"H", 210}, {"x", 10}, {"y", 10}};
+    ev[key] = 1e300;
+    EXPECT_EQ(json::parse(e.pointer(ev.dump()))["error"], "Argument " + std::string(key) + " must be a whole number.");
+  }
+  EXPECT_TRUE(dispatch(e, {{"a", "zine.start"}, {"fold", "mini8"}, {"paper", "A4"}, {"o", "l"}, {"now", 1e300},
+                           {"rnd", "abcdefgh"}})
+                  .contains("error"));
+  EXPECT_TRUE(json::parse(e.view("exportPlan", R"({"destination":"save","sheets":[1e300]})")).contains("error"));
+  EXPECT_EQ(json::parse(e.view("library.fingerprint", R"({"path":"/a.zine","size":1e300,"mtime":1})"))["error"],
+            "Argument size must be a whole number.");
+  EXPECT_TRUE(json::parse(e.view("exportPlan", R"({"destination":"save","sheets":[-1e300]})")).contains("error"));
+}
+
 TEST(Engine, ChooserView) {
   Engine e;
   dispatch(e, {{"a", "settings.load"}, {"s", json::object()}, {"lang", "en-GB"}});

@@ -10,6 +10,7 @@
 
 #include "engine/api/args.h"
 #include "engine/api/engine_state.h"
+#include "engine/draw/side_drawing.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
 #include "engine/library/block_colour.h"
@@ -118,10 +119,13 @@ json projectsView(const json& args, const Engine::State&) {
 }
 
 // The page in view of the zine being edited and the pages of its spread, to
-// draw for the shelf; null when no zine is being edited or it has no page.
+// draw for the shelf; null when no zine is being edited, it is not in the
+// store yet (nothing to come back to) or it has no page.
 json spreadView(const json& args, const Engine::State& st) {
   const model::Zine* z = st.editor.currentZine();
-  if (!z || z->sa < 0 || z->sa >= static_cast<int>(z->sheets.size()) || st.editor.startPageShown()) return nullptr;
+  if (!z || z->storeId.empty() || z->sa < 0 || z->sa >= static_cast<int>(z->sheets.size()) ||
+      st.editor.startPageShown())
+    return nullptr;
   const model::Sheet* sheet = &z->sheets[static_cast<size_t>(z->sa)];
   library::EditorSpot spot;
   spot.sheet = z->sa;
@@ -134,18 +138,22 @@ json spreadView(const json& args, const Engine::State& st) {
   json shown = json::array();
   for (int k : library::spreadPages(*n, static_cast<int>(pages.size()))) {
     const model::Page& p = pages[static_cast<size_t>(k - 1)];
-    shown.push_back({{"sheet", p.z}, {"side", p.si}, {"panel", p.i}, {"number", p.n}});
+    draw::PageSurface size =
+        draw::pageSize(z->sheets[static_cast<size_t>(p.z)], p.si, p.i, library::kSpreadPagePx);
+    shown.push_back({{"sheet", p.z}, {"side", p.si}, {"panel", p.i}, {"number", p.n}, {"w", size.w}, {"h", size.h}});
   }
-  return {{"n", *n}, {"pages", std::move(shown)}};
+  return {{"key", z->storeId}, {"n", *n}, {"px", library::kSpreadPagePx}, {"pages", std::move(shown)}};
 }
 
-json importView(const json& args, const Engine::State&) {
+// The open zines come from the engine's own state; the stored ones from the
+// listing the page hands over ({zid, source}).
+json importView(const json& args, const Engine::State& st) {
   std::vector<library::KeptZine> kept;
-  const json& list = member(args, "kept");
-  if (!list.is_null() && !list.is_array()) throw Error(tx("Argument {0} must be a list.", {"kept"}));
+  for (const model::Zine& z : st.editor.zines()) kept.push_back({z.storeId, z.source, true});
+  const json& list = member(args, "stored");
+  if (!list.is_null() && !list.is_array()) throw Error(tx("Argument {0} must be a list.", {"stored"}));
   if (list.is_array())
-    for (const json& k : list)
-      kept.push_back({optionalString(k, "zid"), optionalString(k, "source"), flagArgOr(k, "open", false)});
+    for (const json& k : list) kept.push_back({optionalString(k, "zid"), optionalString(k, "source"), false});
   json out = json::array();
   for (const library::ImportCandidate& c :
        library::importCandidates(stringArg(args, "fingerprint"), optionalString(args, "id"), kept))
@@ -178,15 +186,32 @@ json renameView(const json& args, const Engine::State&) {
   return out;
 }
 
+// The surface one upright page is drawn on, px pixels on its long side.
+json pageSizeView(const json& args, const Engine::State& st) {
+  const model::Zine* z = st.editor.currentZine();
+  if (!z) throw Error(tx("No zine is open."));
+  long sheet = indexArg(args, "sheet");
+  if (sheet < 0 || sheet >= static_cast<long>(z->sheets.size())) throw Error(tx("No such sheet."));
+  const model::Sheet& s = z->sheets[static_cast<size_t>(sheet)];
+  long side = indexArg(args, "side"), panel = indexArg(args, "panel");
+  if (side < 0 || side >= static_cast<long>(s.sides.size()) || panel < 0 ||
+      panel >= static_cast<long>(s.sides[static_cast<size_t>(side)].frames.size()))
+    throw Error(tx("No such page."));
+  double px = numberArg(args, "px");
+  if (!(px >= 1 && px <= 20000)) throw Error(tx("Argument {0} is out of range.", {"px"}));
+  draw::PageSurface size = draw::pageSize(s, static_cast<int>(side), static_cast<int>(panel), px);
+  return {{"w", size.w}, {"h", size.h}};
+}
+
 }  // namespace
 
 void registerLibraryViews(Actions&, Views& views) {
   views["library.shelf"] = shelfView;
   views["library.projects"] = projectsView;
   views["library.spread"] = spreadView;
+  views["library.pageSize"] = pageSizeView;
   views["library.fingerprint"] = [](const json& args, const Engine::State&) -> json {
-    return library::importFingerprint(stringArg(args, "path"), static_cast<long long>(numberArg(args, "size")),
-                                      static_cast<long long>(numberArg(args, "mtime")));
+    return library::importFingerprint(stringArg(args, "path"), integerArg(args, "size"), integerArg(args, "mtime"));
   };
   views["library.import"] = importView;
   views["library.contents"] = contentsView;

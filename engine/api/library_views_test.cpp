@@ -51,9 +51,15 @@ TEST(LibraryViews, SpreadOfTheZineBeingEdited) {
   EXPECT_TRUE(view(e, "library.spread").is_null());
   ASSERT_FALSE(act(e, {{"a", "zine.start"}, {"fold", "mini8"}, {"vi", 0}, {"paper", "A4"}, {"o", "p"}, {"name", "Trip"}})
                    .contains("error"));
+  // Not in the store yet: nothing to come back to.
+  EXPECT_TRUE(view(e, "library.spread").is_null());
+  json kept = view(e, "manifest", {{"now", now}});
+  kept["id"] = "zk1";
+  ASSERT_FALSE(act(e, {{"a", "zine.open"}, {"manifest", kept}}).contains("error"));
   json pages = view(e, "pages");
   // A page from the middle of the zine in view: its spread.
   json spread = view(e, "library.spread", {{"visible", 5}});
+  EXPECT_EQ(spread["key"], "zk1");
   EXPECT_EQ(spread["n"], 5);
   ASSERT_EQ(spread["pages"].size(), 2u) << spread;
   EXPECT_EQ(spread["pages"][0]["number"], 4);

@@ -1,6 +1,7 @@
 // The read-only views behind the export, print and share flow and the page
 // lists: what pages the zine has in reading order, what an export will draw,
 // and the printer test page.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,11 @@ std::vector<int> sheetList(const json& args) {
   if (v.is_null()) return sheets;
   if (!v.is_array()) throw Error(tx("Argument {0} must be a list.", {"sheets"}));
   for (const json& s : v) {
-    if (!s.is_number_integer() && !(s.is_number() && s.get<double>() == static_cast<double>(s.get<long long>())))
+    if (!s.is_number() || s.get<double>() != std::floor(s.get<double>()))
       throw Error(tx("Argument {0} must be a whole number.", {"sheets"}));
-    long long i = s.get<long long>();
-    if (i < 0 || i > 1000000) throw Error(tx("No such sheet."));
-    sheets.push_back(static_cast<int>(i));
+    double d = s.get<double>();
+    if (d < 0 || d > 1000000) throw Error(tx("No such sheet."));
+    sheets.push_back(static_cast<int>(d));
   }
   return sheets;
 }

@@ -132,6 +132,7 @@ void registerPicturesListActions(Actions& actions, Views& views) {
   // empty when they are enough.
   views["pictures.styleFew"] = [](const json& args, const Engine::State&) -> json {
     const long n = indexArg(args, "files");
+    if (n < 0) throw Error(tx("Argument {0} must be a whole number.", {"files"}));
     return pic::styleOpens(static_cast<size_t>(n)) ? std::string() : pic::styleFewMessage(static_cast<size_t>(n));
   };
 }

@@ -1,5 +1,6 @@
 // The Selection section for a text and the text tool: the section's view,
 // its fields, deleting, stepping the type face and adding a new text.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,7 +49,8 @@ std::string newTextColour(const json& a) {
     return draw::inkFor(nullptr, 0, 0);
   std::vector<uint8_t> rgba;
   rgba.reserve(px.size());
-  for (const json& v : px) rgba.push_back(v.is_number() ? static_cast<uint8_t>(v.get<double>()) : 0);
+  for (const json& v : px)
+    rgba.push_back(v.is_number() ? static_cast<uint8_t>(std::clamp(v.get<double>(), 0.0, 255.0)) : 0);
   return draw::inkFor(rgba.data(), static_cast<int>(w), static_cast<int>(h));
 }
 

@@ -126,6 +126,7 @@ bool EditorState::start(const StartChoice& c, const NewSheetDefaults& d, model::
     Zine& z = cur();
     z.sheets.push_back(std::move(sheet));
     z.sa = static_cast<int>(z.sheets.size() - 1);
+    work.reset();
     startPage_ = false;
     return false;
   }
@@ -169,6 +170,7 @@ bool EditorState::addSheet(const NewSheetDefaults& d, model::Random& rnd) {
   s.addedAs = untouchedKey(s);
   z->sheets.push_back(std::move(s));
   z->sa = static_cast<int>(z->sheets.size() - 1);
+  work.reset();
   startPage_ = false;
   return true;
 }
@@ -179,6 +181,12 @@ bool EditorState::deleteSheet(int sheet, bool confirmed) {
   if (z.sheets.size() <= 1) throw Error(tx("A zine keeps at least one sheet."));
   if (!confirmed && !untouched(z.sheets[static_cast<size_t>(sheet)])) return false;
   z.sheets.erase(z.sheets.begin() + sheet);
+  // The selection lies on the active sheet: it goes with that sheet, and
+  // stays (at its new index) when another sheet goes.
+  if (z.sa == sheet)
+    work.reset();
+  else
+    sheetsRenumbered();
   if (z.sa > sheet) --z.sa;
   if (z.sa >= static_cast<int>(z.sheets.size())) z.sa = static_cast<int>(z.sheets.size() - 1);
   return true;
@@ -187,6 +195,8 @@ bool EditorState::deleteSheet(int sheet, bool confirmed) {
 void EditorState::moveSheet(int from, int to) {
   Zine& z = cur();
   if (from == to || !validIndex(from, z.sheets.size()) || !validIndex(to, z.sheets.size())) return;
+  checkpoint();
+  sheetsRenumbered();
   Sheet moving = std::move(z.sheets[static_cast<size_t>(from)]);
   z.sheets.erase(z.sheets.begin() + from);
   z.sheets.insert(z.sheets.begin() + to, std::move(moving));
@@ -197,6 +207,13 @@ void EditorState::moveSheet(int from, int to) {
     --z.sa;
   else if (from > z.sa && to <= z.sa)
     ++z.sa;
+  checkpoint("Move sheet");
+}
+
+void EditorState::sheetsRenumbered() {
+  // A gesture holds sheets by index (a photo carried out of a frame): it
+  // could land on another sheet, so it stops; the photo never left its frame.
+  work.state = gestures::Idle{};
 }
 
 void EditorState::renameSheet(int sheet, const std::string& name) {

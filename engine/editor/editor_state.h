@@ -71,6 +71,7 @@ class EditorState {
   // False when the question must be asked first (the sheet was changed and
   // the deletion is not yet confirmed).
   bool deleteSheet(int sheet, bool confirmed);
+  // One undo step named "Move sheet"; nothing for equal or invalid indices.
   void moveSheet(int from, int to);
   void renameSheet(int sheet, const std::string& name);
   void activate(int sheet);
@@ -116,6 +117,7 @@ class EditorState {
   long nextZineKey_ = 1;
 
   std::string freshZineKey();
+  void sheetsRenumbered();
   model::Sheet& sheetAt(int sheet);
 };
 

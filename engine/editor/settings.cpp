@@ -10,6 +10,7 @@
 #include "engine/i18n/tx.h"
 #include "engine/model/fonts.h"
 #include "engine/model/papers.h"
+#include "engine/pictures/picture_limit.h"
 
 namespace qf::editor {
 
@@ -113,6 +114,8 @@ const std::map<std::string, Rule>& rules() {
       {"zst", {json(), anything()}},
       {"pha", {false, boolean()}},
       {"phz", {120, range(1, 10000)}},
+      // The most megapixels one picture may have once decoded.
+      {"mpx", {pictures::defaultMaxMegapixels, range(1, 10000)}},
       {"phv", {json(), anything()}},
       {"tour", {json(), anything()}},
   };

@@ -56,7 +56,7 @@ TEST(Settings, EveryKeyHasItsDefault) {
       {"exd", nullptr}, {"exa", false},     {"mgOn", false},        {"mg", {0, 0, 0, 0}}, {"bl", 1.5},
       {"gO", true},     {"gC", true},       {"gF", false},          {"gk", 0.35},       {"fxc", json::array()},
       {"fxf", json::array()}, {"fxm", false}, {"libList", false},   {"zst", nullptr},   {"pha", false},
-      {"phz", 120},     {"phv", nullptr},   {"tour", nullptr},
+      {"phz", 120},     {"phv", nullptr},   {"tour", nullptr},       {"mpx", 250},
       {"mkT", {{"k", "pen"}, {"c", "#1E1A16"}, {"w", 6}, {"er", "px"}, {"ew", 20}}},
   };
   for (const auto& d : defaults) EXPECT_EQ(setting(empty, d.key), d.value) << d.key;

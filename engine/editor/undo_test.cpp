@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/editor/editor_state.h"
@@ -222,9 +223,15 @@ TEST(UndoHistory, SheetOrderIsItsOwnChange) {
   model::Random rnd("xyz");
   ed.addSheet({}, rnd);
   ed.checkpoint();
-  ed.moveSheet(1, 0);
+  // Sheets reordered by no named operation: the step is described.
+  auto& sheets = ed.currentZine()->sheets;
+  std::swap(sheets[0], sheets[1]);
   ed.checkpoint();
   EXPECT_EQ(ed.undo()->message, "Undone: sheet order");
+  EXPECT_EQ(ed.currentZine()->sheets[0].name, "Trip");
+  // Move sheet names its own step.
+  ed.moveSheet(1, 0);
+  EXPECT_EQ(ed.undo()->message, "Undone: Move sheet");
   EXPECT_EQ(ed.currentZine()->sheets[0].name, "Trip");
 }
 

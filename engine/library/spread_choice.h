@@ -8,6 +8,9 @@
 
 namespace qf::library {
 
+// Each page of the remembered spread is drawn this many pixels on its long side.
+constexpr double kSpreadPagePx = 320;
+
 // Where the editor stands when the spread is remembered.
 struct EditorSpot {
   int sheet = 0, side = 0;

@@ -7,6 +7,7 @@
 
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
+#include "engine/model/json_read.h"
 #include "engine/model/manifest_legacy.h"
 #include "engine/model/papers.h"
 
@@ -419,7 +420,11 @@ Photo readPhoto(const json& raw, const ReadOptions& options, bool& keep) {
   p.type = strOr(j, "type", "image/jpeg");
   if (p.type.empty()) p.type = "image/jpeg";
   p.f = optStr(j, "f");
-  if (auto o = optNum(j, "o")) p.o = static_cast<long long>(*o);
+  if (auto o = optNum(j, "o")) {
+    // A PDF object number; anything past exact integers is no such object.
+    if (std::fabs(*o) > 9007199254740992.0) throw badValue("o");
+    p.o = static_cast<long long>(*o);
+  }
   if (const json* t = get(j, "t"); t && t->is_string() && t->get<std::string>().rfind("data:image/", 0) == 0)
     p.t = t->get<std::string>();
   if (const json* d = get(j, "d"); d && d->is_number() && d->get<double>() > 0) p.d = d->get<double>();
@@ -601,13 +606,7 @@ Zine readManifest(const json& m, const ReadOptions& options) {
 }
 
 Zine readManifestText(std::string_view text, const ReadOptions& options) {
-  json m;
-  try {
-    m = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    throw Error(tx("the file is not valid JSON (at byte {0})", {std::to_string(e.byte)}));
-  }
-  return readManifest(m, options);
+  return readManifest(readJson(text), options);
 }
 
 }  // namespace qf::model

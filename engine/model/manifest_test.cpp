@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/error.h"
+#include "engine/model/json_read.h"
 
 namespace qf::model {
 namespace {
@@ -20,6 +21,9 @@ std::string fixture(const std::string& name) {
   s << in.rdbuf();
   return s.str();
 }
+
+// `levels` arrays, one inside the other.
+std::string nested(size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); }
 
 Zine readWith(const std::string& text, const std::string& rnd = "abcdefghijklmnopqrstuvwx") {
   Random r(rnd);
@@ -290,8 +294,19 @@ TEST(Manifest, BadFilesGiveTheirReason) {
       {R"({"docs":[{)" + sheet + R"(}],"bank":[{"name":"no id"}]})", "unexpected value for bank in the file"},
       {R"({"docs":[{"f":"mini8","vi":0)", "the file is not valid JSON (at byte 29)"},
       {"[1,2]", "the file is not a zine"},
+      {R"({"docs":[{)" + sheet + R"(}],"saved":1e999})", "the file holds a number too large to read"},
+      {R"({"docs":[{)" + sheet + R"(}],"bank":[{"id":"i1","o":1e300}]})", "unexpected value for o in the file"},
+      {R"({"docs":[{)" + sheet + R"(}],"x":)" + nested(200000) + "}", "the file is too deeply nested"},
+      {R"({"docs":[{)" + sheet + R"(}],"x":)" + nested(256) + "}", "the file is too deeply nested"},
   };
-  for (const auto& c : cases) EXPECT_EQ(reasonOf(c.text), c.reason) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(reasonOf(c.text), c.reason) << c.text.substr(0, 80);
+}
+
+// An unknown key nested as deep as the reader allows is kept whole.
+TEST(Manifest, DeepUnknownKeysAreKeptUpToTheLimit) {
+  const std::string deep = nested(kMaxJsonDepth - 1);
+  json out = manifestJson(readWith(R"({"docs":[{"f":"mini8"}],"x":)" + deep + "}"), 5);
+  EXPECT_EQ(out["x"].dump(), deep);
 }
 
 TEST(Manifest, ActiveSheetIsClamped) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/error.h"
+#include "engine/model/json_read.h"
 #include "engine/output/pdf_number.h"
 
 namespace qf::output {
@@ -158,7 +159,12 @@ PdfDocument pdfDocument(std::span<const PageImage> pages) {
 std::vector<std::uint8_t> pdfBytes(std::span<const PageImage> pages) { return pdfDocument(pages).bytes(); }
 
 std::vector<std::uint8_t> pdfFromJoined(const std::string& pagesJson, std::span<const std::uint8_t> joined) {
-  const nlohmann::json meta = nlohmann::json::parse(pagesJson, nullptr, false);
+  nlohmann::json meta;
+  try {
+    meta = model::readJson(pagesJson);
+  } catch (const Error&) {
+    throw Error("the page list is not readable");
+  }
   if (!meta.is_object() || !meta.contains("pages") || !meta["pages"].is_array())
     throw Error("the page list is not readable");
   std::vector<PageView> views;

@@ -1,5 +1,7 @@
 #include "host/app/command_line.h"
 
+#include <sys/stat.h>
+
 #include <string_view>
 
 #include "cli/cli.h"
@@ -10,6 +12,14 @@
 #endif
 
 namespace qf::host {
+namespace {
+
+bool exists(std::string_view path) {
+  struct stat st{};
+  return stat(std::string(path).c_str(), &st) == 0;
+}
+
+}  // namespace
 
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
@@ -31,6 +41,14 @@ CommandLine parseCommandLine(int argc, char** argv) {
     // dropped quietly, as the window's launch handling does.
     line.mode = CommandLine::Mode::Error;
     line.error = "quirefold: unknown option " + std::string(first) + " (see quirefold --help)";
+  } else if (first.find('/') == std::string_view::npos && !exists(first)) {
+    // A mistyped command would otherwise open the window to open a file
+    // that is not there. A path or a URI goes to the window, which says
+    // itself what it cannot open.
+    line.mode = CommandLine::Mode::Error;
+    line.error = "quirefold: unknown command or file: " + std::string(first) + "\nCommands: serve";
+    for (std::string_view command : cli::cliCommands) line.error += " " + std::string(command);
+    line.error += " (see quirefold --help)";
   } else {
     line.args = launchPaths(argc, argv);
   }

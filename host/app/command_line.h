@@ -12,7 +12,7 @@ struct CommandLine {
   // Window: the paths to open. Serve: the options after "serve".
   // Cli: every argument from the sub-command on.
   std::vector<std::string> args;
-  std::string error;  // Mode::Error: one line, no trailing newline
+  std::string error;  // Mode::Error: the message, without a trailing newline
 };
 
 CommandLine parseCommandLine(int argc, char** argv);

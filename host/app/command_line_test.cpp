@@ -1,5 +1,7 @@
 #include "host/app/command_line.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,11 @@ CommandLine parse(std::vector<std::string> words) {
 
 TEST(CommandLine, ChoosesTheModeFromTheFirstArgument) {
   using Mode = CommandLine::Mode;
+  // Files to open must be there; the later ones are the window's to report.
+  const std::string dir = ::testing::TempDir() + "qf-command-line";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "/a.zine") << "{}";
+  const std::string a = dir + "/a.zine";
   struct Case {
     std::vector<std::string> words;
     Mode mode;
@@ -25,10 +32,15 @@ TEST(CommandLine, ChoosesTheModeFromTheFirstArgument) {
   };
   const std::vector<Case> cases = {
       {{}, Mode::Window, {}},
-      {{"a.zine", "/tmp/b c.zine"}, Mode::Window, {"a.zine", "/tmp/b c.zine"}},
+      {{a, "/tmp/b c.zine"}, Mode::Window, {a, "/tmp/b c.zine"}},
       // options a desktop adds after the paths are dropped, not refused
-      {{"a.zine", "-psn_0_1234", "b.zine"}, Mode::Window, {"a.zine", "b.zine"}},
-      {{"file:///tmp/a.zine"}, Mode::Window, {"file:///tmp/a.zine"}},
+      {{a, "-psn_0_1234", "b.zine"}, Mode::Window, {a, "b.zine"}},
+      {{"file://" + a}, Mode::Window, {"file://" + a}},
+      {{"https://example.org/a.zine"}, Mode::Window, {"https://example.org/a.zine"}},
+      {{"exprot", "a.zine"}, Mode::Error, {}},
+      {{"a-missing.zine"}, Mode::Error, {}},
+      {{"/nowhere/a.zine"}, Mode::Window, {"/nowhere/a.zine"}},
+      {{"file:///nowhere/a.zine"}, Mode::Window, {"file:///nowhere/a.zine"}},
       {{"serve", "--port", "0", "--open"}, Mode::Serve, {"--port", "0", "--open"}},
       {{"folds", "--json"}, Mode::Cli, {"folds", "--json"}},
       {{"papers"}, Mode::Cli, {"papers"}},
@@ -49,6 +61,14 @@ TEST(CommandLine, AnUnknownOptionIsOneLineNamingIt) {
   const CommandLine line = parse({"--frobnicate"});
   EXPECT_NE(line.error.find("--frobnicate"), std::string::npos);
   EXPECT_EQ(line.error.find('\n'), std::string::npos);
+}
+
+TEST(CommandLine, AWordThatIsNoCommandNorFileListsTheCommands) {
+  const CommandLine line = parse({"exprot"});
+  EXPECT_EQ(line.mode, CommandLine::Mode::Error);
+  EXPECT_EQ(line.error,
+            "quirefold: unknown command or file: exprot\n"
+            "Commands: serve folds papers new info add render export (see quirefold --help)");
 }
 
 TEST(CommandLine, HelpNamesEverySubcommandAndVersionIsTheProjects) {

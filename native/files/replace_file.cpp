@@ -29,16 +29,6 @@ std::string tempPath(const std::filesystem::path& target, std::mt19937_64& draw)
 // real failure to get the bytes onto the disk.
 bool cannotSync(int err) { return err == EINVAL || err == ENOTSUP || err == EROFS; }
 
-// A folder we may write in but not read cannot be opened to flush; the rename
-// has happened all the same.
-int syncFolder(const std::filesystem::path& dir) {
-  const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  const int err = fsync(fd) != 0 && !cannotSync(errno) ? errno : 0;
-  close(fd);
-  return err;
-}
-
 // Removes the temporary file unless the rename took it.
 class TempFile {
  public:
@@ -56,6 +46,16 @@ class TempFile {
 };
 
 }  // namespace
+
+// A folder we may write in but not read cannot be opened to flush; the
+// rename has happened all the same.
+int syncFolder(const std::string& dir) {
+  const int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const int err = fsync(fd) != 0 && !cannotSync(errno) ? errno : 0;
+  close(fd);
+  return err;
+}
 
 int writeAll(int fd, const void* data, std::size_t size) {
   const char* at = static_cast<const char*>(data);
@@ -96,14 +96,14 @@ int replaceFile(const std::string& target, const FillFile& fill, const ReplaceOp
       throw;
     }
   }
-  if (!err && fsync(fd) != 0 && !cannotSync(errno)) err = errno;
+  if (!err && options.flush && fsync(fd) != 0 && !cannotSync(errno)) err = errno;
   if (close(fd) != 0 && !err) err = errno;
   if (err) return err;
 
   if (options.beforeRename) options.beforeRename();
   if (rename(temp.c_str(), target.c_str()) != 0) return errno;
   guard.renamed();
-  return syncFolder(path.parent_path());
+  return options.flush ? syncFolder(path.parent_path().string()) : 0;
 }
 
 int replaceFile(const std::string& target, std::span<const std::uint8_t> bytes, const ReplaceOptions& options) {

@@ -22,7 +22,11 @@ using FillFile = std::function<int(int fd)>;
 struct ReplaceOptions {
   // Exact permissions for the new file; unset: rw for everyone less the mask.
   std::optional<mode_t> mode;
-  // Runs once the content is on the disk, just before the rename; whatever it
+  // False for a file written again soon after (the command line's zine.json
+  // after each photo): nothing is flushed, so the file is still whole or not
+  // at all when the program dies, though not when the power fails.
+  bool flush = true;
+  // Runs once the content is written, just before the rename; whatever it
   // throws passes through, after the temporary file is removed.
   std::function<void()> beforeRename;
 };
@@ -33,6 +37,10 @@ int replaceFile(const std::string& target, const FillFile& fill, const ReplaceOp
 // The same with the bytes at hand.
 int replaceFile(const std::string& target, std::span<const std::uint8_t> bytes, const ReplaceOptions& options = {});
 int replaceFile(const std::string& target, std::string_view text, const ReplaceOptions& options = {});
+
+// Flushes a folder's entries (a rename into it) to the disk; 0 or an errno.
+// A folder that cannot be opened to flush is let be.
+int syncFolder(const std::string& dir);
 
 // Writes all of `size` bytes, retrying short writes; 0 or an errno.
 int writeAll(int fd, const void* data, std::size_t size);

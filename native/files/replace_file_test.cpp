@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "native/files/system_reason.h"
+#include "native/testing/file_view.h"
 #include "native/testing/small_disk.h"
 
 namespace qf::files {
@@ -18,20 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Every name in the folder: after a replace, only the target is there.
-std::vector<std::string> names(const fs::path& dir) {
-  std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
+using qf::testing::names;
+using qf::testing::slurp;
 
 class ReplaceFile : public ::testing::Test {
  protected:

@@ -7,8 +7,10 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <string>
@@ -34,6 +36,20 @@ class SmallDisk {
 
   // Empty when this machine lets the test mount nothing; the test skips then.
   const std::string& path() const { return path_; }
+
+  // Takes up the room left but `leave` bytes (give whole blocks of 4096)
+  // with a file of its own, so the next write runs out where the test wants.
+  void fill(std::size_t leave = 0) {
+    const std::string filler = path_ + "/.filler";
+    const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    const std::string block(4096, 'f');
+    struct statvfs vfs{};
+    while (statvfs(path_.c_str(), &vfs) == 0 && vfs.f_bavail * vfs.f_bsize > leave &&
+           write(fd, block.data(), std::min<std::size_t>(block.size(), vfs.f_bavail * vfs.f_bsize - leave)) > 0) {
+    }
+    close(fd);
+  }
 
   // From now on every write fails with the system's "Read-only file system";
   // false when the file system could not be made so.

@@ -1,7 +1,7 @@
 // The loopback server serves commands only to the page it launched.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { sharedApp, start } from "./harness.mjs";
+import { saidSoon, sharedApp, start } from "./harness.mjs";
 
 const app = sharedApp();
 
@@ -56,12 +56,10 @@ test("waiting paths are pulled after load and on every qz-open", async () => {
       return route.fulfill({ json: queue.shift() ?? [] });
     }),
   );
-  await page.waitForSelector(".toast");
-  assert.equal((await page.textContent(".toast span")).trim(), "Can't open Beach trip.zine yet.");
+  await saidSoon(page, "Can't open Beach trip.zine yet.");
   await page.evaluate(() => window.dispatchEvent(new CustomEvent("qz-open")));
   await page.evaluate(() => window.dispatchEvent(new CustomEvent("qz-open")));
-  await page.waitForFunction(() => document.querySelector(".toast span")?.textContent.includes("Second"));
-  assert.equal((await page.textContent(".toast span")).trim(), "Can't open Second.zine yet.");
+  await saidSoon(page, "Can't open Second.zine yet.");
   assert.equal(pulls, 3);
 });
 
@@ -80,6 +78,5 @@ test("in a browser the host's events arrive over the event stream", async () => 
       }),
     );
   });
-  await page.waitForFunction(() => document.querySelector(".toast span")?.textContent.includes("stream"));
-  assert.equal((await page.textContent(".toast span")).trim(), "Can't open From the stream.zine yet.");
+  await saidSoon(page, "Can't open From the stream.zine yet.");
 });

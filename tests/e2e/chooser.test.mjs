@@ -4,7 +4,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { canvasImage, canvasInk, openChooser, sharedApp } from "./harness.mjs";
+import { canvasImage, canvasInk, openChooser, saidSoon, sharedApp } from "./harness.mjs";
 
 const FOLDS = [
   ["mini8", "Eight-page mini", ["Standard"]],
@@ -86,9 +86,11 @@ test("the diagram on the canvas matches the reference pictures", async () => {
   for (const fold of ["mini8", "spine"]) {
     await page.click(`.folds .fold[data-fold="${fold}"]`);
     await page.waitForFunction((f) => document.querySelector(".fold.chosen")?.dataset.fold === f, fold);
-    const before = await canvasImage(page, ".diagram-side");
-    await page.waitForTimeout(50);
-    assert.equal(await canvasImage(page, ".diagram-side"), before, "drawing has settled");
+    // The first side drawn for the chooser's fold, variant and paper as they now are.
+    await page.waitForFunction(() => {
+      const c = window.__QZ_VIEW__("chooser", {});
+      return document.querySelector(".diagram-side")?.dataset.drawn === `${c.fold} ${c.vi} ${c.ratio}`;
+    });
     const png = fs.readFileSync(path.join(GOLDEN, `diagram-${fold}.png`)).toString("base64");
     const d = await page.evaluate(async (src) => {
       const img = new Image();
@@ -137,11 +139,7 @@ test("a custom paper size is written smaller side first; a size too small is ref
   await page.fill('.custom-size input[aria-label="Width"]', "49");
   await page.fill('.custom-size input[aria-label="Height"]', "200");
   await page.press('.custom-size input[aria-label="Height"]', "Enter");
-  await page.waitForSelector(".toast");
-  assert.equal(
-    (await page.textContent(".toast")).trim(),
-    "Each side must be between 50 and 1000 mm (2 to 39 in).",
-  );
+  await saidSoon(page, "Each side must be between 50 and 1000 mm (2 to 39 in).");
   assert.deepEqual(
     await page.$$eval(`${select} optgroup[label="Your sizes"] option`, (o) => o.map((x) => x.value)),
     ["200 × 300 mm"],

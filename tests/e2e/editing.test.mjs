@@ -3,7 +3,7 @@
 // right-click menu undone and redone.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { openDrawnZine, sharedApp, sideFrames, view } from "./harness.mjs";
+import { openDrawnZine, pastPauses, sharedApp, sideFrames, view, waitFor } from "./harness.mjs";
 
 const app = sharedApp();
 
@@ -36,22 +36,21 @@ test("dragging a selected photo moves its crop and makes one undo step", async (
   // Panel 3 holds a plain photo with the default crop.
   const { col, row } = await cellOf(page, at, 3);
   const before = (await sideFrames(page))[3];
-  // The checkpoint that opening the zine may still have pending lands first.
-  await page.waitForTimeout(400);
+  // The checkpoint of the clicks lands first.
+  await pastPauses(page);
   const undoBefore = (await view(page, "undo")).undo;
   const p = at(col, row);
   await page.mouse.move(p.x, p.y);
   await page.mouse.down();
   for (let i = 1; i <= 6; i++) await page.mouse.move(p.x + i * 4, p.y + i * 3);
   await page.mouse.up();
-  // The step is recorded a moment after the release.
-  await page.waitForFunction((n) => window.__QZ_VIEW__("undo", {}).undo > n, undoBefore);
+  // The step is recorded a moment after the release, and no other follows.
+  await pastPauses(page);
+  assert.equal((await view(page, "undo")).undo, undoBefore + 1);
   const moved = (await sideFrames(page))[3];
   assert.equal(moved.id, before.id);
   // Either sign: a panel printed upside down moves its crop against the pointer.
   assert.ok(Math.abs(moved.x ?? 0) > 0.01 && Math.abs(moved.y ?? 0) > 0.01, JSON.stringify(moved));
-  await page.waitForTimeout(400);
-  assert.equal((await view(page, "undo")).undo, undoBefore + 1);
   await page.close();
 });
 
@@ -69,9 +68,8 @@ test("carrying a photo onto another photo swaps them", async () => {
     await page.mouse.move(from.x + ((to.x - from.x) * i) / 12, from.y + ((to.y - from.y) * i) / 12);
   }
   await page.mouse.up();
-  await page.waitForTimeout(400);
-  const after = await sideFrames(page);
-  assert.deepEqual([after[3].id, after[4].id], [idB, idA]);
+  const ids = async () => (await sideFrames(page)).slice(3, 5).map((f) => f.id);
+  assert.deepEqual(await waitFor(ids, (got) => got[0] === idB), [idB, idA]);
   await page.close();
 });
 
@@ -79,13 +77,13 @@ test("the frame menu splits a frame; undo restores it with a message and redo br
   const { page, at } = await openDrawnZine(app);
   const { col, row } = await cellOf(page, at, 3);
   const original = JSON.stringify(await sideFrames(page));
-  await page.waitForTimeout(400);
+  await pastPauses(page);
   const p = at(col, row);
   await page.mouse.click(p.x, p.y, { button: "right" });
   const item = page.getByRole("menuitem", { name: "Split side by side" });
   await item.waitFor();
   await item.click();
-  await page.waitForTimeout(400);
+  await pastPauses(page);
   const split = await sideFrames(page);
   assert.ok(split[3].sp, JSON.stringify(split[3]));
   assert.equal(await page.getByRole("menu").count(), 0);
@@ -98,8 +96,9 @@ test("the frame menu splits a frame; undo restores it with a message and redo br
   await page.getByText(/^Redone: /).first().waitFor();
   assert.ok((await sideFrames(page))[3].sp);
   await page.keyboard.press("Control+z");
+  await page.getByText(/^Undone: /).first().waitFor();
   await page.keyboard.press("Control+y");
-  await page.waitForTimeout(100);
+  await page.getByText(/^Redone: /).first().waitFor();
   assert.ok((await sideFrames(page))[3].sp);
   await page.close();
 });

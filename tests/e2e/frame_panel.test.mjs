@@ -3,7 +3,18 @@
 // the sheet's own values.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { canvasImage, drawnZineDir, openWithPhotos, sharedApp, sideFrames, view, waitFor, zineWithPhotos } from "./harness.mjs";
+import {
+  canvasImage,
+  drawnZineDir,
+  holdClock,
+  openWithPhotos,
+  pastPauses,
+  sharedApp,
+  sideFrames,
+  view,
+  waitFor,
+  zineWithPhotos,
+} from "./harness.mjs";
 
 const sheetCanvas = '.sheet[data-sheet="0"] canvas';
 
@@ -15,6 +26,7 @@ async function openAndSelect(panel) {
   const page = await app.newPage();
   const { manifest, photos } = zineWithPhotos(drawnZineDir);
   await openWithPhotos(page, manifest, photos);
+  await holdClock(page);
   const canvas = page.locator(sheetCanvas);
   await canvas.waitFor();
   const box = await canvas.boundingBox();
@@ -24,8 +36,8 @@ async function openAndSelect(panel) {
       await page.mouse.click(box.x + (box.width * (col + 0.5)) / 4, box.y + (box.height * (row + 0.85)) / 2);
       if ((await view(page, "selection")).selection?.panel === panel) {
         await page.locator(".frame-section").waitFor();
-        // Let the checkpoint of the clicks land, so later steps stand alone.
-        await page.waitForTimeout(400);
+        // The checkpoint of the clicks lands, so later steps stand alone.
+        await pastPauses(page);
         return page;
       }
     }
@@ -55,12 +67,12 @@ test("the header names the page and the photo; Fit shows a wide photo whole in a
   assert.equal(f.r, 8); // the turn is kept
   assert.notEqual(await changedImage(page, before), before);
 
-  await page.waitForTimeout(400);
+  await pastPauses(page);
   const undoBefore = (await view(page, "undo")).undo;
   await section(page).getByRole("button", { name: "Reset crop" }).click();
   const reset = (await sideFrames(page))[0];
   assert.deepEqual([reset.x ?? 0, reset.y ?? 0, reset.z ?? 1, reset.r ?? 0], [0, 0, 1, 0]);
-  await page.waitForTimeout(400);
+  await pastPauses(page);
   assert.equal((await view(page, "undo")).undo, undoBefore + 1);
   await page.close();
 });
@@ -78,8 +90,7 @@ test("the Zoom slider changes the sheet at once and makes one undo step; Shift s
   assert.equal(f.x, 0.1);
   assert.equal(await section(page).getByRole("textbox", { name: "Zoom" }).inputValue(), "135");
   assert.notEqual(await changedImage(page, before), before);
-  await page.waitForFunction((n) => window.__QZ_VIEW__("undo", {}).undo > n, undoBefore);
-  await page.waitForTimeout(400);
+  await pastPauses(page);
   assert.equal((await view(page, "undo")).undo, undoBefore + 1);
 
   // Shift and an arrow turn the photo to the next 15° step of its angle on the page.

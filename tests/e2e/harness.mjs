@@ -1,6 +1,7 @@
 // Starts `quirefold serve` on a free port with a store in a fresh temporary
 // folder, and headless Chromium to drive it. One server per test file; each
 // page gets its own browser context, so its local storage starts empty.
+import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -68,6 +69,7 @@ export async function start({ env } = {}) {
       contexts.push(context);
       const page = await context.newPage();
       page.on("pageerror", (e) => errors.push(e));
+      await page.addInitScript(recordMessages);
       if (setup) await setup(page);
       await page.goto(url);
       await pageShown(page);
@@ -89,6 +91,37 @@ export async function start({ env } = {}) {
     fs.rmSync(store, { recursive: true, force: true });
     throw e;
   }
+}
+
+// For `addInitScript`, so that it runs in the page before its own script
+// (`newPage` does it): keeps the text of every short message it shows, in order. A message stays 2.2 s and the next replaces it
+// at once, too quick for a test to be sure of reading it on screen.
+export function recordMessages() {
+  const said = [];
+  const seen = new WeakSet();
+  window.__QZ_SAID__ = said;
+  new MutationObserver(() => {
+    for (const el of document.querySelectorAll(".toast")) {
+      if (seen.has(el)) continue;
+      seen.add(el);
+      said.push((el.querySelector("span") ?? el).textContent);
+    }
+  }).observe(document, { childList: true, subtree: true });
+}
+
+/** Every short message the page has shown so far, in order. */
+export const said = (page) => page.evaluate(() => window.__QZ_SAID__);
+
+/**
+ * Waits until the page has shown a short message that is `wanted` (its exact
+ * text, or a pattern it matches); fails with what it said instead. Answers
+ * every message so far.
+ */
+export async function saidSoon(page, wanted, ms = 8000) {
+  const matches = (s) => (wanted instanceof RegExp ? wanted.test(s) : s === wanted);
+  const list = await waitFor(() => said(page), (l) => l.some(matches), ms);
+  assert.ok(list.some(matches), `wanted the message ${wanted}; said ${JSON.stringify(list)}`);
+  return list;
 }
 
 /** Waits until the loading screen has begun to fade: the page is shown. */
@@ -176,6 +209,19 @@ export async function bank(page) {
   return (await page.evaluate(() => window.__QZ_VIEW__("manifest", { now: Date.now() }))).bank ?? [];
 }
 
+/**
+ * Holds the page's clock: from then on the page's pauses (the checkpoint
+ * after an action, the crop's settling, a glide's frames, the busy sign's
+ * delay, a message's stay) wait for `advance`, and gestures are timed by it.
+ */
+export const holdClock = (page) => page.evaluate(() => window.__QZ_CLOCK__.hold());
+
+/** Moves the held clock on by `ms`, running in order whatever falls due. */
+export const advance = (page, ms) => page.evaluate((ms) => window.__QZ_CLOCK__.advance(ms), ms);
+
+/** Moves the held clock past every pause the page takes after an action (the longest, the crop's settling, is 600 ms). */
+export const pastPauses = (page) => advance(page, 1000);
+
 /** Reads until `ok` holds or `ms` pass; answers the last reading either way. */
 export async function waitFor(read, ok, ms = 8000) {
   const end = Date.now() + ms;
@@ -235,13 +281,16 @@ export const sideFrames = async (page) => (await view(page, "manifest", { now: 0
 
 /**
  * The drawn fixture zine (a landscape eight-page fold: four panels across,
- * two down) open in a new page of `app`; `at(col, row, fx, fy)` is a client
- * point in a cell, at its centre unless given.
+ * two down) open in a new page of `app`, its clock held and past the
+ * opening's pauses; `at(col, row, fx, fy)` is a client point in a cell, at
+ * its centre unless given.
  */
 export async function openDrawnZine(app) {
   const page = await app.newPage();
   const { manifest, photos } = zineWithPhotos(drawnZineDir);
   await openWithPhotos(page, manifest, photos);
+  await holdClock(page);
+  await pastPauses(page);
   const canvas = page.locator('.sheet[data-sheet="0"] canvas');
   await canvas.waitFor();
   const box = await canvas.boundingBox();

@@ -3,11 +3,10 @@
 // and a photo dropped again is found already there.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { bank, dropPhotos, newZinePage, sharedApp, waitFor } from "./harness.mjs";
+import { bank, dropPhotos, newZinePage, said, saidSoon, sharedApp, waitFor } from "./harness.mjs";
 
 const app = sharedApp();
 
-const toasts = (page) => page.$$eval(".toast", (els) => els.map((e) => e.textContent));
 
 test("dropped photos go into Pictures with their camera dates; unreadable and repeated files are told", async () => {
   const page = await newZinePage(app);
@@ -21,12 +20,10 @@ test("dropped photos go into Pictures with their camera dates; unreadable and re
   assert.ok(near(byName["orient-1.jpg"].d, Date.UTC(2021, 5, 5, 14, 3, 21)), String(byName["orient-1.jpg"].d));
   assert.ok(near(byName["bigendian.jpg"].d, Date.UTC(2020, 1, 29, 23, 59, 58)), String(byName["bigendian.jpg"].d));
   for (const p of got) assert.match(p.t ?? "", /^data:image\//);
-  const said = await waitFor(() => toasts(page), (t) => t.some((s) => s.includes("Could not read empty.jpg")));
-  assert.ok(said.some((s) => s.includes("Could not read empty.jpg")), JSON.stringify(said));
+  await saidSoon(page, /Could not read empty\.jpg/);
 
   await dropPhotos(page, [["orient-1.jpg", "image/jpeg"]]);
-  const again = await waitFor(() => toasts(page), (t) => t.some((s) => /already/i.test(s)));
-  assert.ok(again.some((s) => /already/i.test(s)), JSON.stringify(again));
+  await saidSoon(page, /already/i);
   assert.equal((await bank(page)).length, 2);
   assert.deepEqual(app.errors, []);
 });
@@ -41,5 +38,5 @@ test("with no background encoder the page makes the thumbnails itself", async ()
   const got = await waitFor(() => bank(page), (b) => b.length === 2);
   assert.deepEqual(got.map((p) => p.name).sort(), ["orient-1.jpg", "orient-6.jpg"]);
   for (const p of got) assert.match(p.t ?? "", /^data:image\/jpeg/);
-  assert.deepEqual((await toasts(page)).filter((s) => s.includes("Could not read")), []);
+  assert.deepEqual((await said(page)).filter((s) => s.includes("Could not read")), []);
 });

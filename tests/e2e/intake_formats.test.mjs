@@ -2,7 +2,7 @@
 // photo each, named after their file and sized as they were drawn.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { bank, dropPhotos, newZinePage, sharedApp, waitFor } from "./harness.mjs";
+import { bank, dropPhotos, newZinePage, said, saidSoon, sharedApp, waitFor } from "./harness.mjs";
 
 const app = sharedApp();
 
@@ -14,7 +14,6 @@ const thumbSize = (page, url) =>
     await img.decode();
     return [img.naturalWidth, img.naturalHeight];
   }, url);
-const toasts = (page) => page.$$eval(".toast", (els) => els.map((e) => e.textContent));
 
 
 // The first Deflate page is stored 3 × 2 and turned a quarter (orientation 6).
@@ -44,7 +43,7 @@ for (const c of cases) {
     assert.deepEqual(
       got.map((p) => p.name),
       c.photos.map((p) => p[0]),
-      JSON.stringify(await toasts(page)),
+      JSON.stringify(await said(page)),
     );
     for (const [k, p] of got.entries()) {
       const [, w, h] = c.photos[k];
@@ -63,8 +62,7 @@ test("a PDF that cannot be read is told while the TIFF after it still goes in", 
   await dropPhotos(page, [["notes.jpg", "application/pdf", "broken.pdf"], ["two-pages.tif", "image/tiff"]]);
   const got = await waitFor(() => bank(page), (b) => b.length >= 2, 20000);
   assert.deepEqual(got.map((p) => p.name), ["two-pages p1.png", "two-pages p2.png"]);
-  const said = await waitFor(() => toasts(page), (t) => t.some((s) => s.startsWith("Could not read broken.pdf: ")), 20000);
-  assert.ok(said.some((s) => s.startsWith("Could not read broken.pdf: ")), JSON.stringify(said));
+  await saidSoon(page, /^Could not read broken\.pdf: /, 20000);
   assert.deepEqual(app.errors, []);
   await page.close();
 });

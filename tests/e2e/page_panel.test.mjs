@@ -3,7 +3,7 @@
 // into another fold is one step that Ctrl+Z takes back.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { sharedApp, view, waitFor } from "./harness.mjs";
+import { saidSoon, sharedApp, view, waitFor } from "./harness.mjs";
 
 const app = sharedApp();
 
@@ -73,7 +73,7 @@ test("Change fold pours the zine into another fold, and Ctrl+Z brings the old sh
   assert.deepEqual(await folds(page), ["accordion:1"]);
 
   await page.keyboard.press("Control+z");
-  await page.locator(".toast", { hasText: "Undone: Change fold" }).waitFor();
+  await saidSoon(page, /Undone: Change fold/);
   assert.deepEqual(await folds(page), ["mini8:0"]);
   assert.equal((await view(page, "panel.page")).pad, 5, "only the pouring was taken back");
   await page.close();

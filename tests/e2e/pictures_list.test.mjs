@@ -7,14 +7,12 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { test } from "node:test";
-import { bank, dropPhotos, newZinePage, sharedApp, waitFor } from "./harness.mjs";
+import { bank, dropPhotos, newZinePage, pageShown, saidSoon, sharedApp, waitFor } from "./harness.mjs";
 
 const photos = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../fixtures/photos");
 
 const app = sharedApp();
 
-const toasts = (page) => page.$$eval(".toast", (els) => els.map((e) => e.textContent));
-const saidSoon = (page, re) => waitFor(() => toasts(page), (t) => t.some((s) => re.test(s)));
 
 // The list as shown: each photo's name, with "*" when it is marked used.
 const listed = (page) =>
@@ -92,7 +90,7 @@ test("removing a photo used in frames asks, empties them, and Ctrl+Z brings both
   const emptied = await frameIds(page);
   assert.equal(emptied[1], 0);
   assert.equal(emptied[3], 0);
-  assert.ok((await saidSoon(page, /Removed b\.jpg from Pictures/)).some((s) => /Removed b\.jpg/.test(s)));
+  await saidSoon(page, /Removed b\.jpg from Pictures/);
 
   await page.locator(".sheet-canvas").first().hover();
   await page.keyboard.press("Control+z");
@@ -128,16 +126,16 @@ test("Add photos or folders… takes the picker's files and folders; empty, canc
     assert.deepEqual(added.slice(3), ["orient-7.jpg", "img2.jpg", "img10.jpg"]);
     await page.locator(".sheet-canvas").first().hover();
     await page.keyboard.press("Control+z");
-    assert.ok((await saidSoon(page, /Undone: add photos/)).some((s) => /Undone: add photos/.test(s)));
+    await saidSoon(page, /Undone: add photos/);
     assert.equal((await waitFor(() => listed(page), (l) => l.length === 3)).length, 3);
 
     await queue([path.join(dir, "Notes")]);
     await page.click(".pictures-add");
-    assert.ok((await saidSoon(page, /No photos found there/)).some((s) => /No photos found there/.test(s)));
+    await saidSoon(page, /No photos found there/);
 
+    // A cancelled picker adds nothing (the next pick below counts every entry again).
     await queue(null);
-    await page.click(".pictures-add");
-    await new Promise((r) => setTimeout(r, 300));
+    await Promise.all([page.waitForResponse((r) => r.url().endsWith("/qz/qz_pick_media")), page.click(".pictures-add")]);
     assert.equal((await listed(page)).length, 3);
 
     // A picker that fails hands over to the page's own file chooser.
@@ -148,6 +146,19 @@ test("Add photos or folders… takes the picker's files and folders; empty, canc
     await chooser.setFiles(path.join(photos, "orient-8.jpg"));
     assert.deepEqual((await waitFor(() => listed(page), (l) => l.length === 4)).slice(3), ["orient-8.jpg"]);
     assert.equal(await page.locator(".pictures-add-folder").count(), 1);
+
+    // Learnt once for the host's run: after a reload the page's own choosers stand in at once.
+    await page.unroute("**/qz/qz_pick_media");
+    const asked = [];
+    page.on("request", (r) => r.url().endsWith("/qz/qz_pick_media") && asked.push(r.url()));
+    await page.reload();
+    await pageShown(page);
+    await page.click(".new-zine");
+    await page.click(".start-zine");
+    await page.locator(".pictures-add-folder").waitFor();
+    const [again] = await Promise.all([page.waitForEvent("filechooser"), page.click(".pictures-add")]);
+    assert.equal(again.isMultiple(), true);
+    assert.deepEqual(asked, []);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
@@ -189,7 +200,7 @@ test("with Match one style, fewer than three photos in all are added as they are
     );
     await page.click(".pictures-add");
     const few = /Need at least 3 photos to compare, so they were added as they are\./;
-    assert.ok((await saidSoon(page, few)).some((s) => few.test(s)));
+    await saidSoon(page, few);
     // The PDF's page first, then the pictures.
     assert.deepEqual((await waitFor(() => listed(page), (l) => l.length === 5)).slice(3), ["Flyer.jpg", "d.jpg"]);
   } finally {

@@ -7,7 +7,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { start } from "./harness.mjs";
+import { saidSoon, start } from "./harness.mjs";
 
 let app;
 let page;
@@ -225,8 +225,7 @@ test("a packaged build says updates come with the system and asks for nothing mo
   page.on("request", seen);
   try {
     await page.evaluate(() => window.QZ.update(true));
-    await page.waitForFunction(() => document.querySelector(".toast span")?.textContent !== "Checking for updates…");
-    assert.equal(await page.textContent(".toast span"), "Quirefold is updated with your system's packages.");
+    await saidSoon(page, "Quirefold is updated with your system's packages.");
   } finally {
     page.off("request", seen);
   }

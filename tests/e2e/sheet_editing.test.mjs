@@ -3,7 +3,7 @@
 // undo keys, and the turned view's mirrored clicks.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { drawnZineDir, openDrawnZine, sharedApp, sideFrames, view, waitFor, zineWithPhotos } from "./harness.mjs";
+import { advance, drawnZineDir, openDrawnZine, pastPauses, sharedApp, sideFrames, view, waitFor, zineWithPhotos } from "./harness.mjs";
 
 const app = sharedApp();
 
@@ -12,12 +12,7 @@ const undoCount = async (page) => (await view(page, "undo")).undo;
 
 // The fixture: a landscape eight-page fold, four panels across and two down;
 // panel 2 is empty, 3 and 4 hold photos with the default crop.
-async function openZine() {
-  const opened = await openDrawnZine(app);
-  // Lets the checkpoint that opening may leave pending land first.
-  await opened.page.waitForTimeout(400);
-  return opened;
-}
+const openZine = () => openDrawnZine(app);
 
 async function cellOf(page, at, panel) {
   for (let row = 0; row < 2; row++) {
@@ -61,29 +56,33 @@ test("a photo carried from Pictures onto an empty frame fills it, its picture fo
   await page.close();
 });
 
-// Moves the pressed pointer in steps, `pause` ms apart, then releases it
-// `pause` ms after the last; answers the crop at the release and a moment later.
+// Moves the pressed pointer in steps, `pause` ms apart on the page's clock,
+// then releases it `pause` ms after the last; answers the crop at the release
+// and half a second later.
 async function dragCrop(page, p, { step, steps, pause }) {
   await page.mouse.move(p.x, p.y);
   await page.mouse.down();
   for (let i = 1; i <= steps; i++) {
+    await advance(page, pause);
     await page.mouse.move(p.x + i * step, p.y);
-    if (pause) await page.waitForTimeout(pause);
   }
+  await advance(page, pause);
   await page.mouse.up();
   const released = (await sideFrames(page))[3];
-  await page.waitForTimeout(500);
+  await advance(page, 500);
   return { released, later: (await sideFrames(page))[3] };
 }
 
+// One display frame between the fast steps; the slow ones pause past the
+// 70 ms within which a release still counts as moving.
 for (const c of [
   { name: "a slow release stops at once", step: 3, steps: 8, pause: 90, glides: false },
-  { name: "a fast release glides on", step: 16, steps: 6, pause: 0, glides: true },
+  { name: "a fast release glides on", step: 16, steps: 6, pause: 16, glides: true },
 ]) {
   test(`dragging a crop moves it as one undo step; ${c.name}`, async () => {
     const { page, at } = await openZine();
     const { col, row } = await cellOf(page, at, 3);
-    await page.waitForTimeout(400);
+    await pastPauses(page);
     const undoBefore = await undoCount(page);
     const x0 = (await sideFrames(page))[3].x ?? 0;
     const { released, later } = await dragCrop(page, at(col, row), c);
@@ -91,8 +90,8 @@ for (const c of [
     const glide = Math.abs((later.x ?? 0) - (released.x ?? 0));
     if (c.glides) assert.ok(glide > 0.002, `glided ${glide}`);
     else assert.equal(glide, 0);
-    assert.equal(await waitFor(() => undoCount(page), (n) => n > undoBefore), undoBefore + 1);
-    await page.waitForTimeout(300);
+    assert.equal(await undoCount(page), undoBefore + 1);
+    await pastPauses(page);
     assert.equal(await undoCount(page), undoBefore + 1);
     await page.close();
   });
@@ -135,7 +134,8 @@ test("a corner handle turns the photo by the pointer's angle; the undo keys take
   await page.mouse.up();
   const r1 = (await sideFrames(page))[3].r ?? 0;
   assert.ok(Math.abs(r1 - r0 - 30) < 4, `turned from ${r0} to ${r1}`);
-  await waitFor(() => undoCount(page), (n) => n > undoBefore);
+  await pastPauses(page);
+  assert.equal(await undoCount(page), undoBefore + 1);
 
   const cases = [
     { keys: "Control+z", message: /^Undone: /, r: r0 },

@@ -1,7 +1,7 @@
 // The shared signs: error banner, busy sign, short messages, questions.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { sharedApp } from "./harness.mjs";
+import { said, saidSoon, sharedApp } from "./harness.mjs";
 
 const app = sharedApp();
 
@@ -26,19 +26,24 @@ test("an uncaught error shows the red banner with its line, and a click removes 
   assert.equal(await page.textContent(".banner"), "Script error: lost in the background  (click to dismiss)");
 });
 
-// Watches every frame for the busy sign while `run` works in the page.
+// Whether the busy sign came into the page at all while `run` worked, and
+// in the 350 ms after, on the page's held clock; `run(signs, work)` gets
+// `work(ms)`, a job's work that takes `ms` on that clock.
 async function busySeen(page, run) {
   return page.evaluate(async (source) => {
-    let seen = false;
-    let watching = true;
-    const watch = () => {
-      if (document.querySelector(".busy")) seen = true;
-      if (watching) requestAnimationFrame(watch);
+    const clock = window.__QZ_CLOCK__;
+    clock.hold();
+    let seen = document.querySelector(".busy") !== null;
+    const watch = new MutationObserver(() => (seen ||= document.querySelector(".busy") !== null));
+    watch.observe(document.body, { childList: true, subtree: true });
+    const work = async (ms) => {
+      const done = new Promise((r) => clock.after(ms, r));
+      await clock.advance(ms);
+      await done;
     };
-    watch();
-    await (0, eval)(source)(window.__QZ_SIGNS__);
-    await new Promise((r) => setTimeout(r, 350));
-    watching = false;
+    await (0, eval)(source)(window.__QZ_SIGNS__, work);
+    await clock.advance(350);
+    watch.disconnect();
     return seen;
   }, run.toString());
 }
@@ -47,16 +52,15 @@ test("two quick jobs never show the busy sign; a long one does, a job asking for
   const page = await app.newPage();
   assert.ok(await page.evaluate(() => !!window.__QZ_SIGNS__), "a testing build");
   assert.equal(
-    await busySeen(page, async (s) => {
-      const wait = (ms) => new Promise((r) => setTimeout(r, ms));
-      await s.busyDo("One", () => wait(100));
-      await s.busyDo("Two", () => wait(100));
+    await busySeen(page, async (s, work) => {
+      await s.busyDo("One", () => work(100));
+      await s.busyDo("Two", () => work(100));
     }),
     false,
   );
   assert.equal(
-    await busySeen(page, async (s) => {
-      await s.busyDo("Slow work", () => new Promise((r) => setTimeout(r, 600)));
+    await busySeen(page, async (s, work) => {
+      await s.busyDo("Slow work", () => work(600));
     }),
     true,
   );
@@ -80,8 +84,8 @@ test("a second short message replaces the first at once", async () => {
     window.__QZ_SIGNS__.toast("First");
     window.__QZ_SIGNS__.toast("Second");
   });
-  await page.waitForSelector(".toast");
-  assert.deepEqual(await page.$$eval(".toast", (t) => t.map((e) => e.textContent)), ["Second"]);
+  await saidSoon(page, "Second");
+  assert.deepEqual(await said(page), ["Second"]);
 });
 
 test("files dropped with no zine open ask for a zine first; a bad project says why", async () => {
@@ -93,13 +97,21 @@ test("files dropped with no zine open ask for a zine first; a bad project says w
       window.dispatchEvent(new DragEvent("drop", { dataTransfer: dt, bubbles: true, cancelable: true }));
     }, files);
   await drop([["beach.jpg", "not really a picture"]]);
-  await page.waitForSelector(".toast");
-  assert.equal((await page.textContent(".toast")).trim(), "Start or open a zine first, then drop your pictures.");
+  await saidSoon(page, "Start or open a zine first, then drop your pictures.");
 
-  await drop([["broken.json", JSON.stringify({ name: "Odd", docs: [{ f: "origami", vi: 0, sides: [] }] })]]);
-  await page.waitForSelector(".zqb");
-  assert.equal((await page.textContent(".zqb p")).trim(), "Could not open project: unknown fold type origami");
-  await page.keyboard.press("Enter");
-  await page.waitForSelector(".zqb", { state: "detached" });
-  assert.equal(await page.$$eval(".zine-tab", (t) => t.length), 0, "nothing half-opened stays");
+  // A .json that is not a zine says why, whatever it holds.
+  for (const [name, text, reason] of [
+    ["broken.json", JSON.stringify({ name: "Odd", docs: [{ f: "origami", vi: 0, sides: [] }] }), "unknown fold type origami"],
+    ["package.json", JSON.stringify({ name: "quirefold", version: "0.1.0" }), "no sheets in file"],
+    ["list.json", "[1, 2]", "the file is not a zine"],
+    ["notes.json", "not json", "the file is not valid JSON"],
+  ]) {
+    await drop([[name, text]]);
+    await page.waitForSelector(".zqb");
+    const said = (await page.textContent(".zqb p")).trim();
+    assert.ok(said.startsWith(`Could not open project: ${reason}`), `${name}: ${said}`);
+    await page.keyboard.press("Enter");
+    await page.waitForSelector(".zqb", { state: "detached" });
+    assert.equal(await page.$$eval(".zine-tab", (t) => t.length), 0, "nothing half-opened stays");
+  }
 });

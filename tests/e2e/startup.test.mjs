@@ -14,15 +14,22 @@ async function freshPage(setup) {
   return { context, page, errors };
 }
 
+// The page's clock held from the start: the loading screen's limits and its
+// fade pass only when the test moves the clock on.
+const heldFromStart = (p) => p.addInitScript(() => (window.__QZ_HOLD_CLOCK__ = true));
+
 test("the loading screen covers the window, then goes and leaves the start page", async () => {
-  const { context, page, errors } = await freshPage();
+  const { context, page, errors } = await freshPage(heldFromStart);
   try {
     await page.goto(app.url, { waitUntil: "domcontentloaded" });
     // Static markup: it is there before the page's script has done anything.
     assert.equal((await page.textContent("#loading .loading-text")).trim(), "Opening Quirefold…");
-    await page.waitForSelector("#loading", { state: "detached", timeout: 15000 });
-    const shown = await page.evaluate(() => window.__QZ_SHOWN_MS__);
-    assert.ok(shown < 6000, `shown after ${shown} ms`);
+    // Ready, not timed out: it begins to go while the clock stands still.
+    await pageShown(page);
+    const [shown, now] = await page.evaluate(() => [window.__QZ_SHOWN_MS__, window.__QZ_CLOCK__.now()]);
+    assert.equal(shown, now);
+    await page.evaluate(() => window.__QZ_CLOCK__.advance(1000));
+    await page.waitForSelector("#loading", { state: "detached" });
     assert.ok(await page.isVisible("text=Start a Zine!"));
     assert.equal(await page.$$eval(".zine-tab", (t) => t.length), 0);
     assert.deepEqual(errors, []);
@@ -32,15 +39,22 @@ test("the loading screen covers the window, then goes and leaves the start page"
 });
 
 test("the loading screen goes after 6 s even when something it waits for never comes", async () => {
-  const { context, page } = await freshPage((p) =>
+  const { context, page } = await freshPage(async (p) => {
+    await heldFromStart(p);
     // A type face that never arrives keeps the fonts from ever being ready.
-    p.route("**/fonts/fraunces.woff2", () => {}),
-  );
+    await p.route("**/fonts/fraunces.woff2", () => {});
+  });
   try {
     await page.goto(app.url, { waitUntil: "domcontentloaded" });
+    // The global comes in the same turn as the loading screen's wait begins.
+    await page.waitForFunction(() => !!window.QZ);
+    const start = await page.evaluate(() => window.__QZ_CLOCK__.now());
+    await page.evaluate(() => window.__QZ_CLOCK__.advance(5999));
+    assert.equal(await page.evaluate(() => window.__QZ_SHOWN_MS__), undefined, "still waiting at 5999 ms");
+    await page.evaluate(() => window.__QZ_CLOCK__.advance(1));
     await pageShown(page);
-    const shown = await page.evaluate(() => window.__QZ_SHOWN_MS__);
-    assert.ok(shown >= 5900 && shown < 9000, `shown after ${shown} ms`);
+    assert.equal(await page.evaluate(() => window.__QZ_SHOWN_MS__), start + 6000);
+    await page.evaluate(() => window.__QZ_CLOCK__.advance(1000));
     await page.waitForSelector("#loading", { state: "detached" });
   } finally {
     await context.close();

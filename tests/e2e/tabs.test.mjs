@@ -2,22 +2,16 @@
 // reordering by real pointer drags and by keyboard, deleting with a question.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { sharedApp } from "./harness.mjs";
+import { recordMessages, saidSoon, sharedApp, waitFor } from "./harness.mjs";
 
 const app = sharedApp();
 
 const zineNames = (page) => page.$$eval(".zine-tab", (els) => els.map((e) => e.querySelector(".tab-name")?.textContent ?? e.querySelector("input")?.value));
 const sheetNames = (page) => page.$$eval(".sheet-tab", (els) => els.map((e) => e.querySelector(".tab-name")?.textContent ?? e.querySelector("input")?.value));
 
-// The page redraws after the event that changed it; give it a moment.
-async function settled(read, expected, ms = 3000) {
-  const end = Date.now() + ms;
-  let got = await read();
-  while (JSON.stringify(got) !== JSON.stringify(expected) && Date.now() < end) {
-    await new Promise((r) => setTimeout(r, 30));
-    got = await read();
-  }
-  assert.deepEqual(got, expected);
+// The page redraws after the event that changed it.
+async function settled(read, expected) {
+  assert.deepEqual(await waitFor(read, (got) => JSON.stringify(got) === JSON.stringify(expected)), expected);
 }
 
 async function startZine(page, name) {
@@ -32,10 +26,17 @@ async function startZine(page, name) {
   await page.waitForSelector(".sheet-canvas");
 }
 
+/** Waits until the tabs have slid into their places: a frame for a slide to begin, then none running. */
+async function tabsAtRest(page) {
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await page.waitForFunction(() =>
+    document.getAnimations().every((a) => !a.effect?.target?.closest?.(".sheet-tab, .zine-tab")),
+  );
+}
+
 /** Drags the sheet tab at `from` with the real pointer to the middle of the tab at `to`. */
 async function dragTab(page, from, to, { cancel } = {}) {
-  // Measure once the tabs have finished sliding into their places (170 ms).
-  await page.waitForTimeout(250);
+  await tabsAtRest(page);
   const a = await page.locator(".sheet-tab").nth(from).boundingBox();
   const b = await page.locator(".sheet-tab").nth(to).boundingBox();
   await page.mouse.move(a.x + a.width / 2, a.y + a.height / 2);
@@ -56,9 +57,12 @@ test("two zines as tabs; sheets added, renamed, dragged and deleted", async () =
   assert.match(await page.textContent(".sheet-title"), /^Beach · Eight-page mini · /);
 
   // A zine started without a name opens its name for editing.
+  // The tabs redrawing meanwhile (any engine action does it) keeps what was typed.
   await startZine(page);
   await page.waitForSelector(".zine-tab input.rename");
-  await page.keyboard.type("Second");
+  await page.keyboard.type("Sec");
+  await page.evaluate(() => window.__QZ_SHEETS__.run({ a: "settings.set", k: "upt", v: 1 }));
+  await page.keyboard.type("ond");
   await page.keyboard.press("Enter");
   await settled(() => zineNames(page), ["Beach", "Second"]);
   assert.equal(await page.getAttribute(".zine-tab.current", "title"), "Click to rename");
@@ -81,7 +85,7 @@ test("two zines as tabs; sheets added, renamed, dragged and deleted", async () =
   await page.waitForSelector(".sheet-tab input.rename");
   await page.keyboard.type("Nope");
   await page.keyboard.press("Escape");
-  await page.waitForTimeout(100);
+  await page.waitForSelector(".sheet-tab input.rename", { state: "detached" });
   await settled(() => sheetNames(page), ["Beach", "Sheet 2", "Sheet 3"]);
   await page.click(".sheet-tab.current");
   await page.fill(".sheet-tab input.rename", "  Cover  ");
@@ -97,7 +101,6 @@ test("two zines as tabs; sheets added, renamed, dragged and deleted", async () =
   // Released over itself, or cancelled with Escape: nothing moves.
   await dragTab(page, 1, 1);
   await dragTab(page, 1, 0, { cancel: true });
-  await page.waitForTimeout(100);
   await settled(() => sheetNames(page), ["Sheet 2", "Cover", "Sheet 3"]);
   // The sheets below follow the tabs.
   assert.deepEqual(
@@ -162,6 +165,7 @@ test("a sheet drawn at the screen's resolution; two-sided folds get side buttons
   const context = await app.browser.newContext({ viewport: { width: 1200, height: 900 }, deviceScaleFactor: 2 });
   try {
     const page = await context.newPage();
+    await page.addInitScript(recordMessages);
     await page.goto(app.url);
     await page.waitForFunction(() => typeof window.__QZ_SHOWN_MS__ === "number");
     await page.click(".start-a-zine");
@@ -179,8 +183,7 @@ test("a sheet drawn at the screen's resolution; two-sided folds get side buttons
 
     // The paper menu in the side panel changes the zine's paper and says so.
     await page.selectOption("#panel-paper", "A5");
-    await page.waitForSelector(".toast");
-    assert.equal((await page.textContent(".toast")).trim(), "The sheet is now A5.");
+    await saidSoon(page, "The sheet is now A5.");
     assert.match(await page.textContent(".sheet-title"), /^Gate · Gatefold · A5$/);
   } finally {
     await context.close();

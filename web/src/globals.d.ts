@@ -10,4 +10,13 @@ interface Window {
   __QZ_SHOWN_MS__?: number;
   /** Testing builds only: the shared signs, for the end-to-end tests. */
   __QZ_SIGNS__?: Record<string, unknown>;
+  /** Testing builds only: set before the page loads, its clock starts held. */
+  __QZ_HOLD_CLOCK__?: boolean;
+  /** Testing builds only: the page's clock, which a test may hold and move on. */
+  __QZ_CLOCK__?: {
+    hold(): void;
+    advance(ms: number): Promise<void>;
+    now(): number;
+    after(ms: number, fn: () => void): number;
+  };
 }

@@ -36,9 +36,12 @@ void carryMove(EditorState& ed, const SheetEvent& ev, Carrying& c, Effects& fx) 
   if (ev.over != "sheet") return;
   model::Zine* z = ed.currentZine();
   if (!z) return;
-  // The sheet under the pointer becomes current; the carry goes on.
+  // The sheet under the pointer becomes current; the carry goes on, and the
+  // selection, which lay on the other sheet, is let go.
   if (ev.sheet >= 0 && ev.sheet < static_cast<int>(z->sheets.size()) && ev.sheet != z->sa) {
     z->sa = ev.sheet;
+    ed.work.sel = {};
+    ed.work.hoverLine.reset();
     fx.panel = true;
   }
   Place p = currentPlace(ed, ev);

@@ -18,6 +18,13 @@ double number(const json& e, const char* key, double fallback) {
   return it->get<double>();
 }
 
+// A count or an index: range-checked before it becomes an int.
+int whole(const json& e, const char* key, int fallback) {
+  double v = number(e, key, fallback);
+  if (std::fabs(v) > 1e9) throw Error(tx("Argument {0} must be a whole number.", {key}));
+  return static_cast<int>(v);
+}
+
 bool flag(const json& e, const char* key) {
   auto it = e.find(key);
   return it != e.end() && it->is_boolean() && it->get<bool>();
@@ -34,7 +41,7 @@ SheetEvent readEvent(const json& e) {
   SheetEvent ev;
   ev.type = text(e, "t", "");
   if (ev.type.empty()) throw Error(tx("Argument {0} must be text.", {"t"}));
-  ev.sheet = static_cast<int>(number(e, "sheet", -1));
+  ev.sheet = whole(e, "sheet", -1);
   ev.W = number(e, "W", 0);
   ev.H = number(e, "H", 0);
   ev.k = number(e, "k", 1);
@@ -45,8 +52,8 @@ SheetEvent readEvent(const json& e) {
   ev.x2 = number(e, "x2", 0);
   ev.y2 = number(e, "y2", 0);
   ev.time = number(e, "time", 0);
-  ev.button = static_cast<int>(number(e, "button", 0));
-  ev.clicks = static_cast<int>(number(e, "clicks", 1));
+  ev.button = whole(e, "button", 0);
+  ev.clicks = whole(e, "clicks", 1);
   ev.shift = flag(e, "shift");
   ev.alt = flag(e, "alt");
   ev.ctrl = flag(e, "ctrl");

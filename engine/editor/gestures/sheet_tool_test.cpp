@@ -38,6 +38,15 @@ EditorState gatefold() {
   return ed;
 }
 
+// The gatefold with a second, empty sheet after it; the first is current.
+EditorState twoSheets() {
+  EditorState ed = gatefold();
+  model::Random rnd("xyz");
+  ed.addSheet({}, rnd);
+  ed.activate(0);
+  return ed;
+}
+
 Frame& frame(EditorState& ed, int panel) {
   return ed.currentZine()->sheets[0].sides[0].frames[static_cast<size_t>(panel)];
 }
@@ -109,10 +118,7 @@ TEST(SheetTool, CarriesAPhotoOutOfItsFrame) {
 }
 
 TEST(SheetTool, CarriesAPhotoToAnotherSheet) {
-  EditorState ed = gatefold();
-  model::Random rnd("xyz");
-  ed.addSheet({}, rnd);
-  ed.activate(0);
+  EditorState ed = twoSheets();
   drive(ed, {at("down", 150, 420), at("move", 400, 420)});
   SheetEvent over = at("move", 750, 420);
   over.sheet = 1;
@@ -125,6 +131,24 @@ TEST(SheetTool, CarriesAPhotoToAnotherSheet) {
   EXPECT_EQ(z.sheets[1].sides[0].frames[2].id, "p1");
   EXPECT_EQ(z.sheets[0].sides[0].frames[0].id, "");
   EXPECT_EQ(ed.work.sel, (Selection{2, "", -1}));
+}
+
+// The selection lies on the current sheet: carried over another, it is let go
+// rather than pointing into the new sheet's panels.
+TEST(SheetTool, CarryingOverAnotherSheetLetsTheSelectionGo) {
+  EditorState ed = twoSheets();
+  drive(ed, {at("down", 150, 420), at("up", 150, 420)});
+  ASSERT_TRUE(ed.work.sel.isPart());
+  SheetEvent carry = at("carry", 750, 420);
+  carry.photo = "p2";
+  carry.over = "sheet";
+  carry.sheet = 1;
+  handle(ed, carry);
+  carry.type = "up";
+  carry.over = "none";
+  handle(ed, carry);
+  EXPECT_EQ(ed.currentZine()->sa, 1);
+  EXPECT_TRUE(ed.work.sel.empty());
 }
 
 TEST(SheetTool, ReleasedOutsideAnyFrameNothingChanges) {

@@ -2,6 +2,7 @@
 // unfinished job's words. Quick work never flashes it: it waits 250 ms
 // after the first job starts, unless a job asks for it at once.
 import { signal } from "@preact/signals";
+import * as clock from "../platform/clock";
 
 export interface BusyJob {
   say(message: string): void;
@@ -15,15 +16,15 @@ interface Running {
 
 const jobs = signal<Running[]>([]);
 const showing = signal(false);
-let timer = 0;
+let timer: number | null = null;
 let nextId = 1;
 
 const SHOW_AFTER_MS = 250;
 
 function settle(): void {
   if (jobs.value.length === 0) {
-    window.clearTimeout(timer);
-    timer = 0;
+    clock.cancel(timer);
+    timer = null;
     showing.value = false;
   }
 }
@@ -33,14 +34,14 @@ export function busy(message: string, now = false): BusyJob {
   const id = nextId++;
   jobs.value = [...jobs.value, { id, message }];
   if (now || showing.value) {
-    window.clearTimeout(timer);
-    timer = 0;
+    clock.cancel(timer);
+    timer = null;
     showing.value = true;
-  } else if (!timer) {
-    timer = window.setTimeout(() => {
-      timer = 0;
+  } else if (timer === null) {
+    timer = clock.after(SHOW_AFTER_MS, () => {
+      timer = null;
       if (jobs.value.length > 0) showing.value = true;
-    }, SHOW_AFTER_MS);
+    });
   }
   let done = false;
   return {

@@ -64,6 +64,8 @@ function DiagramSide(props: { fold: string; vi: number; side: number; ratio: num
       ctx.clearRect(0, 0, canvas.width, canvas.height);
       ctx.scale(2, 2);
       paint(ctx, drawList({ what: "diagram", fold, vi, side, ratio, width: DIAGRAM_WIDTH }));
+      // What the canvas shows, for whoever must know the drawing is done.
+      canvas.dataset.drawn = `${fold} ${vi} ${ratio}`;
       markFirstDrawing();
     });
     return () => {

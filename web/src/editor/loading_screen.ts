@@ -2,13 +2,14 @@
 // script runs. It goes once the page can be shown whole: fonts ready, the
 // modules' start-up jobs settled, two frames painted and the start page's
 // pictures decoded; never later than 6 s, whatever is still waiting.
+import * as clock from "../platform/clock";
 import { startupJobsSettled } from "./startup_jobs";
 
 const MOST_MS = 6000;
 const PICTURES_MOST_MS = 1500;
 const FADE_MS = 400;
 
-const wait = (ms: number) => new Promise<void>((r) => window.setTimeout(r, ms));
+const wait = (ms: number) => new Promise<void>((r) => clock.after(ms, r));
 
 const twoFrames = () =>
   new Promise<void>((r) => requestAnimationFrame(() => requestAnimationFrame(() => r())));
@@ -30,7 +31,7 @@ export async function dismissLoading(startPage: () => ParentNode): Promise<void>
   })();
   await Promise.race([ready.catch((e: unknown) => console.warn("loading screen:", e)), wait(MOST_MS)]);
   screen.classList.add("gone");
-  window.__QZ_SHOWN_MS__ = performance.now();
+  window.__QZ_SHOWN_MS__ = clock.now();
   await wait(FADE_MS);
   screen.remove();
 }

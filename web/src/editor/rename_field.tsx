@@ -1,5 +1,7 @@
 // A name edited where it stands: Enter or leaving the field keeps a new,
-// non-empty name (trimmed); Escape puts the old one back.
+// non-empty name (trimmed); Escape puts the old one back. The field is the
+// typist's alone once shown: the tabs redraw whenever the engine changes
+// (a checkpoint, a save), and a redraw must not put the old name back.
 import { useLayoutEffect, useRef } from "preact/hooks";
 
 export function RenameField(props: {
@@ -10,9 +12,11 @@ export function RenameField(props: {
 }) {
   const ref = useRef<HTMLInputElement>(null);
   const finished = useRef(false);
+  const fit = (input: HTMLInputElement) => (input.size = Math.max(4, input.value.length + 1));
   useLayoutEffect(() => {
     const input = ref.current;
     if (!input) return;
+    fit(input);
     input.focus();
     input.select();
   }, []);
@@ -29,10 +33,9 @@ export function RenameField(props: {
       type="text"
       class="rename"
       aria-label={props.label}
-      value={props.value}
-      size={Math.max(4, props.value.length + 1)}
+      defaultValue={props.value}
       spellcheck={false}
-      onInput={(e) => (e.currentTarget.size = Math.max(4, e.currentTarget.value.length + 1))}
+      onInput={(e) => fit(e.currentTarget)}
       onKeyDown={(e) => {
         // Keys typed into the name are the name's alone.
         e.stopPropagation();

@@ -1,6 +1,7 @@
 // Short messages: one line at the foot of the window, each replacing the last.
 import { signal } from "@preact/signals";
 import { Tx } from "../i18n/tx";
+import * as clock from "../platform/clock";
 
 interface ToastAction {
   label: string;
@@ -14,19 +15,16 @@ interface Shown {
 }
 
 const shown = signal<Shown | null>(null);
-let timer = 0;
+let timer: number | null = null;
 let nextId = 1;
 
 export function toast(text: string, action?: ToastAction): void {
-  window.clearTimeout(timer);
+  clock.cancel(timer);
   const id = nextId++;
   shown.value = { text, action, id };
-  timer = window.setTimeout(
-    () => {
-      if (shown.value?.id === id) shown.value = null;
-    },
-    action ? 6000 : 2200,
-  );
+  timer = clock.after(action ? 6000 : 2200, () => {
+    if (shown.value?.id === id) shown.value = null;
+  });
 }
 
 export function ToastHost() {

@@ -12,7 +12,7 @@ import { dialogOpen, typing } from "../editor/focus";
 import { carryFromPictures, checkpoint } from "../editor/gestures/sheet_input";
 import { toast } from "../editor/toast";
 import { Tx } from "../i18n/tx";
-import { pickMedia } from "../platform/exports";
+import { noMediaPicker, pickMedia } from "../platform/exports";
 import { type InFile } from "./intake";
 
 // A press on a thumbnail becomes a carry once it has moved this far, so a
@@ -33,7 +33,7 @@ export const picked = signal<string[]>([]);
 let anchor: string | null = null;
 // Once the host's picker has failed, the page's own choosers stand in, the
 // folder one beside the other.
-const ownChoosers = signal(false);
+const ownChoosers = signal(noMediaPicker());
 // A press that became a carry must not also count as a click.
 let carried = false;
 

@@ -91,9 +91,38 @@ interface MediaRecord {
   rel?: string;
 }
 
+// Serve mode has no media picker. Once the host has failed to show one it is
+// not asked again while it runs (its token names the run), not even after a
+// reload, so the page's own choosers stand in from the first click.
+const NO_PICKER = "qzNoPicker";
+const hostRun = () => window.__QZ_TOKEN__ ?? "";
+
+/** Whether this run of the host is known to have no media picker that works. */
+export function noMediaPicker(): boolean {
+  try {
+    return sessionStorage.getItem(NO_PICKER) === hostRun();
+  } catch {
+    return false;
+  }
+}
+
+function rememberNoPicker(): void {
+  try {
+    sessionStorage.setItem(NO_PICKER, hostRun());
+  } catch {
+    // Not kept: the next page asks once again.
+  }
+}
+
 /** Photos and folders chosen in the media picker, one disk file each; null when cancelled. */
 export async function pickMedia(): Promise<DiskFile[] | null> {
-  const got = await qz<MediaRecord[] | null>("qz_pick_media");
+  let got: MediaRecord[] | null;
+  try {
+    got = await qz<MediaRecord[] | null>("qz_pick_media");
+  } catch (e) {
+    rememberNoPicker();
+    throw e;
+  }
   if (!Array.isArray(got)) return null;
   return got.map((r) => {
     const f = new DiskFile(r.path, r.size, r.mtime);

@@ -6,6 +6,7 @@ import { dispatch, run } from "../../api/actions";
 import { pointer, view } from "../../api/engine";
 import { revision } from "../../api/revision";
 import { imageKey } from "../../draw/canvas_painter";
+import * as clock from "../../platform/clock";
 import { qz } from "../../platform/qz";
 import { menuOpen, openMenu, type MenuItem } from "../context_menu";
 import { dialogOpen, typing } from "../focus";
@@ -78,10 +79,8 @@ let menuAt = { x: 0, y: 0 };
 
 /** Records an undo step for whatever changed since the last one. */
 export function checkpoint(label?: string): void {
-  if (checkpointTimer !== null) {
-    clearTimeout(checkpointTimer);
-    checkpointTimer = null;
-  }
+  clock.cancel(checkpointTimer);
+  checkpointTimer = null;
   let answer: { step?: boolean; pictures?: boolean };
   try {
     answer = dispatch(label ? { a: "checkpoint", label, now: Date.now() } : { a: "checkpoint", now: Date.now() });
@@ -94,16 +93,16 @@ export function checkpoint(label?: string): void {
 
 /** The checkpoint 250 ms after the last user action anywhere in the window. */
 export function checkpointSoon(): void {
-  if (checkpointTimer !== null) clearTimeout(checkpointTimer);
-  checkpointTimer = window.setTimeout(function due() {
+  clock.cancel(checkpointTimer);
+  checkpointTimer = clock.after(CHECKPOINT_MS, function due() {
     // Never in the middle of a gesture: the whole drag is one step.
     if (pressed) {
-      checkpointTimer = window.setTimeout(due, CHECKPOINT_MS);
+      checkpointTimer = clock.after(CHECKPOINT_MS, due);
       return;
     }
     checkpointTimer = null;
     checkpoint();
-  }, CHECKPOINT_MS);
+  });
 }
 
 function sheetsArea(): HTMLElement | null {
@@ -175,7 +174,7 @@ function send(event: Record<string, unknown>, clientX?: number, clientY?: number
   }
   let answer: PointerAnswer;
   try {
-    answer = pointer<PointerAnswer>({ sheet: target, time: performance.now(), turned: viewTurned.value, ...at, ...event });
+    answer = pointer<PointerAnswer>({ sheet: target, time: clock.now(), turned: viewTurned.value, ...at, ...event });
   } catch (e) {
     toast(e instanceof Error ? e.message : String(e));
     return null;
@@ -193,13 +192,13 @@ let followTimer: number | null = null;
 
 function follow(now: boolean): void {
   if (!now) {
-    followTimer ??= window.setTimeout(() => {
+    followTimer ??= clock.after(FOLLOW_MS, () => {
       followTimer = null;
       revision.value++;
-    }, FOLLOW_MS);
+    });
     return;
   }
-  if (followTimer !== null) clearTimeout(followTimer);
+  clock.cancel(followTimer);
   followTimer = null;
   revision.value++;
 }
@@ -281,11 +280,11 @@ function pickMenu(id: string): void {
 
 /** After the last crop change (on the sheet or from the panel) the photo's overflow hides again. */
 export function settleSoon(): void {
-  if (settleTimer !== null) clearTimeout(settleTimer);
-  settleTimer = window.setTimeout(() => {
+  clock.cancel(settleTimer);
+  settleTimer = clock.after(SETTLE_MS, () => {
     settleTimer = null;
     send({ t: "settle" });
-  }, SETTLE_MS);
+  });
 }
 
 function startDrift(): void {
@@ -293,13 +292,13 @@ function startDrift(): void {
   const step = () => {
     driftFrame = null;
     const a = send({ t: "frame" });
-    if (a?.drift && driftFrame === null) driftFrame = requestAnimationFrame(step);
+    if (a?.drift && driftFrame === null) driftFrame = clock.nextFrame(step);
   };
-  driftFrame = requestAnimationFrame(step);
+  driftFrame = clock.nextFrame(step);
 }
 
 function stopDrift(): void {
-  if (driftFrame !== null) cancelAnimationFrame(driftFrame);
+  clock.cancel(driftFrame);
   driftFrame = null;
 }
 
@@ -315,7 +314,7 @@ function twoFingers(sheet: number, phase: "begin" | "change" | "end"): void {
 /** Fingers: one acts as the mouse, a second turns the press into a two-finger pinch. */
 function fingerDown(sheet: number, e: PointerEvent): boolean {
   if (e.pointerType !== "touch") return false;
-  lastTouch = performance.now();
+  lastTouch = clock.now();
   fingers.set(e.pointerId, { x: e.clientX, y: e.clientY });
   if (fingers.size === 2) {
     if (pressed) {
@@ -331,7 +330,7 @@ function fingerDown(sheet: number, e: PointerEvent): boolean {
 
 function fingerMove(e: PointerEvent): boolean {
   if (e.pointerType !== "touch" || !fingers.has(e.pointerId)) return false;
-  lastTouch = performance.now();
+  lastTouch = clock.now();
   fingers.set(e.pointerId, { x: e.clientX, y: e.clientY });
   if (touchPinch === null) return false;
   twoFingers(touchPinch, "change");
@@ -340,7 +339,7 @@ function fingerMove(e: PointerEvent): boolean {
 
 function fingerUp(e: PointerEvent): boolean {
   if (e.pointerType !== "touch") return false;
-  lastTouch = performance.now();
+  lastTouch = clock.now();
   if (touchPinch !== null && fingers.has(e.pointerId)) {
     twoFingers(touchPinch, "end");
     fingers.delete(e.pointerId);
@@ -417,7 +416,7 @@ interface GestureLike extends UIEvent {
 function gestureAt(sheet: number, e: Event): void {
   const g = e as GestureLike;
   e.preventDefault();
-  if (performance.now() - lastTouch < GESTURE_AFTER_TOUCH_MS) return;
+  if (clock.now() - lastTouch < GESTURE_AFTER_TOUCH_MS) return;
   const phase = e.type === "gesturestart" ? "begin" : e.type === "gestureend" ? "end" : "change";
   gesturePinch = phase !== "end";
   send({ t: "pinch", phase, scale: g.scale || 1, alt: g.altKey }, g.clientX, g.clientY, sheet);
