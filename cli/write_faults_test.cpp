@@ -292,7 +292,7 @@ TEST_F(WriteFaults, FullDiskSaysSoAndKeepsThePreviousFiles) {
     EXPECT_EQ(added.status, 1) << when << ": " << added.output;
     EXPECT_NE(added.output.find(std::strerror(ENOSPC)), std::string::npos) << when << ": " << added.output;
     checkZine(zine, had, "add on " + when);
-    Ran exported = run({"export", zine.string(), "-o", out.string(), "--dpi", "150"});
+    Ran exported = run({"export", zine.string(), "-o", out.string(), "--dpi", "300"});
     EXPECT_EQ(exported.status, 1) << when << ": " << exported.output;
     EXPECT_NE(exported.output.find(std::strerror(ENOSPC)), std::string::npos) << when << ": " << exported.output;
     EXPECT_EQ(changes(before, snapshot(disk)), "") << when;

@@ -7,13 +7,14 @@
 
 #include "engine/error.h"
 #include "native/heif_image.h"
+#include "tests/fuzz/picture_limit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
     qf::native::HeifFile file(std::span(data, size));
     for (int i = 0; i < std::min(file.images(), 4); ++i) {
       try {
-        file.image(i);
+        file.image(i, qf::fuzz::maxMegapixels);
       } catch (const qf::Error&) {
       }
     }

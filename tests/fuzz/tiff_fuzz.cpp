@@ -7,6 +7,7 @@
 
 #include "engine/error.h"
 #include "native/tiff_pages.h"
+#include "tests/fuzz/picture_limit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Intake takes at most a few dozen pages; more only repeats the same work.
     for (int i = 0; i < std::min(file.directories(), 8); ++i) {
       try {
-        file.page(i);
+        file.page(i, qf::fuzz::maxMegapixels);
       } catch (const qf::Error&) {
       }
     }
