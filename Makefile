@@ -75,6 +75,7 @@ bench: build
 	node bench/redraw_page.mjs $(NATIVE)/host/quirefold
 	node bench/crop_drag.mjs $(NATIVE)/host/quirefold
 	node bench/intake_page.mjs $(NATIVE)/host/quirefold
+	node bench/store_save.mjs $(NATIVE)/host/quirefold
 
 clean:
 	rm -rf build

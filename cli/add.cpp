@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <span>
@@ -161,35 +162,63 @@ WriteFailure writeFailure(const fs::path& file, int err) {
 }
 
 // Where the kept files and their records go, and what has been said. Every
-// file kept in p/ is listed in zine.json before the next file given is read,
-// so that a run stopped at any moment leaves no photo listed nowhere.
+// photo kept in p/ is listed in zine.json at once, before anything else is
+// read or made, so that a run stopped at any moment leaves at most the one
+// photo being listed unlisted, and a failure to list it removes it.
 class Adder {
  public:
   Adder(model::Zine& zine, fs::path manifestFile, std::vector<pictures::HeldPhoto>& held, fs::path keep, double dpi,
         bool allPages, double maxMegapixels, std::ostream& out)
       : zine_(zine), manifestFile_(std::move(manifestFile)), held_(held), keep_(std::move(keep)), dpi_(dpi),
         allPages_(allPages), maxMegapixels_(maxMegapixels), out_(out), rnd_(randomChars(32)) {
-    for (const model::Photo& p : zine_.bank) ids_.insert(p.id);
+    for (const model::Photo& p : zine_.bank) {
+      ids_.insert(p.id);
+      entries_[p.id] = model::photoJson(p).dump();
+    }
   }
 
-  // Writes zine.json when photos were kept since it was last written; `last`
+  // Writes zine.json when a photo was kept since it was last written; `last`
   // flushes it to the disk. When it cannot be written, the photos it would
   // have listed are removed again and WriteFailure says why.
   void commit(bool last) {
     if (unlisted_.empty() && !(last && unflushed_)) return;
     files::ReplaceOptions options;
     options.flush = last;
-    const std::string text = model::manifestJson(zine_, nowMs()).dump();
-    if (int err = files::replaceFile(manifestFile_.string(), std::string_view(text), options)) {
+    if (int err = files::replaceFile(manifestFile_.string(), [this](int fd) { return writeManifest(fd); }, options)) {
       for (const auto& [kept, id] : unlisted_) {
         unlink(kept.c_str());
         std::erase_if(zine_.bank, [&id](const model::Photo& p) { return p.id == id; });
+        entries_.erase(id);
       }
       unlisted_.clear();
       throw writeFailure(manifestFile_, err);
     }
     unlisted_.clear();
     unflushed_ = !last;
+  }
+
+  // Writes the manifest as model::manifestJson(zine_).dump() would, with the
+  // Pictures entries made once each: zine.json is written again for every
+  // photo kept, and the entries (thumbnails in them) are most of its bytes.
+  int writeManifest(int fd) {
+    std::vector<model::Photo> bank = std::move(zine_.bank);
+    zine_.bank.clear();
+    nlohmann::json shell = model::manifestJson(zine_, nowMs());
+    zine_.bank = std::move(bank);
+    const std::string mark = "\"qf-bank-" + rnd_.chars(24) + "\"";
+    shell["bank"] = mark.substr(1, mark.size() - 2);
+    const std::string text = shell.dump();
+    const size_t at = text.find(mark);
+    int err = files::writeAll(fd, text.data(), at);
+    for (size_t i = 0; i < zine_.bank.size() && !err; ++i) {
+      err = files::writeAll(fd, i == 0 ? "[" : ",", 1);
+      const std::string& entry = entries_.at(zine_.bank[i].id);
+      if (!err) err = files::writeAll(fd, entry.data(), entry.size());
+    }
+    if (!err && zine_.bank.empty()) err = files::writeAll(fd, "[", 1);
+    if (!err) err = files::writeAll(fd, "]", 1);
+    if (!err) err = files::writeAll(fd, text.data() + at + mark.size(), text.size() - at - mark.size());
+    return err;
   }
 
   size_t added() const { return added_; }
@@ -251,9 +280,11 @@ class Adder {
     unlisted_.emplace_back(keep_ / kept, record.id);
     model::Photo entry = pictures::bankEntry(record);
     entry.f = kept.string();
+    entries_[entry.id] = model::photoJson(entry).dump();
     zine_.bank.push_back(std::move(entry));
     held_.push_back({name, bytes.size()});
     ++added_;
+    commit(false);
   }
 
   void addPicture(const Found& f, const std::vector<std::uint8_t>& bytes, const std::string& type) {
@@ -349,6 +380,7 @@ class Adder {
   std::ostream& out_;
   model::Random rnd_;
   std::set<std::string> ids_;  // every photo's id in the zine, the new ones included
+  std::map<std::string, std::string> entries_;  // each Pictures entry as written, by id
   std::vector<std::pair<fs::path, std::string>> unlisted_;  // kept in p/ since zine.json was written, with ids
   size_t added_ = 0;
   bool unflushed_ = false;  // zine.json written since it was last flushed to the disk
@@ -478,14 +510,8 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
   Adder adder(zine, manifestFile, held, keep, dpi, allPages, maxMegapixels, out);
   try {
     // The PDFs first, then the pictures, as the window adds them.
-    for (size_t i : sorted.pdfs) {
-      adder.add(present[i]);
-      adder.commit(false);
-    }
-    for (size_t i : sorted.pictures) {
-      adder.add(present[i]);
-      adder.commit(false);
-    }
+    for (size_t i : sorted.pdfs) adder.add(present[i]);
+    for (size_t i : sorted.pictures) adder.add(present[i]);
     if (sorted.skipped > 0) out << pictures::skippedMessage(sorted.skipped) << "\n";
     adder.commit(true);
   } catch (const WriteFailure& e) {

@@ -15,7 +15,9 @@
 
 #include "cli/cli.h"
 #include "cli/command_outcome.h"
+#include "engine/model/manifest.h"
 #include "native/local_time.h"
+#include "native/testing/file_view.h"
 #include "native/tiny_tiff.h"
 #include "native/zine_folder.h"
 
@@ -108,6 +110,13 @@ TEST_F(AddCommand, LinesAndStatusRunByRun) {
   EXPECT_NE(bank[0]["id"], bank[1]["id"]);
   EXPECT_EQ(bank[0]["d"].get<double>(), native::localTimeMs({2020, 2, 29, 23, 59, 58}));
   EXPECT_EQ(bank[1]["d"].get<double>(), native::localTimeMs({2021, 6, 5, 14, 3, 21}));
+
+  // Byte for byte what the manifest codec writes for the same zine.
+  const std::string text = qf::testing::slurp(zine_ / "zine.json");
+  model::Random rnd("again");
+  model::ReadOptions options;
+  options.rnd = &rnd;
+  EXPECT_EQ(text, model::manifestJson(model::readManifestText(text, options), json::parse(text)["saved"]).dump());
 
   native::ZineFolder drawn = native::readZineFolder(zine_.string());
   EXPECT_TRUE(drawn.problems.empty());

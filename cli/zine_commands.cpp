@@ -104,7 +104,7 @@ int runNew(const std::vector<std::string>& args, std::ostream& out, std::ostream
   json started = json::parse(engine.dispatch(json{{"a", "zine.start"}, {"fold", fold}, {"vi", 0}, {"paper", paper},
                                                   {"o", orientation}, {"name", haveName ? name : ""},
                                                   {"now", now}, {"rnd", rnd}}
-                                                 .dump()));
+                                                 .dump(-1, ' ', false, json::error_handler_t::replace)));
   if (started.contains("error")) {
     err << "quirefold new: " << started["error"].get<std::string>() << "\n";
     return 2;
@@ -171,7 +171,8 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   Engine engine;
   json opened = json::parse(engine.dispatch(
-      json{{"a", "zine.open"}, {"manifest", text}, {"now", nowMs()}, {"rnd", randomChars(24)}}.dump()));
+      json{{"a", "zine.open"}, {"manifest", text}, {"now", nowMs()}, {"rnd", randomChars(24)}}.dump(
+          -1, ' ', false, json::error_handler_t::replace)));
   if (opened.contains("error")) {
     err << opening << opened["error"].get<std::string>() << "\n";
     return 1;

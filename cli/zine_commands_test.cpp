@@ -88,7 +88,10 @@ TEST_F(ZineCommands, NewDefaultsToAFolderNamedAfterTheZine) {
   fs::current_path(dir_);
   Outcome made = run({"new", "--fold", "mini8", "--paper", "Letter", "--name", "a/b: .c"});
   Outcome unnamed = run({"new", "--fold", "french", "--paper", "A4"});
+  Outcome badBytes = run({"new", "--fold", "mini8", "--paper", "A4", "--name", "Caf\xE9"});
   fs::current_path(before);
+  ASSERT_EQ(badBytes.status, 0) << badBytes.err;
+  EXPECT_EQ(json::parse(read(dir_ / "Caf\xEF\xBF\xBD" / "zine.json"))["name"], "Caf\xEF\xBF\xBD");
   ASSERT_EQ(made.status, 0) << made.err;
   EXPECT_TRUE(fs::exists(dir_ / "a-b- .c" / "zine.json"));
   ASSERT_EQ(unnamed.status, 0) << unnamed.err;
@@ -124,6 +127,9 @@ TEST_F(ZineCommands, InfoOfBadFiles) {
       {R"({"docs":[{"f":"origami"}]})", "Could not open project: unknown fold type origami\n"},
       {R"({"docs":[]})", "Could not open project: no sheets in file\n"},
       {R"({"docs":[{"f":)", "Could not open project: the file is not valid JSON (at byte 15)\n"},
+      // Bytes that are not UTF-8 reach the engine as replacement characters, never an abort.
+      {"{\"docs\":[\xFF]}", "Could not open project: the file is not valid JSON (at byte 10)\n"},
+      {"{\"docs\":[{\"f\":\"mini\xFF\"}]}", "Could not open project: unknown fold type mini\xEF\xBF\xBD\n"},
   };
   for (const auto& c : cases) {
     std::ofstream(dir_ / "zine.json") << c.content;

@@ -33,6 +33,7 @@ const Tables& tables() {
     registerTextPanelActions(out.actions, out.views);
     registerPagePanelActions(out.actions, out.views);
     registerPicturesListActions(out.actions, out.views);
+    registerStoreActions(out.actions, out.views);
     return out;
   }();
   return t;

@@ -158,6 +158,16 @@ inline constexpr std::string_view kActionNames[] = {
     "pictures.remove",  // {ids, confirmed?}: answers {ask} while frames use them, else {done,
                         // removed, toast, selection, redraw}, one undo step
     "pictures.place",   // {id}: the photo into the selected part; answers {done, selection, redraw}
+
+    // The zine store (the page does the file work and keeps the clock).
+    "store.capture",  // {zine?, onDisk: [file names in p/]}: one save's capture; gives the zine
+                      // its lasting id at its first save; answers {zid, manifest (zine.json),
+                      // sig, write: [{id, f, type}] (the photo files not yet on disk), card
+                      // (card.json without its pictures), cardKey (the pictures need drawing
+                      // again when it differs from the last one's), cardPlan (th {width,
+                      // height} of side 0 of sheet 0, tc {side, panel, px, w, h} of its cover
+                      // page or null; null without sheets)}; the save is then told with
+                      // zine.saved {sig}
 };
 
 // Every view `view` answers, read-only. Held to the registered views as above.
@@ -207,6 +217,12 @@ inline constexpr std::string_view kViewNames[] = {
     "pictures.sig",        // changes exactly when pictures.list would answer differently
     "pictures.styleFew",   // {files}: with Match one style, what is said when files are too
                            // few to compare; empty when they are enough
+
+    "store.zines",     // [{key, zid, name, needs, empty, sig}] for every open zine, in tab order
+    "store.list",      // {folders: [{name, card|null}], now, open: [zid]}: {live, deleted: library
+                       // entries, purge: folders deleted 30 days ago (read the card again first)}
+    "store.tidy",      // {files, manifests}: the files of p/ that no manifest names
+    "store.freeName",  // {name, taken: [names]}: the name, or "… copy", "… copy 2", …
 
     // The shelf, the Projects page and zines brought in and out. Entries are the store
     // listing's library entries; tz is the local offset from UTC in minutes east.

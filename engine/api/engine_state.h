@@ -66,6 +66,8 @@ void registerFramePanelActions(Actions& actions, Views& views);
 void registerTextPanelActions(Actions& actions, Views& views);
 void registerPagePanelActions(Actions& actions, Views& views);
 void registerPicturesListActions(Actions& actions, Views& views);
+// The zine store's rules: saves, listing, tidying, free names (store_actions.cpp).
+void registerStoreActions(Actions& actions, Views& views);
 // One sheet event through the sheet tool; answers its effects.
 nlohmann::json pointerEvent(Engine::State& st, const nlohmann::json& event);
 

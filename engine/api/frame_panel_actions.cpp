@@ -6,7 +6,7 @@
 
 #include "engine/api/args.h"
 #include "engine/api/engine_state.h"
-#include "engine/editor/gestures/protect_crop.h"
+#include "engine/editor/gestures/frame_ops.h"
 #include "engine/editor/panel/frame_panel.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
@@ -105,15 +105,8 @@ void registerFramePanelActions(Actions& actions, Views& views) {
     Selected t = requirePart(c);
     if (t.part->id.empty()) throw Error(tx("This frame has no photo."));
     std::string field = stringArg(c.a, "field");
-    if (field.size() != 1 || !panel::setCropField(*t.part, field[0], numberArg(c.a, "value")))
+    if (field.size() != 1 || !editor::gestures::setCrop(c.st.editor, field[0], numberArg(c.a, "value")))
       throw Error(tx("Argument {0} must be z or r.", {"field"}));
-    const auto& sizes = c.st.editor.work.photoSizes;
-    auto it = sizes.find(t.part->id);
-    model::Rect box = model::frP(*t.sheet, t.at.side, t.at.panel, t.sheet->pw, t.sheet->ph, t.at.path);
-    editor::gestures::protectCrop(*t.part, box.w, box.h, it == sizes.end() ? 0 : it->second.w,
-                                  it == sizes.end() ? 0 : it->second.h);
-    // As on the sheet: the photo shows past its frame until the page settles it.
-    c.st.editor.work.active = true;
     c.answer["active"] = true;
     changed(c);
   };

@@ -6,11 +6,11 @@
 #include "engine/api/args.h"
 #include "engine/api/engine_state.h"
 #include "engine/editor/lists.h"
+#include "engine/editor/panel/font_menu.h"
 #include "engine/editor/panel/page_panel.h"
 #include "engine/editor/settings.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
-#include "engine/model/fonts.h"
 #include "engine/model/manifest.h"
 #include "engine/model/pour.h"
 
@@ -22,24 +22,6 @@ using model::Zine;
 namespace panel = editor::panel;
 
 namespace {
-
-// The switched-on faces, plus the one the spine already uses so the menu can
-// show it even after it was switched off.
-json fontMenu(const Engine::State& st, const std::string& using_) {
-  json out = json::array();
-  bool seen = false;
-  for (const std::string& family : editor::switchedOn(member(st.settings, "f"))) {
-    const model::FontFace* f = model::findFont(family);
-    if (!f) continue;
-    out.push_back({{"family", f->family}, {"label", model::fontLabel(*f)}});
-    seen = seen || f->family == using_;
-  }
-  if (!seen && !using_.empty()) {
-    const model::FontFace* f = model::findFont(using_);
-    out.push_back({{"family", using_}, {"label", f ? model::fontLabel(*f) : using_}});
-  }
-  return out;
-}
 
 // Sheets of a spine fold always carry their settings; should one ever lack
 // them, the section shows (and a first change stores) the plain defaults.
@@ -58,7 +40,7 @@ json pageView(const json&, const Engine::State& st) {
     model::Spine shown = s.spine ? *s.spine : missingSpine(st);
     out["spine"] = model::spineJson(shown);
     out["spineRanges"] = panel::spineRanges();
-    out["fonts"] = fontMenu(st, shown.font);
+    out["fonts"] = panel::fontMenu(editor::switchedOn(member(st.settings, "f")), shown.font);
   }
   return out;
 }

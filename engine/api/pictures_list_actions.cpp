@@ -60,11 +60,7 @@ void removePhotos(Act& c) {
                        {"button", tx("Remove")}};
     return;
   }
-  // Its own step, so that undo brings back exactly the photos and their frames.
-  c.st.editor.checkpoint();
-  pic::emptyFramesUsing(z, ids);
-  const std::vector<std::string> names = pic::removeFromPictures(z, ids);
-  c.st.editor.checkpoint(tx("remove photos"));
+  const std::vector<std::string> names = c.st.editor.removePictures(ids);
   c.answer["done"] = true;
   c.answer["removed"] = ids;
   c.answer["toast"] = pic::removedMessage(names);

@@ -13,6 +13,7 @@
 #include "engine/editor/gestures/sheet_tool.h"
 #include "engine/editor/gestures/text_ops.h"
 #include "engine/editor/lists.h"
+#include "engine/editor/panel/font_menu.h"
 #include "engine/editor/panel/text_panel.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
@@ -21,7 +22,7 @@ namespace qf::api {
 
 using nlohmann::json;
 namespace panel = editor::panel;
-using editor::gestures::faceLabel;
+using editor::panel::faceLabel;
 
 namespace {
 
@@ -66,15 +67,7 @@ json textView(const Engine::State& st) {
   out["text"] = i;
   out["header"] = tx("Text");
   out["line"] = panel::textHeaderLine(t.t);
-  json fonts = json::array();
-  bool listed = false;
-  for (const std::string& f : faces(st)) {
-    fonts.push_back({{"family", f}, {"label", faceLabel(f)}});
-    listed = listed || f == t.font;
-  }
-  // A face since switched off still shows as the text's own.
-  if (!listed && !t.font.empty()) fonts.push_back({{"family", t.font}, {"label", faceLabel(t.font)}});
-  out["fonts"] = fonts;
+  out["fonts"] = panel::fontMenu(faces(st), t.font);
   static const char* const names[] = {"Thin", "Light", "Regular", "Semibold", "Bold"};
   json weights = json::array();
   const auto& ws = panel::fontWeights();

@@ -6,6 +6,7 @@
 #include "engine/model/papers.h"
 #include "engine/model/pour.h"
 #include "engine/model/sig.h"
+#include "engine/pictures/pictures_list.h"
 
 namespace qf::editor {
 
@@ -267,6 +268,15 @@ std::optional<UndoHistory::Recorded> EditorState::changeFold(const std::string& 
   return checkpoint("Change fold");
 }
 
+std::vector<std::string> EditorState::removePictures(const std::set<std::string>& ids) {
+  Zine& z = cur();
+  checkpoint();
+  pictures::emptyFramesUsing(z, ids);
+  std::vector<std::string> names = pictures::removeFromPictures(z, ids);
+  checkpoint("remove photos");
+  return names;
+}
+
 void EditorState::switchZine(int zine) {
   if (!validIndex(zine, zines_.size())) throw Error(tx("No such zine."));
   if (zine != current_) {
@@ -351,6 +361,11 @@ const UndoHistory* EditorState::history(int zine) const {
 void EditorState::markSaved(int zine, const std::string& sig) {
   if (!validIndex(zine, zines_.size())) throw Error(tx("No such zine."));
   zines_[static_cast<size_t>(zine)].savedSig = sig;
+}
+
+void EditorState::setStoreId(int zine, const std::string& zid) {
+  if (!validIndex(zine, zines_.size())) throw Error(tx("No such zine."));
+  zines_[static_cast<size_t>(zine)].storeId = zid;
 }
 
 }  // namespace qf::editor

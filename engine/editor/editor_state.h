@@ -8,6 +8,7 @@
 // Every operation either does all it says or throws qf::Error having changed
 // nothing (the engine also works on a copy).
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,10 @@ class EditorState {
   // Nothing when the pages cannot go there.
   std::optional<UndoHistory::Recorded> changeFold(const std::string& fold, int vi, char o,
                                                   const model::Spine& fresh);
+  // Removes photos from the current zine's Pictures as one undo step, so that
+  // undo brings back exactly the photos and their frames: the frames that use
+  // them are emptied first. Answers the removed photos' names.
+  std::vector<std::string> removePictures(const std::set<std::string>& ids);
 
   void switchZine(int zine);
   void closeZine(int zine);
@@ -91,6 +96,8 @@ class EditorState {
   void renameZine(const std::string& name);
   void land(bool startPage);
   void markSaved(int zine, const std::string& sig);
+  // The zine's lasting id in the store, given at its first save.
+  void setStoreId(int zine, const std::string& zid);
 
   // Undo. Each open zine has its own history, made when it opens and dropped
   // when its tab closes. A checkpoint without a current zine does nothing.

@@ -23,6 +23,11 @@ std::string underDir(const char* base, const char* leaf) {
   return (std::filesystem::path(base) / "quirefold" / leaf).string();
 }
 
+std::int64_t steadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 Application::Application(ApplicationOptions options) : options_(std::move(options)), scheme_(bridge_) {}
@@ -30,6 +35,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
 Application::~Application() {
   for (guint source : signalSources_) g_source_remove(source);
   if (watchdog_) g_source_remove(watchdog_);
+  if (quitTimer_) g_source_remove(quitTimer_);
   window_.reset();
   if (context_) g_object_unref(context_);
   if (app_) g_object_unref(app_);
@@ -189,14 +195,27 @@ void Application::quit() {
 
 void Application::quitRequested() {
   if (window_ && window_->alive() && window_->pageReady()) {
+    // The page saves its zines and answers with qz_quit; one that falls
+    // silent for too long is not waited for.
     events_.emit("qz-menu", "quit");
+    quitWait_.start(steadyMs());
+    if (!quitTimer_) quitTimer_ = g_timeout_add(1000, onQuitWait, this);
     return;
   }
   // No window, or a page still loading: nothing can be unsaved yet.
   quit();
 }
 
+gboolean Application::onQuitWait(gpointer self) {
+  auto* a = static_cast<Application*>(self);
+  if (!a->quitWait_.overAt(steadyMs())) return G_SOURCE_CONTINUE;
+  a->quitTimer_ = 0;
+  a->quit();
+  return G_SOURCE_REMOVE;
+}
+
 void Application::commandAnswered(const std::string& command, const Response& response) {
+  quitWait_.pageCalled(steadyMs());
   if (command == "qz_pending" && window_) window_->pageStarted();
   if (options_.smoke != ApplicationOptions::Smoke::Off) smokeStep(command, response);
 }

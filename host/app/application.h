@@ -13,6 +13,7 @@
 #include "host/app/app_scheme.h"
 #include "host/app/main_window.h"
 #include "host/app/page_events.h"
+#include "host/app/quit_wait.h"
 #include "host/bridge/app_state.h"
 #include "host/bridge/bridge.h"
 
@@ -49,6 +50,7 @@ class Application {
   static void onQueryEnd(GtkApplication*, gpointer self);
   static gboolean onSignal(gpointer self);
   static gboolean onWatchdog(gpointer self);
+  static gboolean onQuitWait(gpointer self);
 
   void ensureWindow();
   void quit();
@@ -72,6 +74,8 @@ class Application {
   bool relaunch_ = false;
   int exitCode_ = 0;
   guint watchdog_ = 0;
+  QuitWait quitWait_;
+  guint quitTimer_ = 0;
   std::vector<guint> signalSources_;
 };
 

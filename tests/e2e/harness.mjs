@@ -10,7 +10,7 @@ import { fileURLToPath } from "node:url";
 import { after, before } from "node:test";
 import { chromium } from "playwright-core";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 
 function findBinary() {
   if (process.env.QUIREFOLD_BIN) return process.env.QUIREFOLD_BIN;
@@ -40,24 +40,43 @@ function waitForUrl(child, ms) {
   });
 }
 
-/**
- * Starts the program (with `env` added to its environment) and a browser. Answers {url, origin, store, browser,
- * errors (the pages' uncaught errors), exited (the program's end), newPage(),
- * close()}; newPage() opens the program's page in a new context
- * and waits until the loading screen has gone.
- */
-export async function start({ env } = {}) {
+/** Starts `quirefold serve` on a free port over the store folder `store`; answers {child, url} once it listens. */
+export async function serve(store, env) {
   const bin = findBinary();
   if (!fs.existsSync(bin)) throw new Error(`${bin} is missing: run make build first`);
-  const store = fs.mkdtempSync(path.join(os.tmpdir(), "quirefold-e2e-"));
   const child = spawn(bin, ["serve", "--port", "0", "--store", store], {
     stdio: ["ignore", "pipe", "pipe"],
     env: env ? { ...process.env, ...env } : process.env,
   });
+  try {
+    return { child, url: await waitForUrl(child, 15000) };
+  } catch (e) {
+    child.kill("SIGKILL");
+    throw e;
+  }
+}
+
+/**
+ * Starts the program (with `env` added to its environment, and `store` as its
+ * zine store instead of a fresh temporary folder) and a browser. Answers {url, origin, store, browser,
+ * errors (the pages' uncaught errors), exited (the program's end), newPage(),
+ * close()}; newPage() opens the program's page in a new context
+ * and waits until the loading screen has gone.
+ */
+export async function start({ env, store: given } = {}) {
+  // A store folder the caller gives stays the caller's to remove.
+  const store = given ?? fs.mkdtempSync(path.join(os.tmpdir(), "quirefold-e2e-"));
+  const removeStore = () => given || fs.rmSync(store, { recursive: true, force: true });
+  let child, url;
+  try {
+    ({ child, url } = await serve(store, env));
+  } catch (e) {
+    removeStore();
+    throw e;
+  }
   const exited = new Promise((r) => child.once("exit", (code, signal) => r(code ?? signal)));
   let browser;
   try {
-    const url = await waitForUrl(child, 15000);
     browser = await chromium.launch({ executablePath: "/usr/bin/chromium", headless: true });
     const origin = new URL(url).origin;
     const errors = [];
@@ -81,14 +100,14 @@ export async function start({ env } = {}) {
       await browser.close().catch(() => {});
       child.kill("SIGTERM");
       await new Promise((r) => (child.exitCode !== null ? r() : child.once("exit", r)));
-      fs.rmSync(store, { recursive: true, force: true });
+      removeStore();
     }
 
     return { url, origin, store, browser, errors, exited, newPage, close };
   } catch (e) {
     await browser?.close().catch(() => {});
     child.kill("SIGTERM");
-    fs.rmSync(store, { recursive: true, force: true });
+    removeStore();
     throw e;
   }
 }
@@ -195,6 +214,8 @@ export async function openWithPhotos(page, manifest, photos) {
       await hooks.run({ a: "page.land", start: false });
       for (const [id, url] of Object.entries(photos)) {
         const blob = await (await fetch(url)).blob();
+        // The store keeps the photo's file as intake would have.
+        hooks.keepFile(id, blob);
         hooks.setPhotoImage(id, "f", await createImageBitmap(blob));
       }
     },

@@ -22,14 +22,15 @@ import { engineTranslations, startTranslations } from "./i18n/start_translations
 import { Tx } from "./i18n/tx";
 import { qz, startPlatform } from "./platform/qz";
 import { installGlobal } from "./qz_global";
+import { startStore } from "./store/start_store";
 
 function baseName(path: string): string {
   const parts = path.split("/").filter(Boolean);
   return parts.length ? parts[parts.length - 1] : path;
 }
 
-// Nothing is kept unsaved yet (the store comes later), so leaving needs no
-// question and saves nothing.
+// The platform has had the open zines saved (or the user waved a failed
+// save through) before it asks for this.
 function quit() {
   qz("qz_quit").catch((e: unknown) => console.warn("qz_quit:", e));
 }
@@ -48,6 +49,7 @@ async function start() {
   if (!root) throw new Error("The page has no #app element.");
   render(<App />, root);
   watchDrops();
+  startupJob(startStore());
   startPlatform({
     // Opening zine files comes later; until then say so for each waiting path.
     open: (path) => toast(Tx("Can't open {0} yet.", baseName(path))),

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/editor/gestures/protect_crop.h"
+#include "engine/editor/panel/frame_panel.h"
 #include "engine/i18n/tx.h"
 #include "engine/model/split_frames.h"
 #include "engine/pictures/pictures_list.h"
@@ -129,6 +131,18 @@ bool joinPart(EditorState& ed) {
   if (!t.frame || ed.work.sel.path.empty()) return false;
   std::string parent = model::frJoin(*t.frame, ed.work.sel.path);
   ed.work.sel.path = model::frFirstLeaf(*t.frame, parent);
+  return true;
+}
+
+bool setCrop(EditorState& ed, char field, double value) {
+  Target t = selected(ed);
+  if (!t.part || t.part->id.empty() || !panel::setCropField(*t.part, field, value)) return false;
+  const model::Sheet& s = *ed.currentSheet();
+  model::Rect box = model::frP(s, s.shownSide, ed.work.sel.panel, s.pw, s.ph, ed.work.sel.path);
+  auto size = ed.work.photoSizes.find(t.part->id);
+  bool known = size != ed.work.photoSizes.end();
+  protectCrop(*t.part, box.w, box.h, known ? size->second.w : 0, known ? size->second.h : 0);
+  ed.work.active = true;
   return true;
 }
 

@@ -30,6 +30,12 @@ bool cropButton(EditorState& ed, const std::string& op, double w, double h);
 // text or a part throws without an open zine.
 bool select(EditorState& ed, const Selection& sel);
 
+// A crop slider ('z' zoom, 'r' turn, clamped to its range) on the selected
+// part's photo, the crop protected after as on the sheet; the photo shows
+// past its frame until the page settles it (the active flag). False when no
+// photo is selected or the field is neither.
+bool setCrop(EditorState& ed, char field, double value);
+
 // The menu for the selected part: [{id, label, destructive?} | {separator: true}].
 nlohmann::json frameMenu(EditorState& ed);
 // Runs a menu item by id (copy, paste, remove, splitX, splitY, join).

@@ -3,6 +3,7 @@
 #include "engine/editor/gestures/frame_ops.h"
 #include "engine/editor/gestures/text_ops.h"
 #include "engine/editor/gestures/tool_states.h"
+#include "engine/editor/panel/font_menu.h"
 
 namespace qf::editor::gestures {
 
@@ -79,7 +80,7 @@ void key(EditorState& ed, const SheetEvent& ev, const ToolContext& cx, Effects& 
     // ↑ and ↓ on a text step through the type faces.
     std::string face = stepTextFace(ed, cx.fonts, dy > 0 ? 1 : -1);
     if (face.empty()) return;
-    fx.toast = faceLabel(face);
+    fx.toast = panel::faceLabel(face);
     fx.changed = fx.redraw = fx.panel = true;
     return;
   }

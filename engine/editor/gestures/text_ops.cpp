@@ -3,7 +3,6 @@
 #include "engine/editor/panel/text_panel.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
-#include "engine/model/fonts.h"
 #include "engine/model/geometry.h"
 
 namespace qf::editor::gestures {
@@ -64,11 +63,6 @@ std::string stepTextFace(EditorState& ed, const std::vector<std::string>& faces,
   std::string next = panel::stepFont(t->font, faces, dir);
   if (!next.empty()) t->font = next;
   return next;
-}
-
-std::string faceLabel(const std::string& family) {
-  const model::FontFace* f = model::findFont(family);
-  return f ? model::fontLabel(*f) : family;
 }
 
 }  // namespace qf::editor::gestures

@@ -26,8 +26,4 @@ bool deleteText(EditorState& ed);
 // changed) when no text is selected or no face is switched on.
 std::string stepTextFace(EditorState& ed, const std::vector<std::string>& faces, int dir);
 
-// How a face is named in menus and messages: its label, or the family as
-// written for a face the catalogue does not know.
-std::string faceLabel(const std::string& family);
-
 }  // namespace qf::editor::gestures

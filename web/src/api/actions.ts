@@ -5,8 +5,9 @@
 // The menus, the keys, the side panel and the windows all go through `run`.
 // `dispatch` is for the paths that must not redraw everything on every
 // call: the sheet's pointer path (its checkpoints) and the photos' sizes
-// told while painting; each raises `revision` itself when its answer says
-// something changed.
+// told while painting, each raising `revision` itself when its answer says
+// something changed; and for the start's two loads (the translations, the
+// settings), which come before there is anything to redraw.
 import { dispatch, type Action } from "./engine";
 import { revision } from "./revision";
 import { absorb } from "./settings";

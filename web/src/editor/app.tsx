@@ -13,6 +13,8 @@ import { SheetsView } from "./sheets_view";
 import { StartPage } from "./start_page";
 import { ToastHost } from "./toast";
 import { ZineTabs } from "./zine_tabs";
+import { SaveStatus } from "../store/save_status";
+import { saveIfNew } from "../store/save_clock";
 import { land, startPageShown, tabsView } from "./zines";
 
 function TopBar() {
@@ -24,6 +26,7 @@ function TopBar() {
         title={Tx("Start page")}
         onClick={() => {
           closeModal();
+          saveIfNew();
           land();
         }}
       >
@@ -35,6 +38,7 @@ function TopBar() {
       </button>
       <ZineTabs />
       <span class="spacer" />
+      <SaveStatus />
       <button type="button" class="topbar-button settings-button" onClick={openSettings}>
         <span class="gear" aria-hidden="true">
           ⚙

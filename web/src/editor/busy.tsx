@@ -58,6 +58,11 @@ export function busy(message: string, now = false): BusyJob {
   };
 }
 
+/** Whether the sign shows: some loading work is under way that others should not compete with. */
+export function busyShowing(): boolean {
+  return showing.value && jobs.value.length > 0;
+}
+
 /** Runs `work` as one job of the busy sign. */
 export async function busyDo<T>(message: string, work: () => T | Promise<T>): Promise<T> {
   const job = busy(message);

@@ -21,6 +21,16 @@ export function showError(reason: unknown, line?: number): void {
   shown.value = describeError(messageOf(reason), line);
 }
 
+/** Shows a finished text in the banner (a failure the user must see that is not a script error). */
+export function showBanner(text: string): void {
+  shown.value = text;
+}
+
+/** Takes the banner away if it still shows `text`. */
+export function clearBanner(text: string): void {
+  if (shown.value === text) shown.value = null;
+}
+
 export function watchErrors(): void {
   window.addEventListener("error", (e) => {
     // The browser's own message carries an "Uncaught" prefix; the error's does not.

@@ -8,6 +8,7 @@ import { effect } from "@preact/signals";
 import { run } from "../api/actions";
 import { view } from "../api/engine";
 import { revision } from "../api/revision";
+import { keepFile } from "../pictures/kept_files";
 import { onPhotoChange, paintRequest, setPhotoImage, setPhotoPending, setPhotoSize } from "./photo_images";
 import { askForFaces, facesOf } from "./text_fonts";
 
@@ -236,6 +237,6 @@ function watchZine(): void {
 if (window.__QZ_TESTING__ === true) {
   Object.assign(window, {
     __QZ_SHEET_DRAWS__: draws,
-    __QZ_SHEETS__: { setPhotoImage, setPhotoSize, setPhotoPending, run, markSheet, drawNow },
+    __QZ_SHEETS__: { setPhotoImage, setPhotoSize, setPhotoPending, keepFile, run, markSheet, drawNow },
   });
 }

@@ -5,6 +5,15 @@ import { Tx } from "../i18n/tx";
 import { closeModal } from "./modal";
 import { focusTabLater, scrollSideways, Tab } from "./tab_row";
 import { enter, renameRequest, startPageShown, tabsView } from "./zines";
+import { closeZine } from "../store/close_zine";
+import { indexOfKey } from "../store/save_state";
+
+// The store decides first: it saves the zine, or keeps it open when that failed.
+async function closeTab(key: string): Promise<void> {
+  if (!(await closeZine(key))) return;
+  const i = indexOfKey(key);
+  if (i >= 0) await run({ a: "zine.close", zine: i });
+}
 
 export function ZineTabs() {
   const t = tabsView();
@@ -46,7 +55,7 @@ export function ZineTabs() {
               setEditing(i);
             }
           }}
-          onClose={() => void run({ a: "zine.close", zine: i })}
+          onClose={() => void closeTab(z.key)}
           onMove={(from, to) => void run({ a: "zine.move", from, to })}
           focusAt={(i2) => focusTabLater(row, i2)}
         />

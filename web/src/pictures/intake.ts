@@ -15,6 +15,7 @@ import { heifFiles } from "./decoders/heif";
 import { pdfPages } from "./decoders/pdf";
 import { tiffFiles } from "./decoders/tiff";
 import { scaledFile } from "./encoder";
+import { keepFile } from "./kept_files";
 import { fitted } from "./picture_work";
 
 const THUMB_PX = 240;
@@ -243,12 +244,35 @@ async function addRun(zine: string, files: InFile[], say: (added: number) => voi
     if (k % PICTURES_AT_ONCE === 0) await nextTask();
     const id = answer.ids[k];
     const d = decodedOnes[k];
+    keepFile(id, d.file);
     setPhotoSize(id, d.w, d.h);
     setPhotoImage(id, "f", pictureOf(d.file));
     if (d.thumb) setPhotoImage(id, "t", d.thumb);
     if (answer.previews[k]) queuePreview({ id, file: d.file, w: d.w, h: d.h });
   }
   return decodedOnes.length;
+}
+
+/**
+ * A photo read back from the store: its file is kept and drawn from as a
+ * fresh one's is, its stored thumbnail stands in until the encoder has
+ * measured it, and its preview is made in the background.
+ */
+export async function takeStoredPhoto(id: string, file: File, thumb?: string): Promise<void> {
+  keepFile(id, file);
+  keptSizes.set(id, file.size);
+  setPhotoImage(id, "f", pictureOf(file));
+  if (thumb) setPhotoImage(id, "t", pictureOf(thumb));
+  let d: Decoded;
+  try {
+    d = await decode(file);
+  } catch {
+    return; // it draws as a missing photo, as one that failed to load does
+  }
+  if (d.w <= 0 || d.h <= 0) return;
+  setPhotoSize(id, d.w, d.h);
+  if (!thumb && d.thumb) setPhotoImage(id, "t", d.thumb);
+  queuePreview({ id, file, w: d.w, h: d.h });
 }
 
 // A HEIF, TIFF or PDF file goes in by itself; PDF pages go in as each is

@@ -5,13 +5,13 @@
 import { Tx } from "../i18n/tx";
 import { qz, qzRaw } from "./qz";
 
-interface Stat {
+export interface Stat {
   size: number;
   mtime: number;
   dir: boolean;
 }
 
-interface Entry extends Stat {
+export interface Entry extends Stat {
   name: string;
 }
 

@@ -1,0 +1,107 @@
+// The zine store: saving on its own 3 s after the last change, opening again
+// after a reload, refusing a save over another window's, and coping with a
+// store that cannot be written. The store's clock is held and moved by hand.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { test } from "node:test";
+import { newZinePage, root, sharedApp, view, waitFor } from "./harness.mjs";
+import { advance, content, hold, run, saved, waitStatus, zidOf, zineWithWork } from "./store_steps.mjs";
+
+const app = sharedApp();
+
+const photos = path.join(root, "tests/fixtures/photos");
+const folder = (zid) => path.join(app.store, zid);
+const readJson = (file) => JSON.parse(fs.readFileSync(file, "utf8"));
+
+test("a zine is saved once it has been still for 3 s, and a reload opens it as it was", async () => {
+  const page = await zineWithWork(app, "Beach day");
+  await waitStatus(page, "pending");
+  await advance(page, 2000);
+  assert.equal(await zidOf(page), "", "nothing is written before 3 s of stillness");
+  // A change restarts the wait.
+  await run(page, { a: "zine.rename", name: "Beach days" });
+  await advance(page, 2000);
+  assert.equal(await zidOf(page), "");
+  await advance(page, 2000);
+  await saved(page);
+  await waitStatus(page, "ok");
+
+  const zid = await zidOf(page);
+  assert.match(zid, /^z[0-9a-z]+$/);
+  const stored = readJson(path.join(folder(zid), "zine.json"));
+  assert.equal(stored.id, zid);
+  assert.equal(stored.name, "Beach days");
+  const card = readJson(path.join(folder(zid), "card.json"));
+  assert.equal(card.n, "Beach days");
+  assert.equal(card.inf.pics, 2);
+  assert.match(card.th, /^data:image\/jpeg;base64,/);
+  assert.match(card.tc, /^data:image\/jpeg;base64,/);
+  // The photos' files are the bytes that came in.
+  const files = stored.bank.map((p) => p.f).sort();
+  assert.deepEqual(fs.readdirSync(path.join(folder(zid), "p")).sort(), files);
+  const jpeg = stored.bank.find((p) => p.type === "image/jpeg");
+  assert.deepEqual(fs.readFileSync(path.join(folder(zid), "p", jpeg.f)), fs.readFileSync(path.join(photos, "orient-1.jpg")));
+
+  // A second save writes no photo again.
+  const photoTimes = files.map((f) => fs.statSync(path.join(folder(zid), "p", f)).mtimeMs);
+  await run(page, { a: "zine.rename", name: "Beach" });
+  await advance(page, 4000);
+  await saved(page);
+  assert.equal(readJson(path.join(folder(zid), "zine.json")).name, "Beach");
+  assert.deepEqual(files.map((f) => fs.statSync(path.join(folder(zid), "p", f)).mtimeMs), photoTimes);
+
+  const before = await content(page);
+  await page.reload();
+  await page.waitForSelector(".sheet-canvas");
+  await waitStatus(page, "ok");
+  assert.deepEqual(await content(page), before);
+  assert.equal(await zidOf(page), zid);
+  // Its photos are there to draw again.
+  const sizes = await waitFor(
+    () => page.evaluate(() => Object.keys(window.__QZ_PHOTO_SIZES__())),
+    (ids) => ids.length === 2,
+  );
+  assert.deepEqual(sizes.sort(), before.bank.map((p) => p.id).sort());
+});
+
+test("the same zine in two windows: the second save is refused and overwrites nothing", async () => {
+  const first = await zineWithWork(app, "Shared");
+  await advance(first, 4000);
+  await saved(first);
+  const zid = await zidOf(first);
+  const second = await app.newPage();
+  await hold(second);
+  assert.equal(await second.evaluate((zid) => window.__QZ_STORE__.open(zid), zid), true);
+  await second.evaluate(() => window.__QZ_SHEETS__.run({ a: "page.land", start: false }));
+
+  await run(first, { a: "zine.rename", name: "Shared by the first" });
+  await advance(first, 4000);
+  await saved(first);
+  assert.equal(readJson(path.join(folder(zid), "zine.json")).name, "Shared by the first");
+  const kept = fs.readFileSync(path.join(folder(zid), "zine.json"));
+  const keptCard = fs.readFileSync(path.join(folder(zid), "card.json"));
+
+  await run(second, { a: "zine.rename", name: "Shared by the second" });
+  await advance(second, 4000);
+  await waitStatus(second, "bad");
+  assert.match(await second.getAttribute(".save-status", "title"), /changed in another window or on disk/);
+  assert.match(await second.textContent(".banner"), /^Could not save: this zine was changed in another window or on disk/);
+  assert.deepEqual(fs.readFileSync(path.join(folder(zid), "zine.json")), kept);
+  assert.deepEqual(fs.readFileSync(path.join(folder(zid), "card.json")), keptCard);
+  // The second window keeps its changes in memory.
+  assert.equal((await content(second)).name, "Shared by the second");
+  assert.deepEqual(fs.readdirSync(folder(zid)).filter((f) => f.endsWith(".qz-tmp")), []);
+});
+
+test("closing an empty new zine leaves no folder; a named one is kept", async () => {
+  const page = await newZinePage(app);
+  await hold(page);
+  await page.keyboard.press("Escape"); // the new name's field
+  await advance(page, 4000);
+  await waitStatus(page, "ok");
+  const zid = await zidOf(page);
+  assert.ok(fs.existsSync(folder(zid)));
+  assert.equal(await page.evaluate(() => window.__QZ_STORE__.close((window.__QZ_VIEW__("store.zines"))[0].key)), true);
+  assert.ok(!fs.existsSync(folder(zid)));
+});
