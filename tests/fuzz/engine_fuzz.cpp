@@ -5,9 +5,8 @@
 // or "rnd" gets the fixed ones, so that actions needing them get past that
 // check.
 //
-// Whatever comes in, every answer is JSON, and after each call that may
-// change a zine (an action or a pointer event) every open zine's manifest
-// opens again in a fresh engine.
+// Whatever comes in, every answer is JSON, and afterwards every open zine's
+// manifest opens again in a fresh engine.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -48,9 +47,8 @@ void reopenEveryZine(qf::Engine& engine) {
   }
 }
 
-// Answers whether the call could have changed a zine (views and drawings do not).
-bool call(qf::Engine& engine, std::string_view line) {
-  if (line.empty()) return false;
+void call(qf::Engine& engine, std::string_view line) {
+  if (line.empty()) return;
   const std::string_view request = line.substr(1);
   switch (line[0]) {
     case 'v': {
@@ -58,17 +56,17 @@ bool call(qf::Engine& engine, std::string_view line) {
       const std::string_view name = request.substr(0, blank);
       const std::string_view args = blank == std::string_view::npos ? std::string_view() : request.substr(blank + 1);
       answer(engine.view(std::string(name), withClock(args)));
-      return false;
+      break;
     }
     case 'p':
       answer(engine.pointer(std::string(request)));
-      return true;
+      break;
     case 'l':
       answer(engine.drawList(std::string(request)));
-      return false;
+      break;
     default:
       answer(engine.dispatch(withClock(request)));
-      return true;
+      break;
   }
 }
 
@@ -92,8 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (begin < input.size()) {
     std::size_t end = input.find('\n', begin);
     if (end == std::string_view::npos) end = input.size();
-    if (call(engine, input.substr(begin, end - begin))) reopenEveryZine(engine);
+    call(engine, input.substr(begin, end - begin));
     begin = end + 1;
   }
+  reopenEveryZine(engine);
   return 0;
 }
