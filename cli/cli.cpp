@@ -7,6 +7,7 @@
 #include "cli/add.h"
 #include "cli/export.h"
 #include "cli/render.h"
+#include "cli/store_list.h"
 #include "cli/zine_commands.h"
 #include "engine/api/engine.h"
 #include "engine/model/decimal_text.h"
@@ -92,6 +93,8 @@ std::string cliUsage() {
          "  quirefold export ZINE -o OUT.pdf [--dpi D] [--sheet N]... [--fit] [--bleed MM]\n"
          "      Write the export PDF: every side of the sheets (all unless given) at D dpi\n"
          "      (200 unless given); --fit fits each side inside the printable area.\n"
+         "  quirefold store list [--json] [--store DIR]\n"
+         "      List the zines kept in the store: name, id, sheets, pages, last saved.\n"
          "  ZINE is a zine folder or its zine.json; sheets, sides and pages count from 1.\n";
 }
 
@@ -106,6 +109,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (sub == "add") return runAdd(args, out, err);
   if (sub == "render") return runRender(args, out, err);
   if (sub == "export") return runExport(args, out, err);
+  if (sub == "store") return runStore(args, out, err);
   bool asJson = false;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--json") {

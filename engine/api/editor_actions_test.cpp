@@ -220,6 +220,11 @@ TEST(EditorActions, TheSelectionStaysWithItsSheet) {
       {"another sheet shown", {{"a", "sheet.activate"}, {"sheet", 0}}, nullptr, "Trip"},
       {"the other side shown", {{"a", "side.show"}, {"sheet", 0}, {"side", 0}}, nullptr, "Trip"},
       {"the fold changed", {{"a", "zine.refold"}, {"fold", "accordion"}, {"vi", 0}, {"o", "l"}}, nullptr, "Trip"},
+      {"another zine opened", {{"a", "zine.open"}, {"manifest", {{"docs", {{{"name", "Other"}, {"f", "mini8"}}}}}}},
+       nullptr, "Other"},
+      {"the new sheet undone", {{"a", "undo"}}, nullptr, "Trip"},
+      {"the selected frame split (its new part)", {{"a", "frame.split"}, {"dir", "x"}}, {{"panel", 3}, {"path", "1"}},
+       "Sheet 2"},
   };
   for (const Case& c : cases) {
     Engine e;

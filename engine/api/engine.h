@@ -111,7 +111,7 @@ inline constexpr std::string_view kActionNames[] = {
     "undo",          // answers {toast: "Undone: …", sheet, side?, redraw}, or nothing more when
                      // there is no step
     "redo",          // as undo, "Redone: …"
-    "frame.select",  // {panel, path?} | {text} | {}: answers {done, selection}
+    "frame.select",  // {panel, path?} | {text} | {}: answers {done, selection, redraw}
 
     // The selected frame part; each answers {done, selection, redraw}, done false
     // (nothing changed) when it does not apply.
@@ -221,7 +221,8 @@ inline constexpr std::string_view kViewNames[] = {
     "store.zines",     // [{key, zid, name, needs, empty, sig}] for every open zine, in tab order
     "store.list",      // {folders: [{name, card|null}], now, open: [zid]}: {live, deleted: library
                        // entries, purge: folders deleted 30 days ago (read the card again first)}
-    "store.tidy",      // {files, manifests}: the files of p/ that no manifest names
+    "store.tidy",      // {files: [{name, mtime}], manifests, saved}: the files of p/ that no
+                       // manifest names, among those older than the opened manifest's saved
     "store.freeName",  // {name, taken: [names]}: the name, or "… copy", "… copy 2", …
 
     // The shelf, the Projects page and zines brought in and out. Entries are the store

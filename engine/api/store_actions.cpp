@@ -95,10 +95,16 @@ json listView(const json& args, const Engine::State&) {
 }
 
 json tidyView(const json& args, const Engine::State&) {
+  const json& files = member(args, "files");
+  if (!files.is_array()) throw Error(tx("Argument {0} must be a list.", {"files"}));
+  std::vector<store::PhotoFileOnDisk> onDisk;
+  for (const json& f : files)
+    if (f.is_object() && f.contains("name") && f["name"].is_string() && f.contains("mtime") && f["mtime"].is_number())
+      onDisk.push_back({f["name"].get<std::string>(), f["mtime"].get<long long>()});
   const json& manifests = member(args, "manifests");
   std::vector<json> list;
   if (manifests.is_array()) list.assign(manifests.begin(), manifests.end());
-  return store::filesToTidy(stringList(args, "files"), list);
+  return store::filesToTidy(onDisk, list, static_cast<long long>(numberArg(args, "saved")));
 }
 
 json freeNameView(const json& args, const Engine::State&) {

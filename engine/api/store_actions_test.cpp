@@ -111,9 +111,13 @@ TEST(StoreActions, ListTidyAndFreeNameViews) {
   EXPECT_EQ(list["deleted"], json::array());
   EXPECT_EQ(list["purge"], (json{"zold2"}));
 
+  auto file = [](const char* name, long long mtime) { return json{{"name", name}, {"mtime", mtime}}; };
   json tidy = view(e, "store.tidy",
-                   {{"files", {"a.jpg", "b.jpg", "c.png", "d.gif"}},
-                    {"manifests", {{{"bank", {{{"f", "a.jpg"}}}}}, {{"bank", {{{"f", "c.png"}}}}}, "broken"}}});
+                   {{"files", {file("a.jpg", 10), file("b.jpg", 10), file("c.png", 10), file("d.gif", 99),
+                               file("e.gif", 100), file("f.gif", 500)}},
+                    {"manifests", {{{"bank", {{{"f", "a.jpg"}}}}}, {{"bank", {{{"f", "c.png"}}}}}, "broken"}},
+                    {"saved", 100}});
+  // Files newer than the opened manifest may be another window's save under way.
   EXPECT_EQ(tidy, (json{"b.jpg", "d.gif"}));
 
   EXPECT_EQ(view(e, "store.freeName", {{"name", "Trip"}, {"taken", {"trip"}}}), "Trip copy");

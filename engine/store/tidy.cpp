@@ -6,7 +6,8 @@ namespace qf::store {
 
 using nlohmann::json;
 
-std::vector<std::string> filesToTidy(const std::vector<std::string>& files, const std::vector<json>& manifests) {
+std::vector<std::string> filesToTidy(const std::vector<PhotoFileOnDisk>& files, const std::vector<json>& manifests,
+                                     long long saved) {
   std::set<std::string> named;
   for (const json& m : manifests) {
     if (!m.is_object()) continue;
@@ -16,8 +17,8 @@ std::vector<std::string> filesToTidy(const std::vector<std::string>& files, cons
       if (p.is_object() && p.contains("f") && p["f"].is_string()) named.insert(p["f"].get<std::string>());
   }
   std::vector<std::string> out;
-  for (const std::string& f : files)
-    if (!named.count(f)) out.push_back(f);
+  for (const PhotoFileOnDisk& f : files)
+    if (!named.count(f.name) && f.mtime < saved) out.push_back(f.name);
   return out;
 }
 

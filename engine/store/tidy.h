@@ -8,8 +8,17 @@
 
 namespace qf::store {
 
+struct PhotoFileOnDisk {
+  std::string name;
+  long long mtime = 0;  // ms since 1970
+};
+
 // The files of `p/` that neither the zine's manifest nor any of its versions'
-// manifests name (bank entries' `f`). Manifests that are not objects name nothing.
-std::vector<std::string> filesToTidy(const std::vector<std::string>& files, const std::vector<nlohmann::json>& manifests);
+// manifests name (bank entries' `f`), among those written before `saved`, the
+// opened manifest's capture time. A newer file may belong to a save under way
+// in another window whose manifest has not landed yet: it waits for the next
+// opening. Manifests that are not objects name nothing.
+std::vector<std::string> filesToTidy(const std::vector<PhotoFileOnDisk>& files,
+                                     const std::vector<nlohmann::json>& manifests, long long saved);
 
 }  // namespace qf::store

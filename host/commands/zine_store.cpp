@@ -9,10 +9,9 @@
 #include <optional>
 #include <system_error>
 
-#include <glib.h>
-
 #include "host/commands/file_error.h"
 #include "host/commands/make_folders.h"
+#include "native/store_root.h"
 
 namespace qf::host {
 namespace {
@@ -39,7 +38,7 @@ bool strictlyInside(const std::filesystem::path& inner, const std::filesystem::p
 
 std::filesystem::path storeRootPath(const AppState& state) {
   if (!state.store.empty()) return state.store;
-  return std::filesystem::path(g_get_user_data_dir()) / "quirefold" / "Zines";
+  return native::defaultStoreRoot();
 }
 
 std::filesystem::path storeRoot(const AppState& state) {

@@ -235,6 +235,33 @@ test("a packaged build says updates come with the system and asks for nothing mo
   assert.equal(typeof stored, "number", "the time of the check is kept");
 });
 
+// For `addInitScript`: the page's clock held from its first line, and every
+// command the page sends noted as it is sent.
+function heldAndNoted() {
+  window.__QZ_HOLD_CLOCK__ = true;
+  const send = window.fetch.bind(window);
+  window.__QZ_SENT__ = [];
+  window.fetch = (what, init) => {
+    window.__QZ_SENT__.push(String(what instanceof Request ? what.url : what));
+    return send(what, init);
+  };
+}
+
+test("the quiet update check comes 2.5 s after start-up, and not when it is switched off", async () => {
+  for (const [settings, checks] of [[null, 1], [{ upa: false }, 0]]) {
+    const quiet = await app.newPage(async (p) => {
+      await p.addInitScript(heldAndNoted);
+      if (settings) await p.addInitScript((s) => localStorage.setItem("qz", JSON.stringify(s)), settings);
+    });
+    const checked = () => quiet.evaluate(() => window.__QZ_SENT__.filter((u) => u.endsWith("/qz/qz_update_check")).length);
+    await quiet.evaluate(() => window.__QZ_CLOCK__.advance(2499));
+    assert.equal(await checked(), 0, "not yet");
+    await quiet.evaluate(() => window.__QZ_CLOCK__.advance(1));
+    assert.equal(await checked(), checks, JSON.stringify(settings));
+    await quiet.close();
+  }
+});
+
 test("menu ids run their table entry; an unknown id does nothing", async () => {
   const fresh = await app.newPage();
   const menu = (id) => fresh.evaluate((id) => window.dispatchEvent(new CustomEvent("qz-menu", { detail: id })), id);

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { test } from "node:test";
-import { newZinePage, root, sharedApp, view, waitFor } from "./harness.mjs";
+import { newZinePage, root, sharedApp, start, view, waitFor } from "./harness.mjs";
 import { advance, content, hold, run, saved, waitStatus, zidOf, zineWithWork } from "./store_steps.mjs";
 
 const app = sharedApp();
@@ -104,4 +104,107 @@ test("closing an empty new zine leaves no folder; a named one is kept", async ()
   assert.ok(fs.existsSync(folder(zid)));
   assert.equal(await page.evaluate(() => window.__QZ_STORE__.close((window.__QZ_VIEW__("store.zines"))[0].key)), true);
   assert.ok(!fs.existsSync(folder(zid)));
+});
+
+test("a photo taken out stays in the zine's folder until the zine is next opened", async () => {
+  const page = await zineWithWork(app, "Tidy");
+  await advance(page, 4000);
+  await saved(page);
+  const zid = await zidOf(page);
+  const [gone, kept] = readJson(path.join(folder(zid), "zine.json")).bank;
+  await run(page, { a: "pictures.remove", ids: [gone.id], confirmed: true });
+  await advance(page, 4000);
+  await saved(page);
+  assert.deepEqual(readJson(path.join(folder(zid), "zine.json")).bank.map((p) => p.f), [kept.f]);
+  assert.ok(fs.existsSync(path.join(folder(zid), "p", gone.f)), "still there while the zine is open");
+
+  await page.reload();
+  await page.waitForSelector(".sheet-canvas");
+  const left = await waitFor(
+    () => fs.readdirSync(path.join(folder(zid), "p")),
+    (files) => files.length === 1,
+  );
+  assert.deepEqual(left, [kept.f]);
+});
+
+for (const [what, event] of [
+  ["closing the window", { name: "qz-close", detail: null }],
+  ["quitting", { name: "qz-menu", detail: "quit" }],
+]) {
+  test(`${what} saves the open zine first, without waiting for the quiet period`, async () => {
+    const own = await start();
+    try {
+      const page = await zineWithWork(own, `Before ${what}`);
+      assert.equal(await zidOf(page), "");
+      await page.evaluate(({ name, detail }) => window.dispatchEvent(new CustomEvent(name, { detail })), event);
+      const code = await Promise.race([own.exited, new Promise((r) => setTimeout(() => r("still running"), 10000))]);
+      assert.equal(code, 0);
+      const zids = fs.readdirSync(own.store);
+      assert.equal(zids.length, 1);
+      const stored = readJson(path.join(own.store, zids[0], "zine.json"));
+      assert.equal(stored.name, `Before ${what}`);
+      assert.equal(stored.bank.length, 2);
+    } finally {
+      await own.close();
+    }
+  });
+}
+
+test("listing gives each zine's card; one deleted 30 days ago goes for good, unless open", async () => {
+  const page = await zineWithWork(app, "Listed");
+  await advance(page, 4000);
+  await saved(page);
+  const zid = await zidOf(page);
+  const day = 86400000;
+  const put = (name, card) => {
+    fs.mkdirSync(path.join(app.store, name, "p"), { recursive: true });
+    fs.writeFileSync(path.join(app.store, name, "card.json"), JSON.stringify(card));
+  };
+  put("zold1", { n: "Old", m: 1, deleted: Date.now() - 31 * day });
+  put("zrecent1", { n: "Recent", m: 1, deleted: Date.now() - day });
+  put(".zhidden", { n: "Hidden", m: 1 });
+  fs.mkdirSync(path.join(app.store, "znocard"), { recursive: true });
+
+  const live = await page.evaluate(() => window.__QZ_STORE__.list(false));
+  const entry = live.find((e) => e.zid === zid);
+  assert.equal(entry.n, "Listed");
+  assert.equal(entry.src, "z");
+  assert.equal(entry.inf.pics, 2);
+  assert.match(entry.t, /^data:image\/jpeg;base64,/);
+  assert.ok(!live.some((e) => ["Old", "Recent", "Hidden"].includes(e.n)));
+  assert.ok(!fs.existsSync(path.join(app.store, "zold1")), "30 days in Recently deleted: gone");
+  const deleted = await page.evaluate(() => window.__QZ_STORE__.list(true));
+  assert.deepEqual(
+    deleted.map((e) => e.zid),
+    ["zrecent1"],
+  );
+  assert.ok(fs.existsSync(path.join(app.store, "znocard")), "a folder without a card is left alone");
+
+  // The open zine is never removed, however long ago its card says it was deleted.
+  const card = readJson(path.join(folder(zid), "card.json"));
+  fs.writeFileSync(path.join(folder(zid), "card.json"), JSON.stringify({ ...card, deleted: Date.now() - 40 * day }));
+  assert.ok(!(await page.evaluate(() => window.__QZ_STORE__.list(false))).some((e) => e.zid === zid));
+  assert.ok(fs.existsSync(folder(zid)));
+});
+
+test("File › Save writes the zine now and says so", async () => {
+  const page = await zineWithWork(app, "Saved by hand");
+  await page.evaluate(() => window.dispatchEvent(new CustomEvent("qz-menu", { detail: "save" })));
+  await saved(page);
+  await page.waitForSelector(".toast");
+  assert.equal((await page.textContent(".toast span")).trim(), "Saved");
+  assert.equal(readJson(path.join(folder(await zidOf(page)), "zine.json")).name, "Saved by hand");
+});
+
+test("the first new zine is told once that zines keep themselves", async () => {
+  const page = await newZinePage(app);
+  await page.waitForFunction(() => document.querySelector(".toast span")?.textContent.startsWith("Quirefold keeps your zines"));
+  assert.equal((await view(page, "settings")).zst, 1);
+  await page.click(".toast button");
+  await page.click(".new-zine");
+  await page.click(".start-zine");
+  await page.waitForFunction(() => window.__QZ_VIEW__("tabs").zines.length === 2);
+  await hold(page);
+  await advance(page, 2000);
+  assert.equal(await page.$(".toast"), null);
 });

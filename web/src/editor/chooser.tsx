@@ -9,6 +9,7 @@ import { Tx } from "../i18n/tx";
 import { closeModal, showModal } from "./modal";
 import { paperUI } from "./paper_menu";
 import { enter, tabsView } from "./zines";
+import { firstZineTip } from "../store/first_tip";
 
 export interface ChooserView {
   folds: { id: string; n: string; chosen: boolean }[];
@@ -94,7 +95,10 @@ async function startZine(c: ChooserView): Promise<void> {
     name: c.zineName.trim(),
     add: false,
   });
-  if (answer) closeModal();
+  if (answer) {
+    closeModal();
+    void firstZineTip();
+  }
 }
 
 export function Chooser() {

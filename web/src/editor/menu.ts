@@ -31,6 +31,7 @@ export async function quitApp(): Promise<void> {
 
 const TABLE: Readonly<Record<string, () => unknown>> = {
   new: () => land(),
+  save: () => keys("s"),
   photos: () => !zineOpen() && land(),
   settings: () => openSettings(),
   update: () => update(true),

@@ -5,6 +5,7 @@
 import { run } from "../api/actions";
 import { settings } from "../api/settings";
 import { Tx } from "../i18n/tx";
+import * as clock from "../platform/clock";
 import { saveFirst } from "../platform/leaving";
 import { qz } from "../platform/qz";
 import { askQuestion, alertMessage } from "./question";
@@ -73,7 +74,7 @@ let watching = false;
 export function watchUpdates(): void {
   if (watching) return;
   watching = true;
-  window.setTimeout(() => {
+  clock.after(2500, () => {
     if (settings.value.upa !== false) void update(false);
-  }, 2500);
+  });
 }

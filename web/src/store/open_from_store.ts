@@ -30,18 +30,22 @@ const READ_AT_ONCE = 4;
 const reason = (e: unknown) => (e instanceof Error ? e.message || e.name : String(e));
 
 // Removes the files of p/ that neither the zine nor any of its versions
-// names; photos taken out while the zine was open go only now.
-async function tidy(dir: string, manifest: StoredManifest): Promise<void> {
+// names; photos taken out while the zine was open go only now. Files this
+// window has written since are never among them.
+async function tidy(dir: string, manifest: StoredManifest, key: string): Promise<void> {
   try {
-    const files = (await listFolder(joinPath(dir, "p"))).filter((e) => !e.dir).map((e) => e.name);
+    const files = (await listFolder(joinPath(dir, "p")))
+      .filter((e) => !e.dir)
+      .map((e) => ({ name: e.name, mtime: e.mtime }));
     const manifests: unknown[] = [manifest];
     const versions = await listFolder(joinPath(dir, "v")).catch(() => []);
     for (const v of versions) {
       if (v.dir || !v.name.endsWith(".json")) continue;
       manifests.push(await readJson(joinPath(dir, `v/${v.name}`)).catch(() => null));
     }
-    for (const f of view<string[]>("store.tidy", { files, manifests }))
-      await removeInStore(joinPath(dir, `p/${f}`));
+    const saved = typeof manifest.saved === "number" ? manifest.saved : 0;
+    for (const f of view<string[]>("store.tidy", { files, manifests, saved }))
+      if (!stateOf(key).onDisk.has(f)) await removeInStore(joinPath(dir, `p/${f}`));
   } catch (e) {
     console.warn("tidy:", e);
   }
@@ -96,9 +100,8 @@ export async function openFromStore(zid: string, quiet = false): Promise<boolean
     for (const p of bank) if (p.f) s.onDisk.add(p.f);
     s.stamps.set("zine.json", zineStamp);
     s.stamps.set("card.json", cardStamp);
-    s.m = typeof manifest.saved === "number" ? manifest.saved : 0;
     bank.forEach((p, i) => void takeStoredPhoto(p.id, files[i], typeof p.t === "string" && p.t.startsWith("data:image/") ? p.t : undefined));
-    void tidy(dir, manifest);
+    void tidy(dir, manifest, key);
     return true;
   } catch (e) {
     if (quiet) console.warn("open:", e);

@@ -1,8 +1,9 @@
-// The auto-save clock (`zsTick`), on the page's clock: every second each open zine that needs
-// saving is written once its state has stayed the same for 3 s (30 s after
-// a failed save), and at once, busy or not, when the tick is forced: the
-// window loses focus, the page is hidden or being left. Only a change of the
-// zine restarts the wait, so scrolling or browsing never postpones a write.
+// The auto-save clock (`zsTick`), on the page's clock: every second each
+// open zine that needs saving is written once its state has stayed the same
+// for 3 s (30 s after a failed save), and at once, busy or not, when the
+// tick is forced: the window loses focus, the page is hidden or being left.
+// Only a change of the zine restarts the wait, so scrolling or browsing
+// never postpones a write.
 import { busyShowing } from "../editor/busy";
 import { tabsView } from "../editor/zines";
 import { forgetClosed, openZines, stateOf } from "./save_state";

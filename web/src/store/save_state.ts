@@ -23,7 +23,6 @@ export interface SaveState {
   // a write against a stale stamp is refused, so another window's save is
   // never overwritten.
   stamps: Map<string, string>;
-  m: number; // the last save's time
   failed: string | null; // the last failed save's message
 }
 
@@ -44,7 +43,7 @@ export const saveRevision = signal(0);
 export function stateOf(key: string): SaveState {
   let s = states.get(key);
   if (!s) {
-    s = { running: null, again: false, pending: null, onDisk: new Set(), card: null, stamps: new Map(), m: 0, failed: null };
+    s = { running: null, again: false, pending: null, onDisk: new Set(), card: null, stamps: new Map(), failed: null };
     states.set(key, s);
   }
   return s;

@@ -17,7 +17,7 @@ import { joinPath, writeFile, writeJson } from "./store_files";
 interface Capture {
   zid: string;
   sig: string;
-  manifest: { saved: number; bank: { id: string; name: string }[] };
+  manifest: { bank: { id: string; name: string }[] };
   write: { id: string; f: string; type: string }[];
   card: Record<string, unknown>;
   cardKey: string;
@@ -51,7 +51,7 @@ async function toStore(key: string, s: SaveState): Promise<void> {
   const dir = joinPath(root.path, cap.zid);
   for (const w of cap.write) {
     const file = keptFile(w.id);
-    const name = cap.manifest.bank.find((p: { id: string }) => p.id === w.id)?.name ?? w.id;
+    const name = cap.manifest.bank.find((p) => p.id === w.id)?.name ?? w.id;
     if (!file) throw new Error(Tx("the file of the photo {0} is not at hand", name));
     await writeFile(joinPath(dir, `p/${w.f}`), file);
     s.onDisk.add(w.f);
@@ -66,7 +66,6 @@ async function toStore(key: string, s: SaveState): Promise<void> {
   // The signature of the captured state: a change made while writing still counts.
   const now = indexOfKey(key);
   if (now >= 0) await run({ a: "zine.saved", zine: now, sig: cap.sig }, refuse);
-  s.m = cap.manifest.saved;
 }
 
 async function runSave(key: string, s: SaveState): Promise<boolean> {
@@ -99,10 +98,10 @@ export async function saveZine(key: string): Promise<boolean> {
     if (!(await s.running)) return false;
     return stillNeeds(key) ? saveZine(key) : true;
   }
-  const run = runSave(key, s);
-  s.running = run;
+  const saving = runSave(key, s);
+  s.running = saving;
   saveRevision.value++;
-  const ok = await run;
+  const ok = await saving;
   s.running = null;
   saveRevision.value++;
   if (s.again) {
