@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <span>
@@ -16,7 +18,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/data_url.h"
+#include "cli/kept_name.h"
 #include "cli/system_input.h"
+#include "cli/zine_file.h"
 #include "engine/editor/settings.h"
 #include "engine/error.h"
 #include "engine/model/fonts.h"
@@ -81,61 +86,27 @@ long long fileTimeMs(const fs::path& p) {
   return static_cast<long long>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
 }
 
-std::string base64(std::span<const std::uint8_t> bytes) {
-  static const char table[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-    out += table[v >> 18];
-    out += table[(v >> 12) & 63];
-    out += table[(v >> 6) & 63];
-    out += table[v & 63];
+// A fresh folder under the system's temporary folder, removed with everything in it.
+struct TempFolder {
+  fs::path path;
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "quirefold-add-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw Error(files::systemReason(errno) + ": " + pattern);
+    path = pattern;
   }
-  if (i + 1 == bytes.size()) {
-    unsigned v = bytes[i] << 16;
-    out += table[v >> 18];
-    out += table[(v >> 12) & 63];
-    out += "==";
-  } else if (i + 2 == bytes.size()) {
-    unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8);
-    out += table[v >> 18];
-    out += table[(v >> 12) & 63];
-    out += table[(v >> 6) & 63];
-    out += '=';
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
   }
-  return out;
-}
-
-std::string extensionFor(const std::string& type) {
-  if (type == "image/jpeg") return ".jpg";
-  if (type == "image/png") return ".png";
-  if (type == "image/webp") return ".webp";
-  return "";
-}
-
-// The photo's id made safe as a file name, unique inside p/.
-fs::path keptName(const fs::path& dir, const std::string& id, const std::string& type) {
-  std::string stem;
-  for (char c : id) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-              c == '-';
-    stem += ok ? c : '_';
-  }
-  if (stem.empty() || stem[0] == '.') stem = "_" + stem;
-  const std::string ext = extensionFor(type);
-  fs::path name = stem + ext;
-  std::error_code ec;
-  for (int n = 2; fs::exists(dir / name, ec); ++n) name = stem + "-" + std::to_string(n) + ext;
-  return name;
-}
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+};
 
 std::string thumbnailUrl(cairo_surface_t* picture) {
   try {
     native::Surface small = native::scaledCopy(picture, pictures::thumbPx);
     std::vector<std::uint8_t> jpeg = native::encodeJpeg(small.get(), thumbQuality);
-    return "data:image/jpeg;base64," + base64(jpeg);
+    return dataUrl("image/jpeg", jpeg);
   } catch (const Error&) {
     return {};  // a photo without thumbnail still draws
   }
@@ -396,7 +367,8 @@ std::string addUsage() {
          "  HEIF file becomes a JPEG photo, every page of a TIFF a PNG photo (at most 60), and\n"
          "  every page of a PDF a JPEG photo drawn at D dpi (201.6 unless given).\n"
          "  A PDF of more than 60 pages gives its first 60 unless --all-pages is given.\n"
-         "  ZINE is a zine folder or its zine.json. One line per file: added, skipped or\n"
+         "  ZINE is a zine folder, its zine.json or a .zine file (rewritten in one step).\n"
+         "  One line per file: added, skipped or\n"
          "  could not be read, with the reason.\n";
 }
 
@@ -429,6 +401,22 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (paths.size() < 2) {
     err << "quirefold add: give a zine folder and at least one photo or folder\n";
     return 2;
+  }
+
+  // A .zine is edited as the zine folder it holds, then written back over
+  // itself in one step: a failed add leaves the file as it was.
+  std::optional<TempFolder> unpacked;
+  fs::path zineFile;
+  if (native::isZineFile(paths[0])) {
+    zineFile = paths[0];
+    try {
+      unpacked.emplace();
+      unpackZineFile(zineFile, unpacked->path / "zine", nowMs());
+    } catch (const Error& e) {
+      err << "quirefold add: " << e.what() << "\n";
+      return 1;
+    }
+    paths[0] = (unpacked->path / "zine").string();
   }
 
   fs::path folder = paths[0], manifestFile = paths[0];
@@ -524,7 +512,17 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 1;
   }
   failed = failed || adder.failed();
-  if (adder.added() > 0) refreshCard(folder / "card.json", zine.bank.size());
+  if (adder.added() > 0) {
+    refreshCard(folder / "card.json", zine.bank.size());
+    if (!zineFile.empty()) {
+      try {
+        writeZineFile(native::readZineFolder(folder.string(), maxMegapixels), zineFile, nowMs());
+      } catch (const Error& e) {
+        err << "quirefold add: " << e.what() << "\n";
+        return 1;
+      }
+    }
+  }
   return failed ? 1 : 0;
 }
 

@@ -9,6 +9,7 @@
 #include "cli/render.h"
 #include "cli/store_list.h"
 #include "cli/zine_commands.h"
+#include "cli/zine_file.h"
 #include "engine/api/engine.h"
 #include "engine/model/decimal_text.h"
 #include "engine/model/folds.h"
@@ -95,7 +96,12 @@ std::string cliUsage() {
          "      (200 unless given); --fit fits each side inside the printable area.\n"
          "  quirefold store list [--json] [--store DIR]\n"
          "      List the zines kept in the store: name, id, sheets, pages, last saved.\n"
-         "  ZINE is a zine folder or its zine.json; sheets, sides and pages count from 1.\n";
+         "  quirefold pack ZINE -o OUT.zine\n"
+         "      Write the zine as one .zine project file, a PDF with a preview page per side.\n"
+         "  quirefold unpack FILE.zine -o DIR\n"
+         "      Make a zine folder from a .zine project file.\n"
+         "  ZINE is a zine folder, its zine.json or a .zine file (add rewrites a .zine in one\n"
+         "  step; the others only read it); sheets, sides and pages count from 1.\n";
 }
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -110,6 +116,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (sub == "render") return runRender(args, out, err);
   if (sub == "export") return runExport(args, out, err);
   if (sub == "store") return runStore(args, out, err);
+  if (sub == "pack") return runPack(args, out, err);
+  if (sub == "unpack") return runUnpack(args, out, err);
   bool asJson = false;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--json") {

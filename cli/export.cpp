@@ -32,7 +32,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: quirefold export ZINE -o OUT.pdf [--dpi D] [--sheet N]... [--fit] [--bleed MM]\n"
-    "  ZINE: a zine folder (with zine.json and p/) or its zine.json; sheets count from 1, all by default\n"
+    "  ZINE: a zine folder (with zine.json and p/), its zine.json or a .zine file; sheets count from 1,\n"
+    "  all by default\n"
     "  --fit: fit each side inside the printable area (margins as the settings' defaults), with --bleed MM\n";
 
 struct Request {

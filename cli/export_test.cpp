@@ -23,18 +23,6 @@ Outcome run(std::vector<std::string> args) {
 
 const std::string kDrawn = std::string(QF_FIXTURE_DIR) + "/zines/drawn";
 
-// What a command printed; empty when it could not run.
-std::string shell(const std::string& command) {
-  std::string text;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-    pclose(p);
-  }
-  return text;
-}
-
 bool havePoppler() { return !shell("command -v pdfinfo pdftoppm").empty(); }
 
 fs::path scratch(const std::string& name) {

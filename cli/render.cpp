@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: quirefold render ZINE [--sheet S] (--side N | --page LABEL) [--dpi D] [--placeholders]\n"
     "                        (-o OUT.png | --list OUT.json)\n"
-    "  ZINE: a zine folder (with zine.json and p/) or its zine.json; sheets and sides count from 1\n"
+    "  ZINE: a zine folder (with zine.json and p/), its zine.json or a .zine file; sheets and sides\n"
+    "  count from 1\n"
     "  --placeholders: empty frames drawn as in the editor; --list: the draw list instead of pixels\n";
 
 std::optional<int> wholeNumber(const std::string& s) {

@@ -15,10 +15,14 @@
 #include "engine/model/manifest.h"
 #include "engine/model/papers.h"
 #include "engine/model/uid.h"
+#include "engine/error.h"
+#include "engine/output/zine_read.h"
 #include "native/files/read_file.h"
 #include "native/files/replace_file.h"
 #include "native/files/system_reason.h"
 #include "native/files/whole_folder.h"
+#include "native/range_file.h"
+#include "native/zine_folder.h"
 
 namespace qf::cli {
 
@@ -157,7 +161,7 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
   }
   if (path.empty()) {
-    err << "quirefold info: which zine? (a zine folder or its zine.json)\n";
+    err << "quirefold info: which zine? (a zine folder, its zine.json or a .zine file)\n";
     return 2;
   }
   const std::string opening = tx("Could not open project: ");
@@ -165,7 +169,15 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   std::error_code ec;
   if (fs::is_directory(file, ec)) file /= "zine.json";
   std::string text;
-  if (int failure = files::readFileText(file.string(), text)) {
+  if (native::isZineFile(path)) {
+    // Only the manifest: a list entry's few ranges, however large the file.
+    try {
+      text = output::zineRead(native::rangeFile(path), false).manifest.dump();
+    } catch (const Error& e) {
+      err << opening << e.what() << "\n";
+      return 1;
+    }
+  } else if (int failure = files::readFileText(file.string(), text)) {
     err << opening << "cannot read " << file.string() << ": " << files::systemReason(failure) << "\n";
     return 1;
   }

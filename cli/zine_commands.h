@@ -13,7 +13,8 @@ namespace qf::cli {
 // 2 bad arguments.
 int runNew(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// quirefold info PATH [--json]  (PATH: a zine folder or its zine.json)
+// quirefold info PATH [--json]  (PATH: a zine folder, its zine.json or a .zine file,
+// of which only the manifest is read)
 // Exit status: 0, 1 for a file that cannot be read or opened, 2 bad arguments.
 int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

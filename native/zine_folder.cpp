@@ -4,11 +4,14 @@
 
 #include "engine/error.h"
 #include "engine/model/fonts.h"
+#include "engine/i18n/tx.h"
 #include "engine/model/manifest.h"
+#include "engine/output/zine_read.h"
 #include "native/files/plain_name.h"
 #include "native/files/read_file.h"
 #include "native/files/system_reason.h"
 #include "native/image_decode.h"
+#include "native/range_file.h"
 
 namespace qf::native {
 
@@ -24,7 +27,29 @@ std::vector<uint8_t> readWhole(const fs::path& p) {
 
 }  // namespace
 
-Surface ZineFolder::decode(const fs::path& file) const { return decodeImage(readWhole(file), 0, maxMegapixels_); }
+Surface ZineFolder::decode(const std::string& id) const {
+  if (auto b = bytes_.find(id); b != bytes_.end()) return decodeImage(b->second, 0, maxMegapixels_);
+  return decodeImage(readWhole(files_.at(id)), 0, maxMegapixels_);
+}
+
+void ZineFolder::check(const model::Photo& ph, const std::string& label) {
+  try {
+    cairo_surface_t* s = hold(ph.id, decode(ph.id));
+    images[ph.id].full = {static_cast<double>(cairo_image_surface_get_width(s)),
+                          static_cast<double>(cairo_image_surface_get_height(s))};
+  } catch (const Error& e) {
+    problems.push_back(label + ": " + e.what());
+  }
+}
+
+std::optional<std::vector<std::uint8_t>> ZineFolder::keptBytes(const std::string& id) const {
+  if (auto b = bytes_.find(id); b != bytes_.end()) return b->second;
+  auto file = files_.find(id);
+  if (file == files_.end()) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  if (files::readFile(file->second.string(), bytes) != 0) return std::nullopt;
+  return bytes;
+}
 
 cairo_surface_t* ZineFolder::hold(const std::string& id, Surface picture) const {
   held_.emplace_front(id, std::move(picture));
@@ -38,10 +63,10 @@ cairo_surface_t* ZineFolder::picture(const std::string& id) const {
       held_.splice(held_.begin(), held_, it);
       return it->second.get();
     }
-  auto file = files_.find(id);
-  if (file == files_.end()) return nullptr;
+  // Only photos that decoded at first have a size to be drawn at.
+  if (!images.count(id)) return nullptr;
   try {
-    return hold(id, decode(file->second));
+    return hold(id, decode(id));
   } catch (const Error&) {
     return nullptr;  // it could be read at first: changed since, it draws as a missing photo
   }
@@ -51,22 +76,56 @@ ImageSource ZineFolder::source() const {
   return [this](const draw::ImageRef& ref) { return picture(ref.id); };
 }
 
+bool isZineFile(const std::string& path) {
+  if (path.size() >= 5 && path.compare(path.size() - 5, 5, ".zine") == 0) return true;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::vector<uint8_t> head;
+  return files::readFile(path, head, 5) == 0 && head.size() == 5 && std::string(head.begin(), head.end()) == "%PDF-";
+}
+
+namespace {
+
+model::ReadOptions readOptions(model::Random& rnd) {
+  model::ReadOptions options;
+  options.rnd = &rnd;
+  options.font = model::fonts().empty() ? "" : model::fonts().front().family;
+  return options;
+}
+
+}  // namespace
+
 ZineFolder readZineFolder(const std::string& path, double maxMegapixels) {
+  // Spine defaults are completed with a fixed draw, so one zine always
+  // draws the same picture.
+  model::Random rnd("native");
+  ZineFolder out;
+  out.maxMegapixels_ = maxMegapixels;
+  if (isZineFile(path)) {
+    output::ZineContents contents;
+    try {
+      contents = output::zineRead(rangeFile(path), true);
+      // The summary and pictures a .zine carries for lists are not part of the zine.
+      for (const char* key : {"th", "tc", "info"}) contents.manifest.erase(key);
+      out.zine = model::readManifest(contents.manifest, readOptions(rnd));
+    } catch (const Error& e) {
+      throw Error(tx("Could not open project:") + " " + e.what());
+    }
+    // The photos come in Pictures order, which reading the manifest keeps.
+    for (std::size_t i = 0; i < out.zine.bank.size() && i < contents.photos.size(); ++i) {
+      const model::Photo& ph = out.zine.bank[i];
+      out.bytes_[ph.id] = std::move(contents.photos[i]);
+      out.check(ph, ph.name);
+    }
+    return out;
+  }
+
   fs::path folder = path, manifest = path;
   if (fs::is_directory(folder)) manifest = folder / "zine.json";
   else folder = manifest.parent_path();
   const std::vector<uint8_t> text = readWhole(manifest);
-
-  // Spine defaults are completed with a fixed draw, so one folder always
-  // draws the same picture.
-  model::Random rnd("native");
-  model::ReadOptions options;
-  options.rnd = &rnd;
-  options.font = model::fonts().empty() ? "" : model::fonts().front().family;
-  ZineFolder out;
-  out.maxMegapixels_ = maxMegapixels;
-  out.zine =
-      model::readManifestText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), options);
+  out.zine = model::readManifestText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
+                                     readOptions(rnd));
   for (const model::Photo& ph : out.zine.bank) {
     if (!ph.f) continue;
     // The manifest names photo files; only a plain name inside p/ is
@@ -75,17 +134,9 @@ ZineFolder readZineFolder(const std::string& path, double maxMegapixels) {
       out.problems.push_back(*ph.f + ": not a file name inside p/");
       continue;
     }
-    const fs::path file = folder / "p" / *ph.f;
-    // Each photo is decoded once here, to know that it reads and how large
-    // it is; only the last few stay held.
-    try {
-      cairo_surface_t* s = out.hold(ph.id, out.decode(file));
-      out.images[ph.id].full = {static_cast<double>(cairo_image_surface_get_width(s)),
-                                static_cast<double>(cairo_image_surface_get_height(s))};
-      out.files_[ph.id] = file;
-    } catch (const Error& e) {
-      out.problems.push_back(*ph.f + ": " + e.what());
-    }
+    // Each photo is decoded once here; only the last few stay held.
+    out.files_[ph.id] = folder / "p" / *ph.f;
+    out.check(ph, *ph.f);
   }
   return out;
 }

@@ -1,11 +1,14 @@
 #pragma once
 // A zine as a folder on disk (zine.json and its photos in p/, the way the
-// store and `quirefold new` lay it out), read for native drawing: the
-// document, its photos, and the image table the drawing needs.
+// store and `quirefold new` lay it out) or as a .zine project file, read for
+// native drawing: the document, its photos, and the image table the drawing
+// needs.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <list>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,19 +39,32 @@ class ZineFolder {
   // The pictures for a CairoPainter; every source draws the full-size one.
   ImageSource source() const;
 
+  // The photo's kept bytes as its file holds them, also when they do not
+  // decode (a .zine written from the zine still carries them); none when
+  // they cannot be read at all.
+  std::optional<std::vector<std::uint8_t>> keptBytes(const std::string& id) const;
+
  private:
   friend ZineFolder readZineFolder(const std::string& path, double maxMegapixels);
-  Surface decode(const std::filesystem::path& file) const;
+  Surface decode(const std::string& id) const;
   cairo_surface_t* hold(const std::string& id, Surface picture) const;
+  // Decodes the photo once, to know that it reads and how large it is.
+  void check(const model::Photo& photo, const std::string& label);
 
   double maxMegapixels_ = pictures::defaultMaxMegapixels;
-  std::map<std::string, std::filesystem::path> files_;        // by photo id, those that could be read
+  std::map<std::string, std::filesystem::path> files_;        // by photo id, every plain-named file in p/
+  std::map<std::string, std::vector<std::uint8_t>> bytes_;    // by photo id: a .zine's photos
   mutable std::list<std::pair<std::string, Surface>> held_;  // the most recently asked for first
 };
 
-// `path` is the folder or its zine.json. Throws qf::Error when the manifest
-// cannot be read; a photo that cannot be read, or is over `maxMegapixels`,
-// is left out (it draws as a missing one) and noted in `problems`.
+// True when `path` is a project file: a name ending in .zine, or a file
+// whose first five bytes are "%PDF-".
+bool isZineFile(const std::string& path);
+
+// `path` is the folder, its zine.json or a .zine file. Throws qf::Error when
+// the manifest cannot be read ("Could not open project: …" for a .zine); a
+// photo that cannot be read, or is over `maxMegapixels`, is left out (it
+// draws as a missing one) and noted in `problems`.
 ZineFolder readZineFolder(const std::string& path, double maxMegapixels = pictures::defaultMaxMegapixels);
 
 }  // namespace qf::native

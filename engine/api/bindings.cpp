@@ -12,6 +12,7 @@
 
 #include "engine/api/engine.h"
 #include "engine/draw/painter.h"
+#include "engine/output/range_source.h"
 #include "engine/pictures/exif.h"
 
 namespace {
@@ -26,22 +27,61 @@ std::string drawListMeasured(qf::Engine& engine, const std::string& requestJson,
   });
 }
 
-// Bytes in as a Uint8Array, out as a fresh Uint8Array the page owns; a
-// refusal becomes a thrown Error carrying the reason.
-val pdf(qf::Engine& engine, const std::string& pagesJson, val jpegs) {
-  std::vector<std::uint8_t> in = emscripten::convertJSArrayToNumberVector<std::uint8_t>(jpegs);
-  std::vector<std::uint8_t> out;
-  std::string answer = engine.pdf(pagesJson, in, out);
-  if (answer != "null") {
-    nlohmann::json refusal = nlohmann::json::parse(answer, nullptr, false);
-    std::string reason = refusal.is_object() && refusal.contains("error") && refusal["error"].is_string()
-                             ? refusal["error"].get<std::string>()
-                             : answer;
-    val::global("Error").new_(reason).throw_();
-  }
+// A refusal becomes a thrown Error carrying the reason.
+void throwRefusal(const std::string& answer) {
+  nlohmann::json refusal = nlohmann::json::parse(answer, nullptr, false);
+  if (!refusal.is_object() || !refusal.contains("error")) return;
+  std::string reason = refusal["error"].is_string() ? refusal["error"].get<std::string>() : answer;
+  val::global("Error").new_(reason).throw_();
+}
+
+val bytesOut(const std::vector<std::uint8_t>& out) {
   val bytes = val::global("Uint8Array").new_(static_cast<unsigned>(out.size()));
   bytes.call<void>("set", val(emscripten::typed_memory_view(out.size(), out.data())));
   return bytes;
+}
+
+// Bytes in as a Uint8Array, out as a fresh Uint8Array the page owns.
+val pdf(qf::Engine& engine, const std::string& pagesJson, val jpegs) {
+  std::vector<std::uint8_t> in = emscripten::convertJSArrayToNumberVector<std::uint8_t>(jpegs);
+  std::vector<std::uint8_t> out;
+  throwRefusal(engine.pdf(pagesJson, in, out));
+  return bytesOut(out);
+}
+
+// {answer: the JSON answer, bytes: Uint8Array} for the two project-file calls.
+val answerWithBytes(const std::string& answer, const std::vector<std::uint8_t>& out) {
+  throwRefusal(answer);
+  val result = val::object();
+  result.set("answer", answer);
+  result.set("bytes", bytesOut(out));
+  return result;
+}
+
+val zineBlob(qf::Engine& engine, const std::string& requestJson, val bytes) {
+  std::vector<std::uint8_t> in = emscripten::convertJSArrayToNumberVector<std::uint8_t>(bytes);
+  std::vector<std::uint8_t> out;
+  std::string answer = engine.zineBlob(requestJson, in, out);
+  return answerWithBytes(answer, out);
+}
+
+val zineRead(qf::Engine& engine, val file, bool full) {
+  std::vector<std::uint8_t> in = emscripten::convertJSArrayToNumberVector<std::uint8_t>(file);
+  std::vector<std::uint8_t> out;
+  std::string answer = engine.zineRead(in, full, out);
+  return answerWithBytes(answer, out);
+}
+
+// The same over the page's own range reads: `read(offset, length)` answers a
+// Uint8Array of at most length bytes (fewer only at the end), or throws.
+val zineReadRanges(qf::Engine& engine, double size, val read, bool full) {
+  qf::output::RangeSource file{static_cast<std::uint64_t>(size), [read](std::uint64_t offset, std::size_t length) {
+                                 return emscripten::convertJSArrayToNumberVector<std::uint8_t>(
+                                     read(static_cast<double>(offset), static_cast<double>(length)));
+                               }};
+  std::vector<std::uint8_t> out;
+  std::string answer = engine.zineRead(file, full, out);
+  return answerWithBytes(answer, out);
 }
 
 // The page's own clock: a wall-clock reading in the time zone its runtime is in.
@@ -67,6 +107,9 @@ EMSCRIPTEN_BINDINGS(quirefold_engine) {
       .function("view", &qf::Engine::view)
       .function("pointer", &qf::Engine::pointer)
       .function("drawList", &drawListMeasured)
-      .function("pdf", &pdf);
+      .function("pdf", &pdf)
+      .function("zineBlob", &zineBlob)
+      .function("zineRead", &zineRead)
+      .function("zineReadRanges", &zineReadRanges);
   emscripten::function("exifDate", &exifDate);
 }

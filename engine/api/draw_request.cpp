@@ -125,6 +125,8 @@ void drawExport(draw::Painter& p, const json& req, const Engine::State& st) {
   const model::Sheet& s = z.sheets[static_cast<size_t>(sheet)];
   int side = sideOf(req, s);
   output::ExportSettings es = output::exportSettings(st.settings);
+  // The project file's preview pages show the sheet as laid out, never fitted to a printer.
+  if (!flagArgOr(req, "fit", true)) es.mgOn = false;
   double dpi = req.contains("dpi") && !req["dpi"].is_null() ? numberArg(req, "dpi") : es.dpi;
   if (!(dpi >= 10) || dpi > 1200) throw Error(tx("The drawing size is out of range."));
   draw::SideSurface size = draw::renderSize(s, dpi);

@@ -7,12 +7,14 @@
 #include "engine/api/args.h"
 #include "engine/api/draw_request.h"
 #include "engine/api/engine_state.h"
+#include "engine/api/zine_file.h"
 #include "engine/draw/draw_list.h"
 #include "engine/editor/gestures/sheet_tool.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
 #include "engine/model/json_read.h"
 #include "engine/output/pdf_writer.h"
+#include "engine/output/range_source.h"
 
 namespace qf {
 
@@ -27,6 +29,7 @@ const Tables& tables() {
     registerEditorActions(out.actions, out.views);
     registerEditingActions(out.actions, out.views);
     registerOutputViews(out.actions, out.views);
+    registerZineFileViews(out.actions, out.views);
     registerLibraryViews(out.actions, out.views);
     registerPictureActions(out.actions, out.views);
     registerFramePanelActions(out.actions, out.views);
@@ -144,6 +147,23 @@ std::string Engine::pdf(const std::string& pagesJson, std::span<const std::uint8
     out = output::pdfFromJoined(pagesJson, jpegs);
     return "null";
   });
+}
+
+std::string Engine::zineBlob(const std::string& requestJson, std::span<const std::uint8_t> bytes,
+                             std::vector<std::uint8_t>& out) {
+  out.clear();
+  return api::guarded([&]() -> std::string {
+    return api::zineBlobCall(*state_, api::parseObject(requestJson), bytes, out).dump();
+  });
+}
+
+std::string Engine::zineRead(std::span<const std::uint8_t> file, bool full, std::vector<std::uint8_t>& out) {
+  return zineRead(output::memorySource(file), full, out);
+}
+
+std::string Engine::zineRead(const output::RangeSource& file, bool full, std::vector<std::uint8_t>& out) {
+  out.clear();
+  return api::guarded([&]() -> std::string { return api::zineReadCall(file, full, out).dump(); });
 }
 
 }  // namespace qf

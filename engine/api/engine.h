@@ -36,8 +36,9 @@
 //   page            {sheet, side?, panel, px, editing?, live?, k?, images?}: one upright
 //                   page, px pixels on its long side; live (with editing): the side being
 //                   edited as the page views show it, with the editor's marks
-//   exportSide      {sheet, side?, dpi?, previews?: 0|1|2, images?}: a side as it goes into
-//                   the export, at dpi (default: the settings') on a surface of renderSize
+//   exportSide      {sheet, side?, dpi?, previews?: 0|1|2, fit?, images?}: a side as it goes
+//                   into the export, at dpi (default: the settings') on a surface of
+//                   renderSize; fit false: never fitted to the printer (preview pages)
 //   testPage        the printer test page at 300 dpi
 // Sheet and page take {previews, screen, fast, placeholders} (default true, true, false,
 // false) to choose which pictures stand in for photos. images: {id: {full: {w, h},
@@ -47,6 +48,23 @@
 // Bytes: pdf(pagesJson, jpegs) lays out the export PDF from {"pages": [{w, h, pw, ph, n}]}
 // and the pages' JPEGs joined in that order. exifDate(bytes): the camera date (ms, 0 for
 // none) in the first 262144 bytes of a file.
+//
+// The .zine project file: the view zinePlan says which preview pages to draw, each with
+// its draw request (an exportSide at 144 dpi in quick preview mode, never fitted to the
+// printer; the caller adds its images), to be encoded as JPEG quality 0.85; the thumbnail
+// from the first side's drawing scaled to at most px on its longer side, a JPEG data URL of
+// quality 0.82; the cover with its draw request (one upright page, px on its long side), a
+// JPEG data URL of quality 0.8.
+// zineBlob(request, bytes): request {zine?, name?, now, sides: [{key, sig, w, h, n}],
+// th?: {sig, url}, tc?: {sig, url}, photos: [{id, n}]}, bytes the sides' JPEGs then the
+// photos' kept bytes joined in that order; the file goes into `out` and the answer is
+// {type, th, tc, info}, or {redraw: true} with `out` empty when a side changed since its
+// plan (ask zinePlan again; what was drawn for the current state is kept). Sides drawn once
+// are not asked for again while their signature holds.
+// zineRead(file, full): {manifest, photos: [{n}]} with the photos' bytes (full only) joined
+// in `out`; a file it cannot read answers {error: "Could not open project: …"}. The file is
+// bytes in memory or a source read by ranges (through embind: zineReadRanges(size,
+// read(offset, length) → Uint8Array, full)).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,6 +76,9 @@
 namespace qf::draw {
 class Painter;
 struct TextStyle;
+}
+namespace qf::output {
+struct RangeSource;
 }
 
 namespace qf {
@@ -207,6 +228,9 @@ inline constexpr std::string_view kViewNames[] = {
                    // edited
     "testPage",    // the printer test page for the sheet being edited (or the default paper):
                    // {paper, pw, ph, w, h, name, plan}, plan as exportPlan's
+    "zinePlan",    // {zine?}: {sides: [{sheet, side, key, sig, draw, w, h, request}], thumbnail:
+                   // {side, sig, px}|null, cover: {sheet, side, panel, px, sig, request}|null, dpi,
+                   // toDraw}: the .zine preview pages to draw before zineBlob (draw: true)
 
     "pictures.text",       // {adding: [done, total]} | {unread: [name, reason]}: the text intake shows
     "pictures.convert",    // {kind: heif|tiff|pdf, file, found, useAll?}: {taken, names}, and for a
@@ -271,6 +295,13 @@ class Engine {
   std::string drawList(const std::string& requestJson, const TextMeasure& measure = {});
   // The export PDF into `out`; answers "null", or {"error": …} with `out` empty.
   std::string pdf(const std::string& pagesJson, std::span<const std::uint8_t> jpegs, std::vector<std::uint8_t>& out);
+  // The .zine project file, as said above.
+  std::string zineBlob(const std::string& requestJson, std::span<const std::uint8_t> bytes,
+                       std::vector<std::uint8_t>& out);
+  std::string zineRead(std::span<const std::uint8_t> file, bool full, std::vector<std::uint8_t>& out);
+  // The same over a file read by ranges (the host's files, the page's blobs):
+  // a list entry then reads a few kilobytes however large the file.
+  std::string zineRead(const output::RangeSource& file, bool full, std::vector<std::uint8_t>& out);
 
   struct State;  // engine/api/engine_state.h
 

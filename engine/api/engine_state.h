@@ -4,6 +4,7 @@
 // front door stays one lookup however many actions there are.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/editor/chooser.h"
 #include "engine/editor/editor_state.h"
 #include "engine/editor/settings.h"
+#include "engine/output/zine_previews.h"
 
 namespace qf {
 
@@ -21,6 +23,11 @@ struct Engine::State {
   std::string lang;  // the system's language tag, for the default paper
   editor::Chooser chooser;
   editor::EditorState editor;
+  // The .zine preview pages of each open zine, by its open key. Shared, not
+  // copied, by the working copy an action takes: they are large, and only
+  // the project-file calls (never an action) change them.
+  std::shared_ptr<std::map<std::string, output::ZinePreviews>> zinePreviews =
+      std::make_shared<std::map<std::string, output::ZinePreviews>>();
 };
 
 namespace api {
@@ -66,6 +73,8 @@ void registerFramePanelActions(Actions& actions, Views& views);
 void registerTextPanelActions(Actions& actions, Views& views);
 void registerPagePanelActions(Actions& actions, Views& views);
 void registerPicturesListActions(Actions& actions, Views& views);
+// The .zine project file's plan of preview pages (zine_file.cpp).
+void registerZineFileViews(Actions& actions, Views& views);
 // The zine store's rules: saves, listing, tidying, free names (store_actions.cpp).
 void registerStoreActions(Actions& actions, Views& views);
 // One sheet event through the sheet tool; answers its effects.

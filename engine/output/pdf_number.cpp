@@ -18,6 +18,14 @@ class Digits {
     in_.imbue(std::locale::classic());
     out_ << std::scientific;
   }
+  std::string fixed(double v, int decimals) {
+    out_.str(std::string());
+    out_ << std::fixed;
+    out_.precision(decimals);
+    out_ << v;
+    out_ << std::scientific;
+    return out_.str();
+  }
   // v in scientific notation with `precision` digits after the point.
   std::string scientific(double v, int precision) {
     out_.str(std::string());
@@ -78,6 +86,11 @@ std::string pdfNumber(double v) {
     }
   }
   return out;
+}
+
+std::string pdfFixed(double v, int decimals) {
+  if (!std::isfinite(v)) return "0";
+  return Digits().fixed(v, decimals);
 }
 
 }  // namespace qf::output

@@ -10,4 +10,8 @@ namespace qf::output {
 // Values that are not finite, and negative zero, are written as "0".
 std::string pdfNumber(double v);
 
+// The same number rounded to exactly `decimals` digits after the point
+// ("595.276" for 210 mm in points); not finite gives "0".
+std::string pdfFixed(double v, int decimals);
+
 }  // namespace qf::output

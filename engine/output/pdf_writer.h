@@ -4,16 +4,14 @@
 // mix). The layout is fixed to the byte: objects in number order (catalogue,
 // page tree, then image, content and page for each record), a classic
 // cross-reference table and a trailer without an information dictionary.
-//
-// The JPEGs are never copied while the file is laid out: the document is a
-// list of chunks, text written here and the records' own bytes, with offsets
-// counted as the chunks are appended.
+// The JPEGs are borrowed, never copied, while the file is laid out.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "engine/output/pdf_layout.h"
 
 namespace qf::output {
 
@@ -36,30 +34,19 @@ struct PageView {
 // numbers match to the last bit wherever the page size is computed.
 double mmToPt(double mm);
 
-class PdfDocument {
- public:
-  // A slice of the document's own text, then optionally one borrowed picture.
-  struct Segment {
-    std::size_t textBegin = 0, textEnd = 0;
-    std::span<const std::uint8_t> jpeg;
-  };
+// Refuses (qf::Error) a page that no reader could draw: no size, no
+// picture, or bytes that are not a JPEG. `i` counts pages from 0.
+void checkPage(const PageView& page, std::size_t i);
 
-  std::size_t size() const { return size_; }
-  // The chunks in file order; borrowed JPEG bytes stay valid while the
-  // records handed to pdfDocument() do.
-  void forEachChunk(const std::function<void(std::span<const std::uint8_t>)>& f) const;
-  // The whole file in one buffer.
-  std::vector<std::uint8_t> bytes() const;
-  // Byte offset of each object from 1 on, as the cross-reference table lists them.
-  const std::vector<std::size_t>& offsets() const { return offsets_; }
+// The page tree's dictionary for n picture pages whose page objects are
+// firstPage, firstPage + 3, …
+std::string pageTree(std::size_t firstPage, std::size_t n);
 
- private:
-  friend PdfDocument pdfDocument(std::span<const PageView> pages);
-  std::string text_;
-  std::vector<Segment> segments_;
-  std::vector<std::size_t> offsets_;
-  std::size_t size_ = 0;
-};
+// One picture page as three objects: the picture as object `first`, the
+// content drawing it over the whole page as first + 1, and the page (a child
+// of object 2) as first + 2; `w` and `h` are the page size as written.
+void writePicturePage(PdfLayout& out, std::size_t first, const PageView& page, const std::string& w,
+                      const std::string& h);
 
 // Lays out the document. Throws qf::Error when a record has no size, no
 // picture, or bytes that are not a JPEG.

@@ -208,3 +208,34 @@ test("the first new zine is told once that zines keep themselves", async () => {
   await advance(page, 2000);
   assert.equal(await page.$(".toast"), null);
 });
+
+test("a zine changed on disk by another program is not saved over", async () => {
+  const page = await zineWithWork(app, "Mine");
+  await advance(page, 4000);
+  await saved(page);
+  const zid = await zidOf(page);
+  const file = path.join(folder(zid), "zine.json");
+  const theirs = JSON.stringify({ ...readJson(file), name: "Theirs" });
+  fs.writeFileSync(file, theirs);
+  await run(page, { a: "zine.rename", name: "Mine again" });
+  await advance(page, 4000);
+  await waitStatus(page, "bad");
+  assert.equal(fs.readFileSync(file, "utf8"), theirs);
+  assert.equal((await content(page)).name, "Mine again");
+});
+
+test("closing the browser tab with unsaved changes saves them and asks to stay meanwhile", async () => {
+  const page = await zineWithWork(app, "Tab closed");
+  await page.click(".sheet-canvas"); // a page the user has touched may ask to stay
+  let asked = false;
+  page.on("dialog", (d) => {
+    asked = d.type() === "beforeunload";
+    void d.dismiss();
+  });
+  await page.close({ runBeforeUnload: true });
+  await waitFor(() => asked, (a) => a);
+  assert.ok(asked, "the page asks to stay while it saves");
+  await saved(page);
+  const zid = await zidOf(page);
+  assert.equal(readJson(path.join(folder(zid), "zine.json")).name, "Tab closed");
+});

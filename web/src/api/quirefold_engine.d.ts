@@ -17,6 +17,16 @@ export interface EngineInstance {
   drawList(requestJson: string, measure: MeasureText | null): string;
   /** The export PDF from {"pages": [{w, h, pw, ph, n}]} and the JPEGs joined; throws the reason when refused. */
   pdf(pagesJson: string, jpegs: Uint8Array): Uint8Array;
+  /** The .zine project file (see engine/api/engine.h); throws the reason when refused. */
+  zineBlob(requestJson: string, bytes: Uint8Array): { answer: string; bytes: Uint8Array };
+  /** Reads a .zine held in memory: answer {manifest, photos: [{n}]}, bytes the photos joined. */
+  zineRead(file: Uint8Array, full: boolean): { answer: string; bytes: Uint8Array };
+  /** The same over range reads: read(offset, length) gives at most length bytes, fewer only at the end. */
+  zineReadRanges(
+    size: number,
+    read: (offset: number, length: number) => Uint8Array,
+    full: boolean,
+  ): { answer: string; bytes: Uint8Array };
   delete(): void;
 }
 
