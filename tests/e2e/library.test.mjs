@@ -192,3 +192,25 @@ test("an older JSON project is read in its older form and kept once, with the ph
     fs.rmSync(dir, { recursive: true, force: true });
   }
 });
+
+test("a zine that is not open is renamed from the shelf in its own files", async () => {
+  const page = await zineWithWork(app, "Market");
+  await advance(page, 4000);
+  await saved(page);
+  const zid = (await openZines(page))[0].zid;
+  await page.evaluate(async () => {
+    const z = window.__QZ_VIEW__("store.zines")[0];
+    if (await window.__QZ_STORE__.close(z.key)) await window.__QZ_SHEETS__.run({ a: "zine.close", zine: 0 });
+  });
+  await page.waitForSelector(`.shelf-card[data-zid="${zid}"]`);
+  await page.locator(`.shelf-card[data-zid="${zid}"] .more`).click();
+  await page.click('.frame-menu-item:has-text("Rename")');
+  await page.fill(".zqb input", "  Night market ");
+  await page.click('.zqb button:has-text("Rename")');
+  await waitFor(() => list(page), (l) => l.some((e) => e.zid === zid && e.n === "Night market"));
+  const manifest = JSON.parse(fs.readFileSync(path.join(app.store, zid, "zine.json"), "utf8"));
+  assert.equal(manifest.name, "Night market");
+  assert.deepEqual([...new Set(manifest.docs.map((d) => d.name))], ["Night market"]);
+  assert.equal((await openZines(page)).length, 0, "renaming did not open it");
+  await page.context().close();
+});
