@@ -214,3 +214,26 @@ test("a zine that is not open is renamed from the shelf in its own files", async
   assert.equal((await openZines(page)).length, 0, "renaming did not open it");
   await page.context().close();
 });
+
+test("a .zine dropped on the window twice is brought in once", async () => {
+  const page = await app.newPage();
+  const b64 = fs.readFileSync(path.join(root, "tests/fixtures/zine/one_sheet.zine")).toString("base64");
+  const drop = () =>
+    page.evaluate((b64) => {
+      const dt = new DataTransfer();
+      const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+      dt.items.add(new File([bytes], "Dropped.zine", { type: "application/x-quirefold", lastModified: 5000 }));
+      window.dispatchEvent(new DragEvent("dragover", { dataTransfer: dt, bubbles: true, cancelable: true }));
+      window.dispatchEvent(new DragEvent("drop", { dataTransfer: dt, bubbles: true, cancelable: true }));
+    }, b64);
+  const before = (await list(page)).length;
+  await drop();
+  await waitFor(() => openZines(page), (z) => z.length === 1 && z[0].zid !== "");
+  await page.waitForFunction(() => window.__QZ_STORE__.idle());
+  await toStart(page);
+  await drop();
+  await waitFor(() => view(page, "tabs"), (t) => !t.startPage);
+  assert.equal((await openZines(page)).length, 1);
+  assert.equal((await list(page)).length, before + 1);
+  await page.context().close();
+});
