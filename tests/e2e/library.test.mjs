@@ -176,6 +176,8 @@ test("an older JSON project is read in its older form and kept once, with the ph
     for (let round = 0; round < 2; round++) {
       await queueOpen(page, beach);
       await page.click(".shelf-open-file");
+      // Opened in the editor, the second time too: the zine brought in the first.
+      await waitFor(() => view(page, "tabs"), (t) => !t.startPage);
       await waitFor(() => named("Beach day"), (l) => l.length === 1);
       await toStart(page);
     }
