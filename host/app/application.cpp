@@ -7,6 +7,7 @@
 
 #include <glib-unix.h>
 
+#include "host/app/launch_argument.h"
 #include "host/app/media_picker.h"
 #include "host/app/relaunch.h"
 #include "host/app/space_key_monitor.h"
@@ -76,7 +77,9 @@ int Application::run(const char* argv0) {
   // the first (relative paths resolved against the launcher's folder).
   std::vector<char*> args;
   args.push_back(const_cast<char*>(argv0));
-  for (std::string& path : options_.paths) args.push_back(path.data());
+  std::vector<std::string> arguments;
+  for (const std::string& path : options_.paths) arguments.push_back(asLaunchArgument(path));
+  for (std::string& argument : arguments) args.push_back(argument.data());
   args.push_back(nullptr);
   const int status = g_application_run(G_APPLICATION(app_), static_cast<int>(args.size()) - 1, args.data());
   if (relaunch_) {
@@ -233,6 +236,13 @@ void Application::smokeStep(const std::string& command, const Response& response
   pageSeen_ = true;
   std::printf("smoke: qz_pending answered after %lld ms\n", static_cast<long long>(ms));
   if (window_) std::printf("smoke: page title \"%s\"\n", window_->title().c_str());
+  if (window_ && window_->window()) {
+    int x = 0, y = 0;
+    gtk_window_get_position(window_->window(), &x, &y);
+    GtkWidget* w = GTK_WIDGET(window_->window());
+    std::printf("smoke: window %dx%d at %d,%d\n", gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w),
+                x, y);
+  }
   const size_t paths = response.kind == Response::Kind::Json && response.json.is_array() ? response.json.size() : 0;
   std::printf("smoke: qz_pending gave %zu path(s)\n", paths);
   std::fflush(stdout);

@@ -5,6 +5,7 @@
 
 #include "engine/i18n/tx.h"
 #include "host/app/app_scheme.h"
+#include "host/app/window_fit.h"
 
 #ifndef QF_TESTING
 #define QF_TESTING 0
@@ -44,8 +45,7 @@ struct DialogCall {
 MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, PageEvents& events) : events_(events) {
   window_ = gtk_application_window_new(app);
   gtk_window_set_title(GTK_WINDOW(window_), tx("Quirefold").c_str());
-  gtk_window_set_default_size(GTK_WINDOW(window_), 1440, 900);
-  gtk_widget_set_size_request(window_, 720, 480);
+  fitToScreen();
 
   GtkCssProvider* css = gtk_css_provider_new();
   gtk_css_provider_load_from_data(css, paperCss, -1, nullptr);
@@ -75,6 +75,25 @@ MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, PageEvent
 
   events_.attach(view_);
   gtk_widget_show_all(window_);
+}
+
+void MainWindow::fitToScreen() {
+  // Not yet shown, so the window is on no monitor yet: it opens on the
+  // primary one.
+  GdkDisplay* display = gtk_widget_get_display(window_);
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor) {
+    gtk_window_set_default_size(GTK_WINDOW(window_), windowWidth, windowHeight);
+    gtk_widget_set_size_request(window_, windowMinWidth, windowMinHeight);
+    return;
+  }
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  const WindowFit fit = fitWindow({area.x, area.y, area.width, area.height});
+  gtk_window_set_default_size(GTK_WINDOW(window_), fit.width, fit.height);
+  gtk_widget_set_size_request(window_, fit.minWidth, fit.minHeight);
+  gtk_window_move(GTK_WINDOW(window_), fit.x, fit.y);
 }
 
 MainWindow::~MainWindow() {

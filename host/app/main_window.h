@@ -31,6 +31,7 @@ class MainWindow {
   bool pageReady() const { return guard_.pageReady(); }
   std::string title() const;
   WebKitWebView* view() const { return view_; }
+  GtkWindow* window() const { return window_ ? GTK_WINDOW(window_) : nullptr; }
 
  private:
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer self);
@@ -42,6 +43,7 @@ class MainWindow {
   static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static gboolean onGraceOver(gpointer self);
 
+  void fitToScreen();
   void openOutside(const char* uri);
 
   GtkWidget* window_ = nullptr;

@@ -23,6 +23,17 @@ constexpr const char* page = R"HTML(<!doctype html><title>window test</title><sc
   report('flags', {testing: typeof window.__QZ_TESTING__, transport: window.__QZ_TRANSPORT__});
 </script>)HTML";
 
+// One application for every window of the run: a process registers only one.
+GtkApplication* testApplication() {
+  static GtkApplication* app = [] {
+    if (!gtk_init_check(nullptr, nullptr)) return static_cast<GtkApplication*>(nullptr);
+    GtkApplication* made = gtk_application_new("org.quirefold.WindowTest", G_APPLICATION_NON_UNIQUE);
+    if (!g_application_register(G_APPLICATION(made), nullptr, nullptr)) g_clear_object(&made);
+    return made;
+  }();
+  return app;
+}
+
 // Runs the main loop until `done` holds or the time is up.
 bool spinUntil(const std::function<bool()>& done, int ms = 10000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -55,9 +66,8 @@ void run(WebKitWebView* view, const char* script) {
 }
 
 TEST(MainWindowInAView, FlagsDialogsEventsNavigationAndClosing) {
-  ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "needs a display (run under xvfb-run)";
-  GtkApplication* app = gtk_application_new("org.quirefold.WindowTest", G_APPLICATION_NON_UNIQUE);
-  ASSERT_TRUE(g_application_register(G_APPLICATION(app), nullptr, nullptr));
+  GtkApplication* app = testApplication();
+  ASSERT_NE(app, nullptr) << "needs a display and a session bus (run under xvfb-run and dbus-run-session)";
 
   std::vector<nlohmann::json> reports;
   auto reported = [&](const std::string& what) {
@@ -117,7 +127,46 @@ TEST(MainWindowInAView, FlagsDialogsEventsNavigationAndClosing) {
   EXPECT_GE(waited, std::chrono::milliseconds(CloseGuard::graceMs - 100));
 
   g_object_unref(context);
-  g_object_unref(app);
+}
+
+// Run under screens of several sizes (see CMakeLists.txt): the window keeps
+// its usual size where the screen has room and fits the screen where not,
+// centred either way.
+TEST(MainWindowInAView, OpensWhollyOnTheScreen) {
+  GtkApplication* app = testApplication();
+  ASSERT_NE(app, nullptr) << "needs a display and a session bus (run under xvfb-run and dbus-run-session)";
+  struct Case {
+    int screenWidth, screenHeight;
+    int width, height, x, y;
+  };
+  const Case cases[] = {
+      {1600, 1000, 1440, 900, 80, 50},
+      {1400, 900, 1400, 900, 0, 0},
+      {1280, 1024, 1280, 900, 0, 62},
+  };
+  GdkRectangle monitor;
+  gdk_monitor_get_geometry(gdk_display_get_monitor(gdk_display_get_default(), 0), &monitor);
+  const int sw = monitor.width, sh = monitor.height;
+  const Case* c = nullptr;
+  for (const Case& row : cases)
+    if (row.screenWidth == sw && row.screenHeight == sh) c = &row;
+  ASSERT_NE(c, nullptr) << "no expectation for a " << sw << "x" << sh << " screen";
+
+  WebKitWebContext* context = webkit_web_context_new_ephemeral();
+  PageEvents events;
+  {
+    MainWindow window(app, context, events);
+    GtkWidget* w = GTK_WIDGET(window.window());
+    ASSERT_TRUE(spinUntil([&] { return gtk_widget_get_mapped(w) && gtk_widget_get_allocated_width(w) > 1; }));
+    spinUntil([&] { return gtk_widget_get_allocated_width(w) == c->width; }, 2000);
+    EXPECT_EQ(gtk_widget_get_allocated_width(w), c->width) << sw << "x" << sh;
+    EXPECT_EQ(gtk_widget_get_allocated_height(w), c->height) << sw << "x" << sh;
+    int x = -1, y = -1;
+    gdk_window_get_origin(gtk_widget_get_window(w), &x, &y);
+    EXPECT_EQ(x, c->x) << sw << "x" << sh;
+    EXPECT_EQ(y, c->y) << sw << "x" << sh;
+  }
+  g_object_unref(context);
 }
 
 }  // namespace
