@@ -8,7 +8,6 @@ import { busy } from "../editor/busy";
 import { Tx } from "../i18n/tx";
 import type { DiskFile } from "../platform/handles";
 import { takeStoredPhoto } from "../pictures/intake";
-import { dataUrlPhotos } from "../pictures/legacy_photos";
 import { openZines } from "../store/save_state";
 import { saveZine } from "../store/save_zine";
 import { readLibrary } from "./entries";
@@ -16,6 +15,13 @@ import { homeOpen } from "./library_actions";
 
 /** A file to bring in: a browser File, or a host file read by range. */
 export type ProjectFile = File | DiskFile;
+
+interface LegacyPhoto {
+  id?: unknown;
+  name?: unknown;
+  type?: unknown;
+  data?: unknown;
+}
 
 const hex = (digest: ArrayBuffer) =>
   Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, "0")).join("");
@@ -33,6 +39,19 @@ async function fingerprintOf(where: string, bytes: Uint8Array<ArrayBuffer>): Pro
 /** The busy sign's name: the file's name less .zine.json or .json. */
 export function shownName(name: string): string {
   return name.replace(/(\.zine)?\.json$/i, "");
+}
+
+/** The photos an older file carried inside it as data: URLs, as files by photo id. */
+async function carriedPhotos(manifest: { bank?: unknown }): Promise<Map<string, File>> {
+  const out = new Map<string, File>();
+  if (!Array.isArray(manifest.bank)) return out;
+  for (const p of manifest.bank as LegacyPhoto[]) {
+    if (typeof p.id !== "string" || typeof p.data !== "string" || !p.data.startsWith("data:")) continue;
+    const blob = await (await fetch(p.data)).blob();
+    const type = typeof p.type === "string" && p.type ? p.type : blob.type || "image/jpeg";
+    out.set(p.id, new File([blob], typeof p.name === "string" ? p.name : p.id, { type }));
+  }
+  return out;
 }
 
 /**
@@ -86,8 +105,7 @@ export async function zsLegacy(file: ProjectFile, path?: string): Promise<void> 
       if (!manifest || typeof manifest !== "object" || Array.isArray(manifest)) throw new Error(Tx("the file is not a zine"));
       if (fingerprint) manifest.source = fingerprint;
       delete manifest.id;
-      const carried = await dataUrlPhotos(manifest);
-      await loadAsNewZine(manifest, new Map(carried.map((p) => [p.id, p.file])));
+      await loadAsNewZine(manifest, await carriedPhotos(manifest));
     } finally {
       job.end();
     }
