@@ -268,7 +268,8 @@ inline constexpr std::string_view kViewNames[] = {
     "library.fingerprint",  // {path, size, mtime}: a .zine file's import fingerprint
     "library.import",       // {fingerprint, id?, stored: [{zid, source}]}: the open and stored
                             // zines to compare with the file, in order, [{zid, open, byFingerprint}]
-    "library.contents",     // {manifest} | {zine?}: the contents key two same zines share
+    "library.contents",     // {manifest, name?} | {zine?}: the contents key two same zines share
+                            // (name: in place of the manifest's own)
     "library.sameZine",     // {name, fileTime?, zineTime?, tz}: the question for a file exported
                             // from a kept zine, {title, message, cancel, copy, open}
     "library.trash",        // {card, now}: the card moved to Recently deleted

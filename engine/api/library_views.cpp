@@ -162,8 +162,15 @@ json importView(const json& args, const Engine::State& st) {
 }
 
 // The contents key of a manifest, or of an open zine as it stands.
+// With `name`, the manifest's own name gives way to it: a file brought in
+// under a free name ("… copy") still holds the same zine as that import.
 json contentsView(const json& args, const Engine::State& st) {
-  if (const json& m = member(args, "manifest"); !m.is_null()) return library::contentsKey(m);
+  if (const json& m = member(args, "manifest"); !m.is_null()) {
+    if (!member(args, "name").is_string() || !m.is_object()) return library::contentsKey(m);
+    json renamed = m;
+    renamed["name"] = args["name"];
+    return library::contentsKey(renamed);
+  }
   long zi = indexArgOr(args, "zine", -1);
   if (zi < -1 || zi > 1000000) throw Error(tx("No such zine."));
   return library::contentsKey(model::manifestJson(st.editor.zineAt(static_cast<int>(zi)), 0));

@@ -176,6 +176,8 @@ test("an older JSON project is read in its older form and kept once, with the ph
     for (let round = 0; round < 2; round++) {
       await queueOpen(page, beach);
       await page.click(".shelf-open-file");
+      // Opened in the editor, the second time too: the zine brought in the first.
+      await waitFor(() => view(page, "tabs"), (t) => !t.startPage);
       await waitFor(() => named("Beach day"), (l) => l.length === 1);
       // The second time the list already has it: wait for the opening itself, which leaves the start page.
       await page.waitForSelector(".sheet-canvas");
@@ -193,4 +195,49 @@ test("an older JSON project is read in its older form and kept once, with the ph
     await page.context().close();
     fs.rmSync(dir, { recursive: true, force: true });
   }
+});
+
+test("a zine that is not open is renamed from the shelf in its own files", async () => {
+  const page = await zineWithWork(app, "Market");
+  await advance(page, 4000);
+  await saved(page);
+  const zid = (await openZines(page))[0].zid;
+  await page.evaluate(async () => {
+    const z = window.__QZ_VIEW__("store.zines")[0];
+    if (await window.__QZ_STORE__.close(z.key)) await window.__QZ_SHEETS__.run({ a: "zine.close", zine: 0 });
+  });
+  await page.waitForSelector(`.shelf-card[data-zid="${zid}"]`);
+  await page.locator(`.shelf-card[data-zid="${zid}"] .more`).click();
+  await page.click('.frame-menu-item:has-text("Rename")');
+  await page.fill(".zqb input", "  Night market ");
+  await page.click('.zqb button:has-text("Rename")');
+  await waitFor(() => list(page), (l) => l.some((e) => e.zid === zid && e.n === "Night market"));
+  const manifest = JSON.parse(fs.readFileSync(path.join(app.store, zid, "zine.json"), "utf8"));
+  assert.equal(manifest.name, "Night market");
+  assert.deepEqual([...new Set(manifest.docs.map((d) => d.name))], ["Night market"]);
+  assert.equal((await openZines(page)).length, 0, "renaming did not open it");
+  await page.context().close();
+});
+
+test("a .zine dropped on the window twice is brought in once", async () => {
+  const page = await app.newPage();
+  const b64 = fs.readFileSync(path.join(root, "tests/fixtures/zine/one_sheet.zine")).toString("base64");
+  const drop = () =>
+    page.evaluate((b64) => {
+      const dt = new DataTransfer();
+      const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+      dt.items.add(new File([bytes], "Dropped.zine", { type: "application/x-quirefold", lastModified: 5000 }));
+      window.dispatchEvent(new DragEvent("dragover", { dataTransfer: dt, bubbles: true, cancelable: true }));
+      window.dispatchEvent(new DragEvent("drop", { dataTransfer: dt, bubbles: true, cancelable: true }));
+    }, b64);
+  const before = (await list(page)).length;
+  await drop();
+  await waitFor(() => openZines(page), (z) => z.length === 1 && z[0].zid !== "");
+  await page.waitForFunction(() => window.__QZ_STORE__.idle());
+  await toStart(page);
+  await drop();
+  await waitFor(() => view(page, "tabs"), (t) => !t.startPage);
+  assert.equal((await openZines(page)).length, 1);
+  assert.equal((await list(page)).length, before + 1);
+  await page.context().close();
 });

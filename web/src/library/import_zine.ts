@@ -54,6 +54,11 @@ async function keptContents(c: Candidate): Promise<string> {
   }
 }
 
+function keptName(c: Candidate, live: LibraryEntry[]): string | undefined {
+  if (c.open) return openZines().find((o) => o.zid === c.zid)?.name;
+  return live.find((e) => e.zid === c.zid)?.n;
+}
+
 // When the kept zine was last saved: its card's time (an open zine that was
 // never saved: now).
 function keptTime(c: Candidate, live: LibraryEntry[]): number | null {
@@ -76,9 +81,12 @@ export async function zsImport(file: ProjectFile, path?: string): Promise<void> 
     const { live } = await readLibrary();
     const stored = live.map((e) => ({ zid: e.zid, source: e.source ?? "" }));
     const candidates = view<Candidate[]>("library.import", { fingerprint, id: manifest.id ?? "", stored });
-    const contents = view<string>("library.contents", { manifest });
     let hit: Candidate | undefined;
     for (const c of candidates) {
+      // The same file came in under a free name when its own was taken: that
+      // name is the import's, not a change made since.
+      const name = c.byFingerprint ? keptName(c, live) : undefined;
+      const contents = view<string>("library.contents", name === undefined ? { manifest } : { manifest, name });
       if ((await keptContents(c)) === contents) {
         hit = c;
         break;
