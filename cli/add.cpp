@@ -18,12 +18,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/data_url.h"
 #include "cli/kept_name.h"
 #include "cli/system_input.h"
 #include "cli/zine_file.h"
 #include "engine/editor/settings.h"
 #include "engine/error.h"
+#include "engine/model/data_url.h"
 #include "engine/model/fonts.h"
 #include "engine/model/manifest.h"
 #include "engine/model/uid.h"
@@ -106,7 +106,7 @@ std::string thumbnailUrl(cairo_surface_t* picture) {
   try {
     native::Surface small = native::scaledCopy(picture, pictures::thumbPx);
     std::vector<std::uint8_t> jpeg = native::encodeJpeg(small.get(), thumbQuality);
-    return dataUrl("image/jpeg", jpeg);
+    return model::dataUrl("image/jpeg", jpeg);
   } catch (const Error&) {
     return {};  // a photo without thumbnail still draws
   }

@@ -6,13 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/data_url.h"
 #include "cli/drawing_command.h"
 #include "cli/kept_name.h"
 #include "cli/system_input.h"
 #include "engine/draw/side_drawing.h"
 #include "engine/editor/settings.h"
 #include "engine/error.h"
+#include "engine/model/data_url.h"
 #include "engine/i18n/tx.h"
 #include "engine/model/fonts.h"
 #include "engine/model/manifest.h"
@@ -61,7 +61,7 @@ output::DrawnPreviews drawZinePreviews(const model::Zine& zine, const draw::Imag
     }
     if (plan.thumbnail && &s == &plan.sides.front()) {
       native::Surface small = native::scaledCopy(surface.get(), output::zineThumbSide);
-      drawn.thumbnail = {s.sig, dataUrl("image/jpeg", native::encodeJpeg(small.get(), kThumbQuality))};
+      drawn.thumbnail = {s.sig, model::dataUrl("image/jpeg", native::encodeJpeg(small.get(), kThumbQuality))};
     }
     drawn.sides[s.key] = {s.sig, {native::encodeJpeg(surface.get(), kPageQuality), s.w, s.h, s.pageW, s.pageH}};
   }
@@ -80,7 +80,7 @@ output::DrawnPreviews drawZinePreviews(const model::Zine& zine, const draw::Imag
         draw::pageCanvas(p, zine, 0, plan.cover->side, plan.cover->panel, output::zineCoverSide, false, false, options,
                          {}, images);
       }
-      url = dataUrl("image/jpeg", native::encodeJpeg(surface.get(), kCoverQuality));
+      url = model::dataUrl("image/jpeg", native::encodeJpeg(surface.get(), kCoverQuality));
     } catch (const Error&) {
     }
     drawn.cover = {plan.coverSig, url};

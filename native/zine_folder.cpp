@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/error.h"
+#include "engine/model/data_url.h"
 #include "engine/model/fonts.h"
 #include "engine/i18n/tx.h"
 #include "engine/model/manifest.h"
@@ -127,7 +128,17 @@ ZineFolder readZineFolder(const std::string& path, double maxMegapixels) {
   out.zine = model::readManifestText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
                                      readOptions(rnd));
   for (const model::Photo& ph : out.zine.bank) {
-    if (!ph.f) continue;
+    if (!ph.f) {
+      // Older zines carried a photo's bytes in the manifest itself.
+      if (!ph.data) continue;
+      if (auto d = model::readDataUrl(*ph.data)) {
+        out.bytes_[ph.id] = std::move(d->bytes);
+        out.check(ph, ph.name);
+      } else {
+        out.problems.push_back(ph.name + ": its bytes in zine.json are not a readable data: URL");
+      }
+      continue;
+    }
     // The manifest names photo files; only a plain name inside p/ is
     // followed, so a crafted zine.json cannot make us read files elsewhere.
     if (!files::isPlainName(*ph.f)) {

@@ -73,13 +73,15 @@ void capture(Act& c) {
 
 json zinesView(const json&, const Engine::State& st) {
   json out = json::array();
-  for (const Zine& z : st.editor.zines())
+  for (const Zine& z : st.editor.zines()) {
+    std::string sig = model::sig(z);
     out.push_back({{"key", z.openKey},
                    {"zid", z.storeId},
                    {"name", z.name},
-                   {"needs", store::needsSaving(z)},
+                   {"needs", store::needsSaving(z, sig)},
                    {"empty", store::isEmptyZine(z)},
-                   {"sig", model::sig(z)}});
+                   {"sig", sig}});
+  }
   return out;
 }
 

@@ -428,11 +428,13 @@ Photo readPhoto(const json& raw, const ReadOptions& options, bool& keep) {
   if (const json* t = get(j, "t"); t && t->is_string() && t->get<std::string>().rfind("data:image/", 0) == 0)
     p.t = t->get<std::string>();
   if (const json* d = get(j, "d"); d && d->is_number() && d->get<double>() > 0) p.d = d->get<double>();
+  if (const json* data = get(j, "data"); data && data->is_string() && data->get<std::string>().rfind("data:", 0) == 0)
+    p.data = data->get<std::string>();
   json extra = json::object();
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
-    if (k == "id" || k == "name" || k == "type" || k == "f" || k == "o" || k == "t" || k == "d") continue;
-    if (k.empty() || k[0] == '_' || it.value().is_null() || legacy::droppedPhotoKey(k)) continue;
+    if (k == "id" || k == "name" || k == "type" || k == "f" || k == "o" || k == "t" || k == "d" || k == "data") continue;
+    if (k.empty() || k[0] == '_' || it.value().is_null()) continue;
     extra[k] = it.value();
   }
   p.extra = std::move(extra);
@@ -518,6 +520,7 @@ json photoJson(const Photo& p) {
   if (p.o) out["o"] = *p.o;
   putOpt(out, "t", p.t);
   if (p.d && *p.d > 0) out["d"] = num(*p.d);
+  if (!p.f && !p.o) putOpt(out, "data", p.data);
   putExtra(out, p.extra);
   return out;
 }

@@ -53,6 +53,4 @@ json strokeForm(const json& stroke) {
   return s;
 }
 
-bool droppedPhotoKey(const std::string& key) { return key == "data"; }
-
 }  // namespace qf::model::legacy

@@ -24,9 +24,5 @@ nlohmann::json inkForm(const nlohmann::json& ink);
 // becomes `p`, `w`, `c` and `k` ("marker" when set, otherwise "pen").
 nlohmann::json strokeForm(const nlohmann::json& stroke);
 
-// Keys a Pictures entry carried in older files that are not part of the
-// entry any more: `data` held the photo's bytes as a data: URL (the caller
-// loads the bytes from there; the document keeps only the entry).
-bool droppedPhotoKey(const std::string& key);
 
 }  // namespace qf::model::legacy

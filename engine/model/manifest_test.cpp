@@ -255,7 +255,13 @@ TEST(Manifest, PicturesOfOlderFiles) {
   EXPECT_FALSE(z.bank[0].d.has_value());
   EXPECT_EQ(z.bank[1].t, "data:image/jpeg;base64,/9j/");
   EXPECT_FALSE(z.bank[1].d.has_value());
-  EXPECT_FALSE(photoJson(z.bank[0]).contains("data"));
+  // The bytes of an older file's photo stay with it until it has a file of its own.
+  EXPECT_EQ(z.bank[0].data, "data:image/png;base64,iVBORw0KGgo=");
+  EXPECT_EQ(photoJson(z.bank[0])["data"], "data:image/png;base64,iVBORw0KGgo=");
+  EXPECT_EQ(readManifest(manifestJson(z, 0), {}).bank[0].data, z.bank[0].data);
+  Photo filed = z.bank[0];
+  filed.f = "ix1.png";
+  EXPECT_FALSE(photoJson(filed).contains("data"));
   EXPECT_EQ(z.sheets[0].pad, 4);
   EXPECT_EQ(z.sheets[0].sides[0].frames.size(), 8u);
   EXPECT_DOUBLE_EQ(z.sheets[0].sides[0].frames[1].z, 2);

@@ -205,6 +205,9 @@ struct Photo {
   std::optional<std::string> t;   // thumbnail as a data:image/ URL
   std::optional<double> d;        // capture (or file) time, > 0
   nlohmann::json extra = nlohmann::json::object();
+  // Older files carried the bytes themselves as a data: URL. Kept, and
+  // written back, until the photo has a file or object of its own.
+  std::optional<std::string> data;
   bool operator==(const Photo&) const = default;
 };
 

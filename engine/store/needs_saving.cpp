@@ -1,11 +1,9 @@
 #include "engine/store/needs_saving.h"
 
-#include "engine/model/sig.h"
-
 namespace qf::store {
 
-bool needsSaving(const model::Zine& zine) {
-  return zine.storeId.empty() || !zine.savedSig || *zine.savedSig != model::sig(zine);
+bool needsSaving(const model::Zine& zine, const std::string& sig) {
+  return zine.storeId.empty() || !zine.savedSig || *zine.savedSig != sig;
 }
 
 }  // namespace qf::store

@@ -1,6 +1,7 @@
 #include "host/app/app_scheme.h"
 
 #include <cctype>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -21,16 +22,12 @@ std::string lower(std::string text) {
   return text;
 }
 
-// Answers the request with status, type and body; the type goes into the
-// headers too, since fetch() only sees what the header list carries.
-void finish(WebKitURISchemeRequest* request, int status, const std::string& contentType, std::string body,
-            bool noStore) {
-  auto* held = new std::string(std::move(body));
-  GBytes* bytes = g_bytes_new_with_free_func(held->data(), held->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, held);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+// Answers the request with status, type and a body stream of `length`
+// bytes; the type goes into the headers too, since fetch() only sees what the
+// header list carries.
+void finishStream(WebKitURISchemeRequest* request, int status, const std::string& contentType, GInputStream* stream,
+                  gint64 length, bool noStore) {
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
   webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), nullptr);
   webkit_uri_scheme_response_set_content_type(response, contentType.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -39,6 +36,15 @@ void finish(WebKitURISchemeRequest* request, int status, const std::string& cont
   webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
+}
+
+void finish(WebKitURISchemeRequest* request, int status, const std::string& contentType, std::string body,
+            bool noStore) {
+  auto* held = new std::string(std::move(body));
+  GBytes* bytes = g_bytes_new_with_free_func(held->data(), held->size(),
+                                             [](gpointer p) { delete static_cast<std::string*>(p); }, held);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  finishStream(request, status, contentType, stream, static_cast<gint64>(g_bytes_get_size(bytes)), noStore);
   g_object_unref(stream);
   g_bytes_unref(bytes);
 }
@@ -49,7 +55,9 @@ void finishText(WebKitURISchemeRequest* request, int status, const std::string& 
 
 // One command call on its way: the body is read in chunks from the main
 // loop (a large body arrives from the network process piece by piece, so a
-// blocking read here could wait on ourselves).
+// blocking read here could wait on ourselves). A command that streams its
+// body starts at once and takes the chunks as they come; any other gets the
+// body whole.
 struct CommandCall {
   AppScheme::Observer* observer = nullptr;
   Bridge* bridge = nullptr;
@@ -57,50 +65,102 @@ struct CommandCall {
   GInputStream* body = nullptr;
   std::string name;
   std::string data;
+  std::uint64_t received = 0, limit = 0;
+  std::shared_ptr<BodyPipe> pipe;
+  bool answered = false;
   std::map<std::string, std::string> headers;
 
   ~CommandCall() {
+    if (pipe) pipe->fail();
     if (body) g_object_unref(body);
     g_object_unref(request);
   }
+
+  void answer(const Response& response) {
+    if (answered) return;
+    answered = true;
+    if (*observer) (*observer)(name, response);
+    WireAnswer wired = wire(response);
+    if (response.kind == Response::Kind::File) {
+      // Read from the disk by the web view as it goes, on GLib's threads.
+      GInputStream* stream = fileRangeStream(response.file);
+      finishStream(request, wired.status, wired.contentType, stream, static_cast<gint64>(response.file->length),
+                   true);
+      g_object_unref(stream);
+      return;
+    }
+    finish(request, wired.status, wired.contentType, std::move(wired.body), true);
+  }
+
+  void fail(int status, const std::string& text) {
+    if (answered) return;
+    answered = true;
+    finishText(request, status, text);
+  }
 };
 
-void dispatch(std::unique_ptr<CommandCall> call) {
-  CommandCall* raw = call.release();
-  raw->bridge->call(raw->name, std::move(raw->data), std::move(raw->headers), [raw](Response response) {
-    std::unique_ptr<CommandCall> owned(raw);
-    if (*owned->observer) (*owned->observer)(owned->name, response);
-    WireAnswer answer = wire(response);
-    finish(owned->request, answer.status, answer.contentType, std::move(answer.body), true);
-  });
+void dispatch(const std::shared_ptr<CommandCall>& call) {
+  call->bridge->call(call->name, std::move(call->data), std::move(call->headers),
+                     [call](Response response) { call->answer(response); });
 }
 
-void readMore(std::unique_ptr<CommandCall> call);
+void startStreamed(const std::shared_ptr<CommandCall>& call) {
+  call->pipe = std::make_shared<BodyPipe>();
+  call->bridge->call(call->name, call->pipe, call->headers, [call](Response response) { call->answer(response); });
+}
+
+void readMore(const std::shared_ptr<CommandCall>& call);
 
 void chunkRead(GObject* source, GAsyncResult* result, gpointer data) {
-  std::unique_ptr<CommandCall> call(static_cast<CommandCall*>(data));
+  std::unique_ptr<std::shared_ptr<CommandCall>> owned(static_cast<std::shared_ptr<CommandCall>*>(data));
+  std::shared_ptr<CommandCall> call = *owned;
   GError* error = nullptr;
   GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error);
   if (!bytes) {
-    finishText(call->request, 400, std::string("Could not read the request: ") + (error ? error->message : "?"));
+    if (call->pipe) call->pipe->fail();
+    call->fail(400, std::string("Could not read the request: ") + (error ? error->message : "?"));
     g_clear_error(&error);
     return;
   }
   gsize size = 0;
   const auto* chunk = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  call->received += size;
   if (size == 0) {
     g_bytes_unref(bytes);
-    dispatch(std::move(call));
+    if (call->pipe) {
+      call->pipe->finish();
+    } else {
+      dispatch(call);
+    }
     return;
   }
-  call->data.append(chunk, size);
+  if (call->received > call->limit) {
+    g_bytes_unref(bytes);
+    if (call->pipe) call->pipe->fail();
+    call->fail(413, "Payload Too Large");
+    return;
+  }
+  if (!call->pipe) {
+    call->data.append(chunk, size);
+    g_bytes_unref(bytes);
+    readMore(call);
+    return;
+  }
+  const bool room = call->pipe->push(std::string(chunk, size));
   g_bytes_unref(bytes);
-  readMore(std::move(call));
+  if (room) {
+    readMore(call);
+    return;
+  }
+  // The command is behind: read on once it has caught up.
+  call->pipe->onRoom([weak = std::weak_ptr<CommandCall>(call)] {
+    if (auto call = weak.lock()) readMore(call);
+  });
 }
 
-void readMore(std::unique_ptr<CommandCall> call) {
-  GInputStream* body = call->body;
-  g_input_stream_read_bytes_async(body, bodyChunk, G_PRIORITY_DEFAULT, nullptr, chunkRead, call.release());
+void readMore(const std::shared_ptr<CommandCall>& call) {
+  g_input_stream_read_bytes_async(call->body, bodyChunk, G_PRIORITY_DEFAULT, nullptr, chunkRead,
+                                  new std::shared_ptr<CommandCall>(call));
 }
 
 }  // namespace
@@ -169,27 +229,34 @@ void AppScheme::serveAsset(WebKitURISchemeRequest* request, const std::string& p
 }
 
 void AppScheme::runCommand(WebKitURISchemeRequest* request, const std::string& name) {
-  auto call = std::make_unique<CommandCall>();
+  auto call = std::make_shared<CommandCall>();
   call->observer = &observer_;
   call->bridge = &bridge_;
   call->request = WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request));
   call->name = name;
+  call->limit = bridge_.bodyLimit(name);
   if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
     soup_message_headers_foreach(
         headers,
         [](const char* key, const char* value, gpointer data) {
           std::string k = lower(key);
-          if (k.size() > 2 && k.compare(0, 2, "x-") == 0)
+          if ((k.size() > 2 && k.compare(0, 2, "x-") == 0) || k == "content-type")
             (*static_cast<std::map<std::string, std::string>*>(data))[k] = value;
         },
         &call->headers);
   }
   call->body = webkit_uri_scheme_request_get_http_body(request);  // may be null: no body
-  if (!call->body) {
-    dispatch(std::move(call));
+  if (bridge_.streams(name)) {
+    startStreamed(call);
+    if (!call->body) {
+      call->pipe->finish();
+      return;
+    }
+  } else if (!call->body) {
+    dispatch(call);
     return;
   }
-  readMore(std::move(call));
+  readMore(call);
 }
 
 }  // namespace qf::host

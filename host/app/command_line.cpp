@@ -23,18 +23,22 @@ bool exists(std::string_view path) {
 
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
-  if (argc < 2) return line;
-  const std::string_view first = argv[1];
+  // A session manager may put a process serial number ("-psn_0_1234") in
+  // front of everything else; it is no option of ours and no document.
+  int at = 1;
+  while (at < argc && std::string_view(argv[at]).rfind("-psn", 0) == 0) ++at;
+  if (at >= argc) return line;
+  const std::string_view first = argv[at];
   if (first == "--help" || first == "-h") {
     line.mode = CommandLine::Mode::Help;
   } else if (first == "--version") {
     line.mode = CommandLine::Mode::Version;
   } else if (first == "serve") {
     line.mode = CommandLine::Mode::Serve;
-    line.args.assign(argv + 2, argv + argc);
+    line.args.assign(argv + at + 1, argv + argc);
   } else if (cli::isCliCommand(first)) {
     line.mode = CommandLine::Mode::Cli;
-    line.args.assign(argv + 1, argv + argc);
+    line.args.assign(argv + at, argv + argc);
   } else if (first.size() > 1 && first[0] == '-') {
     // Only the first argument is read as our own option. Desktops and file
     // managers may append options of their own after the paths; those are

@@ -48,10 +48,16 @@ TEST(CommandLine, ChoosesTheModeFromTheFirstArgument) {
       {{"-h"}, Mode::Help, {}},
       {{"--version"}, Mode::Version, {}},
       {{"--frobnicate", "a.zine"}, Mode::Error, {}},
+      // a process serial number in front of everything is dropped too
+      {{"-psn_0_1234"}, Mode::Window, {}},
+      {{"-psn_0_1234", a}, Mode::Window, {a}},
+      {{"-psn_0_1", "-psn_0_2", "serve", "--port", "0"}, Mode::Serve, {"--port", "0"}},
+      {{"-psn_0_1234", "papers"}, Mode::Cli, {"papers"}},
   };
   for (const Case& c : cases) {
     const CommandLine line = parse(c.words);
-    const std::string label = c.words.empty() ? "(none)" : c.words[0];
+    std::string label;
+    for (const std::string& w : c.words) label += w + " ";
     EXPECT_EQ(line.mode, c.mode) << label;
     EXPECT_EQ(line.args, c.args) << label;
   }

@@ -1,7 +1,10 @@
 // The quirefold:// transport inside a real web view (run under a virtual X
 // server): what the page's fetch() sends must reach the commands whole, and
 // their answers must come back with the status and type the page reads.
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,18 +24,45 @@ uint32_t byteSum(const std::string& bytes) {
 }
 
 void addTestCommands(Bridge& bridge) {
-  bridge.add(Command{"t_echo", Runs::Main, {{"x-path", ArgType::String}}, true, [](const Request& r) {
+  Command echo{"t_echo", Runs::Main, {{"x-path", ArgType::String}}, true, [](const Request& r) {
                        nlohmann::json headers = nlohmann::json::object();
                        for (const auto& [k, v] : r.headers) headers[k] = v;
                        return Response::value(
                            {{"size", r.body.size()}, {"sum", byteSum(r.body)}, {"headers", headers}});
-                     }});
+                     }};
+  echo.bodyLimit = 64 << 20;  // a file's bytes, more than any JSON arguments
+  bridge.add(std::move(echo));
   bridge.add(Command{"t_add", Runs::Pool, {{"a", ArgType::Number}, {"b", ArgType::Number}}, false,
                      [](const Request& r) {
                        return Response::value(r.args["a"].get<double>() + r.args["b"].get<double>());
                      }});
   bridge.add(Command{"t_bytes", Runs::Main, {}, false,
                      [](const Request&) { return Response::raw(std::string("\0\1\2", 3)); }});
+  // Streams its body: it sees the bytes while they arrive, never all at once.
+  Command stream{"t_stream", Runs::Pool, {}, true, [](const Request& r) {
+                   uint32_t sum = 0;
+                   size_t size = 0;
+                   char buf[4096];
+                   for (ssize_t n; (n = r.stream->read(buf, sizeof buf)) > 0;) {
+                     for (ssize_t i = 0; i < n; ++i) sum = sum * 31 + static_cast<unsigned char>(buf[i]);
+                     size += static_cast<size_t>(n);
+                   }
+                   return Response::value({{"size", size}, {"sum", sum}});
+                 }};
+  stream.streamsBody = true;
+  stream.bodyLimit = 64 << 20;
+  bridge.add(std::move(stream));
+  // Answers a range of a file on the disk, which the web view reads as it goes.
+  bridge.add(Command{"t_file", Runs::Main, {}, false, [](const Request&) {
+                       FILE* f = tmpfile();
+                       std::string bytes(3 * 1024 * 1024 + 5, '\0');
+                       for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7) % 251);
+                       fwrite(bytes.data(), 1, bytes.size(), f);
+                       fflush(f);
+                       int fd = dup(fileno(f));
+                       fclose(f);
+                       return Response::range(std::make_shared<FileRange>(fd, 5, bytes.size() - 5));
+                     }});
   bridge.add(Command{"t_fail", Runs::Main, {}, false,
                      [](const Request&) { return Response::error("NotFoundError: /no/such"); }});
 }
@@ -49,6 +79,17 @@ constexpr const char* pageScript = R"JS(
   const out = {sum};
   let r = await seen(await post('t_echo', big, {'X-Path': '/tmp/a b', 'x-other': '1'}));
   out.echo = {status: r.status, type: r.type, body: JSON.parse(text(r.body))};
+  r = await seen(await post('t_stream', big, {}));
+  out.stream = JSON.parse(text(r.body));
+  r = await seen(await post('t_add', new Uint8Array(4 * 1024 * 1024 + 1)));
+  out.tooLarge = {status: r.status, body: text(r.body)};
+  r = await seen(await post('t_file'));
+  let fileSum = 0;
+  for (const b of r.body) fileSum = (Math.imul(fileSum, 31) + b) >>> 0;
+  out.file = {status: r.status, type: r.type, size: r.body.length, sum: fileSum};
+  let want = 0;
+  for (let i = 5; i < 3 * 1024 * 1024 + 5; i++) want = (Math.imul(want, 31) + (i * 7) % 251) >>> 0;
+  out.fileWant = want;
   r = await seen(await post('t_echo', 'abc', {}));
   out.noHeader = {status: r.status, body: text(r.body)};
   r = await seen(await post('t_add', JSON.stringify({a: 2, b: 3.5})));
@@ -135,6 +176,14 @@ TEST(SchemeInAWebView, CarriesBodiesHeadersAndAnswersBothWays) {
   EXPECT_EQ(echo["body"]["headers"]["x-path"], "/tmp/a b");
   EXPECT_EQ(echo["body"]["headers"]["x-other"], "1");
   EXPECT_FALSE(echo["body"]["headers"].contains("content-type")) << "only x-… headers reach commands";
+
+  EXPECT_EQ(out["stream"]["size"], 4 * 1024 * 1024 + 17);
+  EXPECT_EQ(out["stream"]["sum"], out["sum"]);
+  EXPECT_EQ(out["tooLarge"]["status"], 413);
+  EXPECT_EQ(out["file"]["status"], 200);
+  EXPECT_EQ(out["file"]["type"], "application/octet-stream");
+  EXPECT_EQ(out["file"]["size"], 3 * 1024 * 1024);
+  EXPECT_EQ(out["file"]["sum"], out["fileWant"]);
 
   EXPECT_EQ(out["noHeader"]["status"], 422);
   EXPECT_EQ(out["noHeader"]["body"], "t_echo: missing header x-path");

@@ -122,8 +122,32 @@ void Bridge::add(Command command) {
 
 bool Bridge::has(std::string_view name) const { return commands_.find(name) != commands_.end(); }
 
+bool Bridge::streams(std::string_view name) const {
+  auto found = commands_.find(name);
+  return found != commands_.end() && found->second.rawBody && found->second.streamsBody;
+}
+
+std::uint64_t Bridge::bodyLimit(std::string_view name) const {
+  auto found = commands_.find(name);
+  return found == commands_.end() ? kJsonBodyLimit : found->second.bodyLimit;
+}
+
 void Bridge::call(const std::string& name, std::string body, std::map<std::string, std::string> headers,
                   std::function<void(Response)> done) {
+  if (streams(name)) {
+    call(name, BodyPipe::whole(std::move(body)), std::move(headers), std::move(done));
+    return;
+  }
+  start(name, std::move(body), nullptr, std::move(headers), std::move(done));
+}
+
+void Bridge::call(const std::string& name, std::shared_ptr<BodyPipe> body,
+                  std::map<std::string, std::string> headers, std::function<void(Response)> done) {
+  start(name, {}, std::move(body), std::move(headers), std::move(done));
+}
+
+void Bridge::start(const std::string& name, std::string body, std::shared_ptr<BodyPipe> stream,
+                   std::map<std::string, std::string> headers, std::function<void(Response)> done) {
   auto found = commands_.find(name);
   if (found == commands_.end()) {
     done(Response::error("Unknown command: " + name));
@@ -138,15 +162,21 @@ void Bridge::call(const std::string& name, std::string body, std::map<std::strin
     for (char& c : lower) c = static_cast<char>(g_ascii_tolower(c));
     request.headers[lower] = std::move(value);
   }
+  if (auto type = request.headers.find("content-type"); type != request.headers.end()) {
+    request.bodyType = std::move(type->second);
+    request.headers.erase(type);
+  }
 
   if (cmd.rawBody) {
     for (const Arg& arg : cmd.args) {
       if (!arg.optional && request.headers.find(arg.name) == request.headers.end()) {
+        if (stream) stream->abandon();
         done(Response::error(cmd.name + ": missing header " + arg.name));
         return;
       }
     }
     request.body = std::move(body);
+    request.stream = std::move(stream);
   } else {
     nlohmann::json args = nlohmann::json::object();
     if (!body.empty()) args = nlohmann::json::parse(body, nullptr, false);

@@ -24,6 +24,7 @@ class Bridge {
   void add(Command command);
   bool has(std::string_view name) const;
 
+  // `headers`: the x-… headers, and content-type for `Request::bodyType`.
   // Must be called on the main thread. `done` is called exactly once, always
   // on the main thread (GLib's default main context): at once for Main
   // commands and refused calls, later for Pool commands, whenever the
@@ -31,8 +32,20 @@ class Bridge {
   // becomes an error).
   void call(const std::string& name, std::string body, std::map<std::string, std::string> headers,
             std::function<void(Response)> done);
+  // The same for a command that streams its body (`streams(name)`): the call
+  // starts at once and its handler reads the body while it arrives.
+  void call(const std::string& name, std::shared_ptr<BodyPipe> body, std::map<std::string, std::string> headers,
+            std::function<void(Response)> done);
+
+  // What a transport needs before the body: whether it streams, and how much
+  // of it to take in at most (unknown commands: the JSON limit).
+  bool streams(std::string_view name) const;
+  std::uint64_t bodyLimit(std::string_view name) const;
 
  private:
+  void start(const std::string& name, std::string body, std::shared_ptr<BodyPipe> stream,
+             std::map<std::string, std::string> headers, std::function<void(Response)> done);
+
   std::map<std::string, Command, std::less<>> commands_;
   std::unique_ptr<WorkerPool> pool_;
 };

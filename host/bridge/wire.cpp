@@ -11,6 +11,8 @@ WireAnswer wire(const Response& response) {
               response.json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
     case Response::Kind::Bytes:
       return {200, "application/octet-stream", response.bytes};
+    case Response::Kind::File:
+      return {200, "application/octet-stream", {}};  // the transport sends the range itself
     case Response::Kind::Error:
       break;
   }

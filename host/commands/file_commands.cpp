@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 
 #include <glib.h>
@@ -24,6 +25,9 @@
 namespace qf::host {
 namespace {
 
+// Far beyond any zine; a body this size is refused before it is read.
+constexpr std::uint64_t kWriteLimit = std::uint64_t(64) << 30;
+
 class Fd {
  public:
   explicit Fd(int fd) : fd_(fd) {}
@@ -33,12 +37,30 @@ class Fd {
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_;
 };
 
-std::string pathArg(const Request& r, const char* name = "path") { return r.args.at(name).get<std::string>(); }
+// The system ends a path at its first NUL, so "important.txt\0.zine" would
+// pass the rules for zine files and then act on "important.txt". Every other
+// byte is an ordinary name byte to the file system. The refusal shows each
+// NUL as the symbol for one, since an error text ends at a NUL.
+std::string checkedPath(std::string path) {
+  if (path.find('\0') == std::string::npos) return path;
+  std::string shown;
+  for (char c : path) shown += c ? std::string(1, c) : "\u2400";
+  failFile(EACCES, shown);
+}
+
+std::string pathArg(const Request& r, const char* name = "path") {
+  return checkedPath(r.args.at(name).get<std::string>());
+}
 
 // The bridge only knows integers; a byte offset must also not be negative.
 std::optional<std::uint64_t> offsetArg(const Request& r, const char* name) {
@@ -80,29 +102,44 @@ Response readRange(const Request& r) {
   const std::uint64_t e = end ? *end : size;
   const std::uint64_t s = start ? std::min(*start, size) : 0;
   const std::uint64_t n = e < s ? 0 : std::min(e, size) - s;
-
-  std::string bytes(static_cast<size_t>(n), '\0');
-  size_t got = 0;
-  while (got < n) {
-    ssize_t k = pread(fd.get(), bytes.data() + got, bytes.size() - got, static_cast<off_t>(s + got));
-    if (k < 0) {
-      if (errno == EINTR) continue;
-      failFile(errno, path);
-    }
-    if (k == 0) throw FileError("failed to fill whole buffer: " + path);  // shrunk while we read
-    got += static_cast<size_t>(k);
-  }
-  return Response::raw(std::move(bytes));
+  // The transport sends the range from the disk as it goes; nothing of it
+  // is read here.
+  auto range = std::make_shared<FileRange>(fd.release(), s, n);
+  return Response::range(std::move(range));
 }
 
+// Writes take turns, whole, as they did when each one ran to its end on the
+// main loop: two writes to one file never check its stamp and rename at once.
+std::mutex writing;
+
 Response writeWhole(const Request& r) {
+  // Whatever ends this call early, the body is not waited for any more.
+  struct Abandon {
+    BodyPipe& pipe;
+    ~Abandon() { pipe.abandon(); }
+  } abandon{*r.stream};
   auto header = r.headers.find("x-path");
   if (header == r.headers.end() || !printableAscii(header->second)) throw FileError("missing path");
-  const std::string target = files::repairUtf8(files::percentDecode(header->second));
+  const std::string target = files::repairUtf8(checkedPath(files::percentDecode(header->second)));
+  // Every call stands alone: a relative path would land wherever the host
+  // happened to be started.
+  if (target.empty() || target[0] != '/') throw FileError("missing path");
+  if (g_ascii_strncasecmp(r.bodyType.c_str(), "application/json", 16) == 0) throw FileError("expected raw bytes");
   ReplaceOptions options;
   if (auto stamp = r.headers.find("x-expected-stamp"); stamp != r.headers.end()) options.expectedStamp = stamp->second;
-  const std::string& body = r.body;
-  replaceFile(target, [&body](int fd) { return files::writeAll(fd, body.data(), body.size()); }, options);
+  std::lock_guard lock(writing);
+  replaceFile(
+      target,
+      [&r](int fd) {
+        std::string buf(1 << 16, '\0');
+        for (;;) {
+          const ssize_t n = r.stream->read(buf.data(), buf.size());
+          if (n < 0) return ECONNABORTED;  // the page went away before the end
+          if (n == 0) return 0;
+          if (int err = files::writeAll(fd, buf.data(), static_cast<size_t>(n))) return err;
+        }
+      },
+      options);
   return Response::value(nullptr);
 }
 
@@ -200,8 +237,11 @@ void addFileCommands(Bridge& bridge, AppState& state) {
               {{"path", ArgType::String}, {"start", ArgType::Integer, true}, {"end", ArgType::Integer, true}}, false,
               readRange});
   // x-path is checked by the command itself: a missing one is "missing path".
-  bridge.add({"qz_write", Runs::Main,
-              {{"x-path", ArgType::String, true}, {"x-expected-stamp", ArgType::String, true}}, true, writeWhole});
+  Command write{"qz_write", Runs::Pool,
+                {{"x-path", ArgType::String, true}, {"x-expected-stamp", ArgType::String, true}}, true, writeWhole};
+  write.streamsBody = true;
+  write.bodyLimit = kWriteLimit;
+  bridge.add(std::move(write));
   bridge.add({"qz_stat", Runs::Main, {{"path", ArgType::String}}, false, statPath});
   bridge.add({"qz_list", Runs::Main, {{"path", ArgType::String}}, false, listFolder});
   bridge.add({"qz_mkdir", Runs::Main, {{"path", ArgType::String}}, false, makeFolder});

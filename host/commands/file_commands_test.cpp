@@ -132,7 +132,7 @@ class FileCommandsTest : public ::testing::Test {
       answer = std::move(r);
       called = true;
     });
-    EXPECT_TRUE(called) << name << " runs on the main thread and answers at once";
+    EXPECT_TRUE(turnUntil([&] { return called; })) << name << " answers";
     return answer;
   }
 
@@ -156,10 +156,17 @@ void expectAnswer(const Want& want, const Response& got, const std::string& root
       ASSERT_EQ(got.kind, Response::Kind::Json) << what << ": " << got.bytes;
       EXPECT_TRUE(matches(at(want.value, root), got.json)) << what << ": " << got.json.dump();
       break;
-    case Want::Bytes:
-      ASSERT_EQ(got.kind, Response::Kind::Bytes) << what << ": " << got.bytes;
-      EXPECT_EQ(got.bytes, want.value.get<std::string>()) << what;
+    case Want::Bytes: {
+      ASSERT_EQ(got.kind, Response::Kind::File) << what << ": " << got.bytes;
+      std::string read(static_cast<size_t>(got.file->length), '\0');
+      if (!read.empty()) {
+        ASSERT_EQ(pread(got.file->fd, read.data(), read.size(), static_cast<off_t>(got.file->offset)),
+                  static_cast<ssize_t>(read.size()))
+            << what;
+      }
+      EXPECT_EQ(read, want.value.get<std::string>()) << what;
       break;
+    }
     case Want::Error:
       ASSERT_EQ(got.kind, Response::Kind::Error) << what;
       EXPECT_EQ(got.bytes, at(want.value.get<std::string>(), root)) << what;
@@ -285,6 +292,86 @@ TEST_F(FileCommandsTest, JsonCommands) {
     expectAnswer(c.want, got, root, c.what);
     if (c.check) c.check(root);
   }
+}
+
+TEST_F(FileCommandsTest, APathWithANulIsRefusedBeforeAnyOtherRule) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string command;
+    nlohmann::json args;
+    std::string refused;  // the path the error names, the NUL shown as a symbol
+  };
+  // Each would act on the part before the NUL: a.txt, a folder, the store.
+  const Case table[] = {
+      {"qz_remove", {{"path", "@/a.txt\0.zine"s}}, "@/a.txt␀.zine"},
+      {"qz_remove", {{"path", "@/a.txt\0.ZINE.JSON"s}}, "@/a.txt␀.ZINE.JSON"},
+      {"qz_read", {{"path", "@/a.txt\0x"s}}, "@/a.txt␀x"},
+      {"qz_stat", {{"path", "@/a.txt\0x"s}}, "@/a.txt␀x"},
+      {"qz_list", {{"path", "@/dir\0x"s}}, "@/dir␀x"},
+      {"qz_mkdir", {{"path", "@/new\0x"s}}, "@/new␀x"},
+      {"qz_move", {{"from", "@/a.txt\0x"s}, {"to", "@/b.txt"}}, "@/a.txt␀x"},
+      {"qz_move", {{"from", "@/a.txt"}, {"to", "@/b.txt\0x"s}}, "@/b.txt␀x"},
+      {"qz_copy", {{"from", "@/a.txt"}, {"to", "@/notes.txt\0x"s}}, "@/notes.txt␀x"},
+      {"qz_reveal", {{"path", "@/a.txt\0x"s}}, "@/a.txt␀x"},
+      {"qz_store_rm", {{"path", "@/store/z1\0/zine.json"s}}, "@/store/z1␀/zine.json"},
+  };
+  for (const Case& c : table) {
+    const std::string root = fixture();
+    expectAnswer(error("NotAllowedError: " + c.refused), call(c.command, at(c.args, root).dump()), root,
+                 c.command + " " + c.args.dump());
+    EXPECT_EQ(slurp(fs::path(root) / "a.txt"), "hello world") << c.command;
+    EXPECT_EQ(slurp(fs::path(root) / "notes.txt"), "notes") << c.command;
+    EXPECT_TRUE(fs::exists(fs::path(root) / "store/z1/zine.json")) << c.command;
+    EXPECT_FALSE(fs::exists(fs::path(root) / "new")) << c.command;
+    EXPECT_FALSE(fs::exists(fs::path(root) / "b.txt")) << c.command;
+  }
+  const std::string root = fixture();
+  expectAnswer(error("NotAllowedError: @/a.txt␀.zine"),
+               call("qz_write", "NEW", {{"x-path", at(std::string("@/a.txt%00.zine"), root)}}), root, "write");
+  EXPECT_EQ(slurp(fs::path(root) / "a.txt"), "hello world");
+}
+
+TEST_F(FileCommandsTest, StoreRmRemovesALinkItselfNeverItsTarget) {
+  struct Case {
+    std::string what, link, target, path;  // link inside the case's folder, pointing at target
+    Want want;
+    bool linkGone, targetKept;
+  };
+  const Case table[] = {
+      {"a link to a zine in the store", "store/alias", "z1", "@/store/alias", json(nullptr), true, true},
+      {"with a trailing slash", "store/alias", "z1", "@/store/alias/", json(nullptr), true, true},
+      {"a link to a file in the store", "store/f", "z1/zine.json", "@/store/f", json(nullptr), true, true},
+      {"a link outside that points into the store", "elsewhere", "store/z1", "@/elsewhere",
+       error("@/elsewhere is not in the zine store"), false, true},
+  };
+  for (const Case& c : table) {
+    const fs::path root = fixture();
+    fs::create_symlink(c.target, root / c.link);
+    expectAnswer(c.want, call("qz_store_rm", nlohmann::json{{"path", at(c.path, root.string())}}.dump()), root,
+                 c.what);
+    EXPECT_EQ(fs::is_symlink(root / c.link), !c.linkGone) << c.what;
+    EXPECT_TRUE(fs::exists(root / "store/z1/zine.json")) << c.what;
+  }
+}
+
+TEST_F(FileCommandsTest, WriteTakesOnlyAbsolutePathsAndRawBytes) {
+  const fs::path root = fixture();
+  const fs::path cwd = fs::current_path();
+  fs::current_path(root);
+  expectAnswer(error("missing path"), call("qz_write", "NEW", {{"x-path", "rel.txt"}}), root, "relative");
+  expectAnswer(error("missing path"), call("qz_write", "NEW", {{"x-path", "dir%2Frel.txt"}}), root, "encoded");
+  fs::current_path(cwd);
+  EXPECT_FALSE(fs::exists(root / "rel.txt"));
+  EXPECT_FALSE(fs::exists(root / "dir/rel.txt"));
+  expectAnswer(error("expected raw bytes"),
+               call("qz_write", R"({"path":"x"})",
+                    {{"x-path", (root / "a.txt").string()}, {"content-type", "application/json; charset=utf-8"}}),
+               root, "JSON");
+  EXPECT_EQ(slurp(root / "a.txt"), "hello world");
+  expectAnswer(json(nullptr),
+               call("qz_write", "{}", {{"x-path", (root / "a.txt").string()}, {"content-type", "application/octet-stream"}}),
+               root, "bytes that look like JSON");
+  EXPECT_EQ(slurp(root / "a.txt"), "{}");
 }
 
 TEST_F(FileCommandsTest, StoreRootIsMadeOnDemand) {

@@ -58,9 +58,24 @@ void removeFromStore(const AppState& state, const std::string& path) {
   }
   if (!strictlyInside(*real, *realRoot)) throw FileError(path + " is not in the zine store");
 
+  // A link is removed itself, never what it leads to: only its folder is
+  // resolved, and the link must lie in the store as well as its target.
+  std::string named = path;
+  while (named.size() > 1 && named.back() == '/') named.pop_back();
+  struct stat st{};
+  if (lstat(named.c_str(), &st) != 0) failFile(errno, path);
+  if (S_ISLNK(st.st_mode)) {
+    const std::filesystem::path asGiven(named);
+    auto folder = realPath(asGiven.parent_path().empty() ? "." : asGiven.parent_path().string());
+    if (!folder) failFile(errno, path);
+    const std::filesystem::path link = *folder / asGiven.filename();
+    if (!strictlyInside(link, *realRoot)) throw FileError(path + " is not in the zine store");
+    if (unlink(link.c_str()) != 0) failFile(errno, path);
+    return;
+  }
+
   // The resolved path holds no links, and remove_all never follows the links
   // it meets inside a folder, so nothing outside the store can be reached.
-  struct stat st{};
   if (lstat(real->c_str(), &st) != 0) failFile(errno, path);
   if (S_ISDIR(st.st_mode)) {
     std::error_code ec;

@@ -17,7 +17,8 @@ std::filesystem::path storeRoot(const AppState& state);
 
 // Removes `path` (a folder with everything in it) when its real location,
 // every link and `..` resolved, lies strictly inside the real store root.
-// A path that does not exist is nothing to do. Throws FileError.
+// A link is removed itself, and only when it too lies in the store. A path
+// that does not exist is nothing to do. Throws FileError.
 void removeFromStore(const AppState& state, const std::string& path);
 
 }  // namespace qf::host

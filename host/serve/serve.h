@@ -48,6 +48,8 @@ class Server {
   EventSink& events();
   // Refused requests and failed commands, one line each on stderr.
   void setVerbose(bool verbose);
+  // How long a connection may stay silent before it is closed.
+  void setIdleTimeout(unsigned seconds);
 
   struct Impl;
 

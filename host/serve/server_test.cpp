@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "host/assets/asset_table.h"
@@ -120,6 +121,7 @@ TEST_F(ServeTest, RefusesEveryRequestWithoutTheRightCredentials) {
   const std::string t = server.token();
   const std::string wrong(t.size(), '0');
   const std::string port = std::to_string(server.port());
+  const std::string cookie = "qz_token_" + port;
   struct Case {
     std::string what, method, path, headers;
     bool withHost = true;
@@ -129,7 +131,7 @@ TEST_F(ServeTest, RefusesEveryRequestWithoutTheRightCredentials) {
       {"no token", "POST", "/qz/qz_pending", ""},
       {"wrong token", "POST", "/qz/qz_pending", "x-qz-token: " + wrong + "\r\n"},
       {"short token", "POST", "/qz/qz_pending", "x-qz-token: " + t.substr(0, 10) + "\r\n"},
-      {"cookie is not enough for commands", "POST", "/qz/qz_pending", "Cookie: qz_token=" + t + "\r\n"},
+      {"cookie is not enough for commands", "POST", "/qz/qz_pending", "Cookie: " + cookie + "=" + t + "\r\n"},
       {"token in the query is not enough for commands", "POST", "/qz/qz_pending?t=" + t, ""},
       {"foreign host", "POST", "/qz/qz_pending", "Host: evil.example:" + port + "\r\nx-qz-token: " + t + "\r\n",
        false},
@@ -140,8 +142,10 @@ TEST_F(ServeTest, RefusesEveryRequestWithoutTheRightCredentials) {
       {"null origin", "POST", "/qz/qz_pending", "Origin: null\r\nx-qz-token: " + t + "\r\n"},
       {"page without token", "GET", "/", ""},
       {"page with wrong token", "GET", "/?t=" + wrong, ""},
-      {"asset with wrong cookie", "GET", "/index.html", "Cookie: qz_token=" + wrong + "\r\n"},
+      {"asset with wrong cookie", "GET", "/index.html", "Cookie: " + cookie + "=" + wrong + "\r\n"},
       {"events without cookie", "GET", "/qz/events", ""},
+      {"the token in another port's cookie", "GET", "/index.html", "Cookie: qz_token_1=" + t + "\r\n"},
+      {"the token in a cookie named for no port", "GET", "/index.html", "Cookie: qz_token=" + t + "\r\n"},
       {"page from a foreign origin", "GET", "/?t=" + t, "Origin: http://127.0.0.1:1\r\n"},
   };
   for (const Case& c : cases) {
@@ -176,7 +180,7 @@ TEST_F(ServeTest, RightTokenRunsCommands) {
   EXPECT_EQ(viaName.status, 200) << viaName.raw;
 
   EXPECT_EQ(fetch(request("GET", "/qz/qz_pending", auth)).status, 405);
-  EXPECT_EQ(fetch(request("PUT", "/", "Cookie: qz_token=" + server.token() + "\r\n")).status, 405);
+  EXPECT_EQ(fetch(request("PUT", "/", "Cookie: qz_token_" + std::to_string(server.port()) + "=" + server.token() + "\r\n")).status, 405);
 }
 
 TEST_F(ServeTest, PoolCommandsAnswerThroughAPausedMessage) {
@@ -192,7 +196,9 @@ TEST_F(ServeTest, PoolCommandsAnswerThroughAPausedMessage) {
 TEST_F(ServeTest, TokenLinkLoadsThePageAndSetsTheCookie) {
   Reply page = fetch(request("GET", "/?t=" + server.token(), "Accept-Encoding: gzip, br\r\n"));
   ASSERT_EQ(page.status, 200) << page.raw;
-  EXPECT_EQ(page.headers["set-cookie"], "qz_token=" + server.token() + "; HttpOnly; SameSite=Strict; Path=/");
+  // Named after the port, so a second server in the same browser keeps its own.
+  const std::string name = "qz_token_" + std::to_string(server.port());
+  EXPECT_EQ(page.headers["set-cookie"], name + "=" + server.token() + "; HttpOnly; SameSite=Strict; Path=/");
   EXPECT_EQ(page.headers["content-type"], "text/html; charset=utf-8");
   EXPECT_EQ(page.headers.count("content-encoding"), 0u);  // rewritten, so never the stored bytes
   const std::string script = std::string("<head><script>window.__QZ_TESTING__=") +
@@ -202,7 +208,7 @@ TEST_F(ServeTest, TokenLinkLoadsThePageAndSetsTheCookie) {
   EXPECT_NE(page.body.find(script), std::string::npos) << page.body.substr(0, 400);
 
   // With the cookie, any path that names no file is the page too.
-  const std::string cookie = "Cookie: other=1; qz_token=" + server.token() + "\r\n";
+  const std::string cookie = "Cookie: other=1; qz_token_1=x; " + name + "=" + server.token() + "\r\n";
   Reply deep = fetch(request("GET", "/zine/z1/edit", cookie));
   EXPECT_EQ(deep.status, 200);
   EXPECT_EQ(deep.body, page.body);
@@ -224,7 +230,7 @@ TEST_F(ServeTest, TokenLinkLoadsThePageAndSetsTheCookie) {
 }
 
 TEST_F(ServeTest, EventStreamsReceiveOpenEvents) {
-  const std::string cookie = "Cookie: qz_token=" + server.token() + "\r\n";
+  const std::string cookie = "Cookie: qz_token_" + std::to_string(server.port()) + "=" + server.token() + "\r\n";
   const std::string event = "event: qz-open\ndata: null\n\n";
   Client one(server.port(), request("GET", "/qz/events", cookie), event);
   Client two(server.port(), request("GET", "/qz/events?t=" + server.token()), event);
@@ -242,6 +248,97 @@ TEST_F(ServeTest, EventStreamsReceiveOpenEvents) {
   openPaths(state, {"/home/u/b.zine"});
   turnUntil([] { return false; }, 50);
   EXPECT_EQ(state.pending.take().size(), 2u);
+}
+
+// Only the headers are sent: an answer proves the body was never waited for.
+TEST_F(ServeTest, RefusesOnTheHeadersWithoutReadingTheBody) {
+  const std::string t = server.token();
+  const std::string huge = "Content-Length: 600000000\r\n\r\n";
+  const std::string start = "POST /qz/qz_pending HTTP/1.1\r\nHost: " + host + "\r\n";
+  struct Case {
+    std::string what, request;
+    int status;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"no token", start + huge, 403, "Forbidden"},
+      {"foreign origin", start + "Origin: http://evil.example\r\nx-qz-token: " + t + "\r\n" + huge, 403,
+       "Forbidden"},
+      {"over a JSON command's limit", start + "x-qz-token: " + t + "\r\n" + huge, 413, "Payload Too Large"},
+      {"over qz_write's limit",
+       "POST /qz/qz_write HTTP/1.1\r\nHost: " + host + "\r\nx-qz-token: " + t +
+           "\r\nx-path: /tmp/qf-never\r\nContent-Length: 99000000000\r\n\r\n",
+       413, "Payload Too Large"},
+      {"a chunked body that goes past the limit",
+       start + "x-qz-token: " + t + "\r\nTransfer-Encoding: chunked\r\n\r\n" + "500000\r\n" +
+           std::string(0x500000, ' ') + "\r\n",
+       413, "Payload Too Large"},
+  };
+  for (const Case& c : cases) {
+    state.pending.add({"/kept.zine"});
+    Client client(server.port(), c.request, c.body);
+    ASSERT_TRUE(turnUntil([&] { return client.finished(); })) << c.what;
+    Reply r = client.reply();
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.raw.substr(0, 300);
+    EXPECT_EQ(r.body, c.body) << c.what;
+    EXPECT_EQ(r.headers["connection"], "close") << c.what;
+    EXPECT_EQ(state.pending.take(), std::vector<std::string>{"/kept.zine"}) << c.what;
+  }
+  EXPECT_FALSE(std::filesystem::exists("/tmp/qf-never"));
+}
+
+TEST_F(ServeTest, AnOversizedHeadIsAnsweredNotReset) {
+  const std::string auth = "x-qz-token: " + server.token() + "\r\n";
+  Reply big = fetch(request("POST", "/qz/qz_pending", auth + "x-big: " + std::string(200000, 'a') + "\r\n"));
+  EXPECT_EQ(big.status, 431) << big.raw.substr(0, 200);
+  EXPECT_EQ(big.body, "Request Header Fields Too Large");
+  // A head well within the limit, in pieces, still goes through.
+  Reply fine = fetch(request("POST", "/qz/qz_pending", auth + "x-fine: " + std::string(20000, 'a') + "\r\n"));
+  EXPECT_EQ(fine.status, 200) << fine.raw.substr(0, 200);
+}
+
+TEST_F(ServeTest, AWriteCutOffByTheClientLeavesNothingBehind) {
+  gchar* dir = g_dir_make_tmp("qf-cut-XXXXXX", nullptr);
+  const std::filesystem::path folder = dir;
+  g_free(dir);
+  const std::filesystem::path target = folder / "z.zine";
+  const auto temporary = [&] {
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      if (e.path().string().ends_with(".qz-tmp")) return true;
+    return false;
+  };
+  std::atomic<bool> cut{false}, done{false};
+  std::thread client([&] {
+    int fd = connectTo(server.port());
+    const std::string head = "POST /qz/qz_write HTTP/1.1\r\nHost: " + host + "\r\nx-qz-token: " + server.token() +
+                             "\r\nx-path: " + target.string() + "\r\nContent-Length: 10000000\r\n\r\n" +
+                             std::string(1 << 20, 'z');
+    (void)!send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+    while (!cut) std::this_thread::yield();
+    close(fd);
+    done = true;
+  });
+  EXPECT_TRUE(turnUntil(temporary)) << "the body goes to the temporary file";
+  cut = true;
+  EXPECT_TRUE(turnUntil([&] { return done && !temporary(); }));
+  client.join();
+  EXPECT_FALSE(std::filesystem::exists(target));
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(ServeTest, ASilentConnectionIsClosed) {
+  server.setIdleTimeout(1);
+  std::atomic<bool> closed{false};
+  std::thread silent([&] {
+    int fd = connectTo(server.port());
+    timeval tv{10, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    char c;
+    closed = recv(fd, &c, 1, 0) == 0;
+    close(fd);
+  });
+  EXPECT_TRUE(turnUntil([&] { return closed.load(); }, 10000));
+  silent.join();
 }
 
 }  // namespace

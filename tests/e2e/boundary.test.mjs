@@ -1,7 +1,7 @@
 // The loopback server serves commands only to the page it launched.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { saidSoon, sharedApp, start } from "./harness.mjs";
+import { sharedApp, start, waitFor } from "./harness.mjs";
 
 const app = sharedApp();
 
@@ -47,25 +47,40 @@ for (const [what, event] of [
   });
 }
 
+// Each waiting path goes to Open file…'s way in, which first looks the file up.
+function lookedUp(page) {
+  const paths = [];
+  page.on("request", (r) => {
+    if (r.url().endsWith("/qz/qz_stat")) paths.push(JSON.parse(r.postData() ?? "{}").path);
+  });
+  return paths;
+}
+
 test("waiting paths are pulled after load and on every qz-open", async () => {
   const queue = [["/home/ada/Zines/Beach trip.zine"], [], ["/tmp/Second.zine"]];
   let pulls = 0;
-  const page = await app.newPage((p) =>
-    p.route("**/qz/qz_pending", (route) => {
+  let paths = [];
+  const page = await app.newPage((p) => {
+    paths = lookedUp(p);
+    return p.route("**/qz/qz_pending", (route) => {
       pulls++;
       return route.fulfill({ json: queue.shift() ?? [] });
-    }),
-  );
-  await saidSoon(page, "Can't open Beach trip.zine yet.");
+    });
+  });
+  const gone = '.zqb:has-text("That file has been moved, renamed or deleted")';
+  await page.waitForSelector(gone);
   await page.evaluate(() => window.dispatchEvent(new CustomEvent("qz-open")));
   await page.evaluate(() => window.dispatchEvent(new CustomEvent("qz-open")));
-  await saidSoon(page, "Can't open Second.zine yet.");
+  await waitFor(() => paths.length, (n) => n === 2);
+  assert.deepEqual(paths, ["/home/ada/Zines/Beach trip.zine", "/tmp/Second.zine"]);
   assert.equal(pulls, 3);
 });
 
 test("in a browser the host's events arrive over the event stream", async () => {
   let pulls = 0;
+  let paths = [];
   const page = await app.newPage(async (p) => {
+    paths = lookedUp(p);
     await p.route("**/qz/qz_pending", (route) => {
       pulls++;
       return route.fulfill({ json: pulls === 2 ? ["/srv/From the stream.zine"] : [] });
@@ -78,5 +93,6 @@ test("in a browser the host's events arrive over the event stream", async () => 
       }),
     );
   });
-  await saidSoon(page, "Can't open From the stream.zine yet.");
+  assert.deepEqual(await waitFor(() => paths, (p) => p.length === 1), ["/srv/From the stream.zine"]);
+  await page.waitForSelector('.zqb:has-text("That file has been moved, renamed or deleted")');
 });

@@ -41,7 +41,8 @@ test("+ Text adds Hello on the first page; a face picked in the Font menu loads 
   assert.equal((await firstText(page)).font, "Space Mono");
   await waitFor(() => fetched, (f) => f.some((p) => p.endsWith("fonts/space-mono.woff2")));
   assert.ok(fetched.some((p) => p.endsWith("fonts/space-mono.woff2")), "the face's file was fetched");
-  assert.ok(await page.evaluate(() => document.fonts.check('400 16px "Space Mono"')), "the face is loaded");
+  // Asked for is not yet arrived: the file may still be on its way.
+  await page.waitForFunction(() => document.fonts.check('400 16px "Space Mono"'));
   const after = await waitFor(() => canvasImage(page, SHEET), (img) => img !== before);
   assert.notEqual(after, before, "the sheet was drawn again in the new face");
 

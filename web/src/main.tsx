@@ -19,15 +19,11 @@ import { toast } from "./editor/toast";
 import { watchUpdates } from "./editor/updates";
 import { requestRename } from "./editor/zines";
 import { engineTranslations, startTranslations } from "./i18n/start_translations";
-import { Tx } from "./i18n/tx";
+import { openPath } from "./library/open_file";
+import { startLibrary } from "./library/start_library";
 import { qz, startPlatform } from "./platform/qz";
 import { installGlobal } from "./qz_global";
 import { startStore } from "./store/start_store";
-
-function baseName(path: string): string {
-  const parts = path.split("/").filter(Boolean);
-  return parts.length ? parts[parts.length - 1] : path;
-}
 
 // The platform has had the open zines saved (or the user waved a failed
 // save through) before it asks for this.
@@ -50,9 +46,9 @@ async function start() {
   render(<App />, root);
   watchDrops();
   startupJob(startStore());
+  startLibrary();
   startPlatform({
-    // Opening zine files comes later; until then say so for each waiting path.
-    open: (path) => toast(Tx("Can't open {0} yet.", baseName(path))),
+    open: (path) => void openPath(path),
     close: quit,
     menu: menuPick,
   });

@@ -67,3 +67,29 @@ export function drawList(req: object): unknown[] {
 export function pdf(pages: { w: number; h: number; pw: number; ph: number; n: number }[], jpegs: Uint8Array): Uint8Array {
   return ready().pdf(JSON.stringify({ pages }), jpegs);
 }
+
+/** A .zine file read whole from its bytes: the manifest and, with `full`, each photo's bytes in `bank` order. */
+export function zineRead(
+  file: Uint8Array,
+  full: boolean,
+): { manifest: Record<string, unknown>; photos: Uint8Array<ArrayBuffer>[] } {
+  const got = ready().zineRead(file, full);
+  const answer = parse<{ manifest: Record<string, unknown>; photos: { n: number }[] }>(got.answer);
+  const bytes = got.bytes as Uint8Array<ArrayBuffer>;
+  const photos: Uint8Array<ArrayBuffer>[] = [];
+  let at = 0;
+  for (const p of answer.photos) {
+    photos.push(bytes.subarray(at, at + p.n));
+    at += p.n;
+  }
+  return { manifest: answer.manifest, photos };
+}
+
+/** The .zine file of a zine from its drawn preview pages and its photos' bytes (see the engine's front door). */
+export function zineBlob(
+  request: object,
+  bytes: Uint8Array,
+): { answer: Record<string, unknown>; bytes: Uint8Array<ArrayBuffer> } {
+  const got = ready().zineBlob(JSON.stringify(request), bytes);
+  return { answer: parse<Record<string, unknown>>(got.answer), bytes: got.bytes as Uint8Array<ArrayBuffer> };
+}

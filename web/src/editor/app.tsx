@@ -2,6 +2,7 @@
 // page or the editor (sheet tabs, sheets, side panel), and the shared signs.
 import { Tx } from "../i18n/tx";
 import { BusySign } from "./busy";
+import { ContextMenu } from "./context_menu";
 import { openChooser } from "./chooser";
 import { ErrorBanner } from "./error_banner";
 import { closeModal, ModalHost } from "./modal";
@@ -69,6 +70,7 @@ export function App() {
       <TopBar />
       <main class={onStart ? "stage" : "stage editing"}>{onStart ? <StartPage /> : <Editor />}</main>
       <ModalHost />
+      <ContextMenu />
       <QuestionHost />
       <BusySign />
       <ToastHost />

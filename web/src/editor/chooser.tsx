@@ -6,6 +6,7 @@ import { drawList, view } from "../api/engine";
 import { revision } from "../api/revision";
 import { paint } from "../draw/canvas_painter";
 import { Tx } from "../i18n/tx";
+import { libraryWays } from "./library_ways";
 import { closeModal, showModal } from "./modal";
 import { paperUI } from "./paper_menu";
 import { enter, tabsView } from "./zines";
@@ -213,6 +214,14 @@ export function Chooser() {
           </div>
         </div>
       )}
+      <footer class="chooser-foot">
+        <button type="button" class="link open-project-file" onClick={() => libraryWays.openFile()}>
+          {Tx("Open project file…")}
+        </button>
+        <button type="button" class="link all-projects" onClick={() => libraryWays.projects()}>
+          {Tx("All projects…")}
+        </button>
+      </footer>
     </section>
   );
 }

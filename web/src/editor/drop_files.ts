@@ -1,50 +1,14 @@
-// Files dropped on the window from outside it: projects open as zines,
-// anything else is meant for the current zine's Pictures.
-import { run } from "../api/actions";
+// Files dropped on the window from outside it: projects are brought into
+// the store and opened, anything else is meant for the current zine's
+// Pictures.
 import { Tx } from "../i18n/tx";
+import { zOpen } from "../library/open_file";
 import { dropList, ingest } from "../pictures/intake";
-import { alertMessage } from "./question";
 import { toast } from "./toast";
-
-type Kind = "json" | "zine" | "other";
-
-export function kindOf(name: string): Kind {
-  const dot = name.lastIndexOf(".");
-  const ext = dot > 0 ? name.slice(dot + 1).toLowerCase() : "";
-  return ext === "json" ? "json" : ext === "zine" ? "zine" : "other";
-}
-
-function reasonOf(e: unknown): string {
-  if (e instanceof SyntaxError) return Tx("the file is not valid JSON");
-  return e instanceof Error ? e.message : String(e);
-}
-
-/** Opens a project's manifest text as a zine; a failure is told with its reason. */
-export async function openProjectText(text: string): Promise<boolean> {
-  const opened = await run({ a: "zine.open", manifest: text }, (reason) =>
-    alertMessage(Tx("Could not open project: ") + reason),
-  );
-  return opened !== null;
-}
-
-async function openProjectFile(f: File): Promise<void> {
-  if (kindOf(f.name) === "zine") {
-    toast(Tx("Opening .zine files is not possible yet."));
-    return;
-  }
-  let text: string;
-  try {
-    text = await f.text();
-  } catch (e) {
-    await alertMessage(Tx("Could not open project: ") + reasonOf(e));
-    return;
-  }
-  await openProjectText(text);
-}
 
 export async function takeDroppedFiles(files: File[]): Promise<void> {
   try {
-    await ingest(files, openProjectFile, Tx("Start or open a zine first, then drop your pictures."));
+    await ingest(files, (f) => zOpen(f), Tx("Start or open a zine first, then drop your pictures."));
   } catch (e) {
     toast(e instanceof Error ? e.message : String(e));
   }

@@ -2,12 +2,17 @@
 // whose windows do not exist yet are left out, and an id that is not in the
 // table does nothing.
 import { saveFirst } from "../platform/leaving";
+import { zsExport } from "../library/export_copy";
+import { zsDup } from "../library/library_actions";
+import { chooseProjectFile } from "../library/open_file";
+import { pjUI } from "../library/projects_page";
+import { rememberSpread } from "../library/spread";
 import { qz } from "../platform/qz";
 import { showError } from "./error_banner";
 import { typing } from "./focus";
 import { openSettings } from "./settings_window";
 import { update } from "./updates";
-import { editorView, land } from "./zines";
+import { editorView, land, tabsView } from "./zines";
 
 // The editor's own shortcuts answer these, as if the keys had been pressed.
 function keys(key: string, shift = false): void {
@@ -24,9 +29,18 @@ const zineOpen = () => {
   }
 };
 
+// The current zine's key for the items that act on it; nothing without one.
+function withCurrent(work: (key: string) => Promise<void>): Promise<void> | undefined {
+  const t = tabsView();
+  const key = t.zine === null ? undefined : t.zines[t.zine]?.key;
+  return key ? work(key) : undefined;
+}
+
 /** Asks to save the open zines, then ends the program. */
 export async function quitApp(): Promise<void> {
-  if (await saveFirst(null, "Quit")) await qz("qz_quit");
+  if (!(await saveFirst(null, "Quit"))) return;
+  await rememberSpread();
+  await qz("qz_quit");
 }
 
 const TABLE: Readonly<Record<string, () => unknown>> = {
@@ -34,6 +48,10 @@ const TABLE: Readonly<Record<string, () => unknown>> = {
   save: () => keys("s"),
   photos: () => !zineOpen() && land(),
   settings: () => openSettings(),
+  projects: () => pjUI(),
+  open: () => chooseProjectFile(),
+  saveas: () => withCurrent(zsDup),
+  zinecopy: () => withCurrent(zsExport),
   update: () => update(true),
   undo: () => (typing() ? document.execCommand("undo") : keys("z")),
   redo: () => (typing() ? document.execCommand("redo") : keys("z", true)),

@@ -4,7 +4,6 @@ import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import { run } from "../api/actions";
 import { Tx } from "../i18n/tx";
 import { exportSheet } from "../output/export_sheet";
-import { ContextMenu } from "./context_menu";
 import { attachSheetInput, installSheetInput } from "./gestures/sheet_input";
 import { attachSurface, detachSurface, fitSurface } from "./redraw";
 import { flipAll, viewTurned, watchViewTurn } from "./view_turn";
@@ -134,7 +133,6 @@ export function SheetsView() {
       {ed.sheets.map((s, i) => (
         <SheetBlock key={i} index={i} s={s} current={i === ed.sheet} area={area} ratio={ratio} />
       ))}
-      <ContextMenu />
     </div>
   );
 }

@@ -1,6 +1,7 @@
-// The start page: the way into a new zine, and room for the shelf of zines
-// kept in the store.
+// The start page: the way into a new zine, and the shelf of the zines kept
+// in the store.
 import { Tx } from "../i18n/tx";
+import { Shelf } from "../library/shelf";
 import { openChooser } from "./chooser";
 
 export function StartPage() {
@@ -12,7 +13,7 @@ export function StartPage() {
           {Tx("Start a Zine!")}
         </button>
       </div>
-      <div class="shelf" aria-label={Tx("Your zines")} />
+      <Shelf />
     </section>
   );
 }

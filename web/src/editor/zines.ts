@@ -4,6 +4,7 @@ import { signal } from "@preact/signals";
 import { run } from "../api/actions";
 import { view } from "../api/engine";
 import { revision } from "../api/revision";
+import { rememberSpread } from "../library/spread";
 
 export interface TabsView {
   zines: { name: string; key: string; current: boolean; dirty: boolean }[];
@@ -68,8 +69,9 @@ export function scrollSheetIntoView(sheet: number): void {
   );
 }
 
-/** `land`: the start page over the open zines. */
+/** `land`: the start page over the open zines; the spread being edited is remembered for its shelf first. */
 export function land(): void {
+  void rememberSpread();
   void run({ a: "page.land", start: true });
 }
 

@@ -6,6 +6,7 @@ import { pdf, view } from "../api/engine";
 import { busy, waitForBusySign } from "../editor/busy";
 import { paintRequest } from "../editor/photo_images";
 import { alertMessage } from "../editor/question";
+import { reasonOf } from "../editor/reason";
 import { markSheet } from "../editor/redraw";
 import { toast } from "../editor/toast";
 import { editorView } from "../editor/zines";
@@ -84,8 +85,6 @@ export async function buildPdf(plan: ExportPlan, say: (text: string) => void): P
 
 let running = false;
 
-const reason = (e: unknown) => (e instanceof Error ? e.message || e.name : String(e));
-
 /** Exports one sheet of the open zine as a PDF into the export folder; answers the saved path. */
 export async function exportSheet(sheet: number): Promise<string | null> {
   if (running) return null;
@@ -101,7 +100,7 @@ export async function exportSheet(sheet: number): Promise<string | null> {
   } catch (e) {
     job.end();
     running = false;
-    await alertMessage(Tx("Could not save the PDF: ") + reason(e));
+    await alertMessage(Tx("Could not save the PDF: ") + reasonOf(e));
     return null;
   }
   job.end();
@@ -111,7 +110,7 @@ export async function exportSheet(sheet: number): Promise<string | null> {
     toast(saved.m, { label: "Show in Files", run: () => void reveal(saved.path).catch(() => {}) });
     return saved.path;
   } catch (e) {
-    await alertMessage(Tx("Could not save the PDF: ") + reason(e));
+    await alertMessage(Tx("Could not save the PDF: ") + reasonOf(e));
     return null;
   } finally {
     running = false;

@@ -29,7 +29,8 @@ export function fitted(w: number, h: number, px: number): { w: number; h: number
   return { w: Math.max(1, Math.round(w * k)), h: Math.max(1, Math.round(h * k)) };
 }
 
-function readAsDataUrl(blob: Blob): Promise<string> {
+/** A blob as a data: URL. */
+export function readAsDataUrl(blob: Blob): Promise<string> {
   return new Promise((resolve, reject) => {
     const r = new FileReader();
     r.onload = () => resolve(String(r.result));

@@ -3,6 +3,7 @@
 import { run } from "../api/actions";
 import { view } from "../api/engine";
 import { busy } from "../editor/busy";
+import { reasonOf } from "../editor/reason";
 import { Tx } from "../i18n/tx";
 import { takeStoredPhoto } from "../pictures/intake";
 import { zineStore } from "../platform/exports";
@@ -26,8 +27,6 @@ interface StoredManifest {
 }
 
 const READ_AT_ONCE = 4;
-
-const reason = (e: unknown) => (e instanceof Error ? e.message || e.name : String(e));
 
 // Removes the files of p/ that neither the zine nor any of its versions
 // names; photos taken out while the zine was open go only now. Files this
@@ -105,7 +104,7 @@ export async function openFromStore(zid: string, quiet = false): Promise<boolean
     return true;
   } catch (e) {
     if (quiet) console.warn("open:", e);
-    else await alertMessage(Tx("Could not open that zine: ") + reason(e));
+    else await alertMessage(Tx("Could not open that zine: ") + reasonOf(e));
     return false;
   } finally {
     job.end();

@@ -3,6 +3,7 @@
 // then zine.json and card.json, each in one safe replace. A failure leaves
 // the zine open with all its changes and the previous files whole; the
 // clock tries again.
+import { reasonOf } from "../editor/reason";
 import { zineStore } from "../platform/exports";
 import { Tx } from "../i18n/tx";
 import { run } from "../api/actions";
@@ -30,8 +31,6 @@ export const NO_STORE = "this window has no place to keep zines";
 const refuse = (reason: string) => {
   throw new Error(reason);
 };
-
-const reason = (e: unknown) => (e instanceof Error ? e.message || e.name : String(e));
 
 function isCurrent(key: string): boolean {
   const t = tabsView();
@@ -77,7 +76,7 @@ async function runSave(key: string, s: SaveState): Promise<boolean> {
   } catch (e) {
     console.warn("save:", e);
     const before = s.failed;
-    s.failed = reason(e);
+    s.failed = reasonOf(e);
     sayFailure(before, s.failed);
     return false;
   }
