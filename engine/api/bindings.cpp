@@ -5,6 +5,7 @@
 #include <emscripten/val.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/api/engine.h"
 #include "engine/draw/painter.h"
 #include "engine/output/range_source.h"
+#include "engine/pictures/declared_size.h"
 #include "engine/pictures/exif.h"
 
 namespace {
@@ -98,6 +100,17 @@ double exifDate(val head) {
   return static_cast<double>(qf::pictures::exifDate(in, pageLocalTime));
 }
 
+// The size a picture's header declares, [w, h], or null when it declares none.
+val declaredSize(val head) {
+  std::vector<std::uint8_t> in = emscripten::convertJSArrayToNumberVector<std::uint8_t>(head);
+  std::optional<qf::pictures::DeclaredSize> size = qf::pictures::declaredSize(in);
+  if (!size) return val::null();
+  val out = val::array();
+  out.call<void>("push", static_cast<double>(size->w));
+  out.call<void>("push", static_cast<double>(size->h));
+  return out;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quirefold_engine) {
@@ -112,4 +125,5 @@ EMSCRIPTEN_BINDINGS(quirefold_engine) {
       .function("zineRead", &zineRead)
       .function("zineReadRanges", &zineReadRanges);
   emscripten::function("exifDate", &exifDate);
+  emscripten::function("declaredSize", &declaredSize);
 }

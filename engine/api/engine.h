@@ -47,7 +47,8 @@
 //
 // Bytes: pdf(pagesJson, jpegs) lays out the export PDF from {"pages": [{w, h, pw, ph, n}]}
 // and the pages' JPEGs joined in that order. exifDate(bytes): the camera date (ms, 0 for
-// none) in the first 262144 bytes of a file.
+// none) in the first 262144 bytes of a file. declaredSize(bytes): [w, h] as a JPEG, PNG,
+// WebP, GIF or BMP header declares them, null when the bytes declare none.
 //
 // The .zine project file: the view zinePlan says which preview pages to draw, each with
 // its draw request (an exportSide at 144 dpi in quick preview mode, never fitted to the
@@ -228,11 +229,14 @@ inline constexpr std::string_view kViewNames[] = {
                    // edited
     "testPage",    // the printer test page for the sheet being edited (or the default paper):
                    // {paper, pw, ph, w, h, name, plan}, plan as exportPlan's
+    "trimLine",    // the settings' line about the printer trim box, for the test page's paper
     "zinePlan",    // {zine?}: {sides: [{sheet, side, key, sig, draw, w, h, request}], thumbnail:
                    // {side, sig, px}|null, cover: {sheet, side, panel, px, sig, request}|null, dpi,
                    // toDraw}: the .zine preview pages to draw before zineBlob (draw: true)
 
     "pictures.text",       // {adding: [done, total]} | {unread: [name, reason]}: the text intake shows
+    "pictures.limit",      // {w, h}: null when a picture of w × h pixels may be decoded (the
+                           // setting mpx), else the reason it is refused, naming its size
     "pictures.convert",    // {kind: heif|tiff|pdf, file, found, useAll?}: {taken, names}, and for a
                            // PDF {question?, button?, reading, pageTexts}
     "pictures.pdfRaster",  // {w, h, dpi}: the raster {scale, w, h} a PDF page of w × h points is

@@ -11,6 +11,7 @@
 #include "engine/api/engine_state.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
+#include "engine/model/geometry.h"
 #include "engine/model/reading_order.h"
 #include "engine/output/export_plan.h"
 #include "engine/output/export_settings.h"
@@ -62,12 +63,19 @@ json testPageView(const json&, const Engine::State& st) {
           {"h", t.h},         {"name", t.name}, {"plan", output::planJson(plan)}};
 }
 
+// The settings' line about the trim box, for the paper the test page is for.
+json trimLineView(const json&, const Engine::State& st) {
+  output::TestPage t = output::testPage(st.editor.currentSheet(), st.settings, st.lang);
+  return model::trimLine(st.settings, t.paper, t.pw, t.ph);
+}
+
 }  // namespace
 
 void registerOutputViews(Actions&, Views& views) {
   views["pages"] = pagesView;
   views["exportPlan"] = exportPlanView;
   views["testPage"] = testPageView;
+  views["trimLine"] = trimLineView;
 }
 
 }  // namespace qf::api

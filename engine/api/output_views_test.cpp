@@ -51,6 +51,18 @@ TEST(OutputViews, PagesOfATwoSidedFoldInReadingOrder) {
   EXPECT_EQ(both.back()["number"], both.size());
 }
 
+// The settings' trim-box line speaks of the paper the test page is for.
+TEST(OutputViews, TrimLineFollowsTheMarginSettings) {
+  Engine e;
+  EXPECT_EQ(view(e, "trimLine"), "Off: pages print edge to edge; your printer will clip whatever it cannot reach.");
+  e.dispatch(R"({"a":"settings.set","k":"mgOn","v":true})");
+  e.dispatch(R"({"a":"settings.set","k":"mg","v":[5,5,5,5]})");
+  const std::string paper = view(e, "testPage")["paper"].get<std::string>();
+  EXPECT_EQ(view(e, "trimLine").get<std::string>().rfind("On: the " + paper + " sheet prints at ", 0), 0u) << view(e, "trimLine");
+  start(e, "mini8");
+  EXPECT_EQ(view(e, "trimLine").get<std::string>().rfind("On: the A4 sheet prints at ", 0), 0u) << view(e, "trimLine");
+}
+
 TEST(OutputViews, ExportPlanAndTestPage) {
   Engine e;
   EXPECT_TRUE(view(e, "exportPlan", {{"destination", "save"}}).contains("error"));  // no zine open

@@ -16,6 +16,7 @@
 #include "engine/pictures/file_kind.h"
 #include "engine/pictures/intake.h"
 #include "engine/pictures/photo_record.h"
+#include "engine/pictures/picture_limit.h"
 
 namespace qf::api {
 
@@ -175,6 +176,21 @@ void registerPictureActions(Actions& actions, Views& views) {
     if (unread.is_array() && unread.size() == 2 && unread[0].is_string() && unread[1].is_string())
       return pic::couldNotRead(unread[0].get<std::string>(), unread[1].get<std::string>());
     throw Error(tx("Argument {0} must be a list.", {"adding"}));
+  };
+
+  // A picture over the pixel limit (the setting mpx) is refused before it is
+  // decoded, for the reason the command line gives; null when it may be decoded.
+  views["pictures.limit"] = [](const json& args, const Engine::State& st) -> json {
+    const double w = numberArg(args, "w"), h = numberArg(args, "h");
+    if (!(w >= 0 && h >= 0 && w <= 4294967295.0 && h <= 4294967295.0))
+      throw Error(tx("Argument {0} must be a number.", {"w"}));
+    try {
+      pic::checkPictureSize(static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h),
+                            editor::setting(st.settings, "mpx").get<double>());
+    } catch (const Error& e) {
+      return e.what();
+    }
+    return nullptr;
   };
 
   // What a file that holds several pictures becomes: how many are taken, their

@@ -101,6 +101,19 @@ TEST(PictureActions, TextsAreWorded) {
   EXPECT_TRUE(json::parse(e.view("pictures.text", R"({"adding":[1,3]})")).is_string());
 }
 
+// The page refuses a picture over the limit before decoding it, as the command line does.
+TEST(PictureActions, PixelLimitFollowsTheSetting) {
+  Engine e;
+  auto limit = [&](const char* args) { return json::parse(e.view("pictures.limit", args)); };
+  EXPECT_TRUE(limit(R"({"w":20000,"h":10000})").is_null());
+  EXPECT_EQ(limit(R"({"w":20000,"h":20000})"),
+            "the picture is 20000 \xC3\x97 20000 pixels (400 megapixels), more than the 250 megapixels allowed");
+  e.dispatch(R"({"a":"settings.set","k":"mpx","v":100})");
+  EXPECT_EQ(limit(R"({"w":20000,"h":10000})"),
+            "the picture is 20000 \xC3\x97 10000 pixels (200 megapixels), more than the 100 megapixels allowed");
+  EXPECT_TRUE(json::parse(e.view("pictures.limit", R"({"w":-1,"h":5})")).contains("error"));
+}
+
 // Files holding several pictures: how many the page takes, under which names,
 // and the question a long PDF asks first.
 TEST(PictureActions, ConversionsArePlannedByTheEngine) {

@@ -1,6 +1,6 @@
 // Photos dropped on the window go into the current zine's Pictures with the
-// camera's dates; a file that cannot be read is told while the others go in,
-// and a photo dropped again is found already there.
+// camera's dates; a picture that does not decode is left out without a word
+// while the others go in, and a photo dropped again is found already there.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { bank, dropPhotos, newZinePage, said, saidSoon, sharedApp, waitFor } from "./harness.mjs";
@@ -8,7 +8,7 @@ import { bank, dropPhotos, newZinePage, said, saidSoon, sharedApp, waitFor } fro
 const app = sharedApp();
 
 
-test("dropped photos go into Pictures with their camera dates; unreadable and repeated files are told", async () => {
+test("dropped photos go into Pictures with their camera dates; undecodable ones stay silent, repeated ones are told", async () => {
   const page = await newZinePage(app);
 
   await dropPhotos(page, [["orient-1.jpg", "image/jpeg"], ["empty.jpg", "image/jpeg"], ["bigendian.jpg", "image/jpeg"]]);
@@ -20,7 +20,8 @@ test("dropped photos go into Pictures with their camera dates; unreadable and re
   assert.ok(near(byName["orient-1.jpg"].d, Date.UTC(2021, 5, 5, 14, 3, 21)), String(byName["orient-1.jpg"].d));
   assert.ok(near(byName["bigendian.jpg"].d, Date.UTC(2020, 1, 29, 23, 59, 58)), String(byName["bigendian.jpg"].d));
   for (const p of got) assert.match(p.t ?? "", /^data:image\//);
-  await saidSoon(page, /Could not read empty\.jpg/);
+  // Its message would have come before the others went in.
+  assert.deepEqual((await said(page)).filter((s) => s.includes("empty.jpg")), []);
 
   await dropPhotos(page, [["orient-1.jpg", "image/jpeg"]]);
   await saidSoon(page, /already/i);

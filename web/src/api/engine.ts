@@ -45,6 +45,12 @@ export function exifDate(head: Uint8Array): number {
   return engineModule.exifDate(head);
 }
 
+/** The size a picture's header declares, [w, h], or null when it declares none. */
+export function declaredSize(head: Uint8Array): [number, number] | null {
+  if (!engineModule) throw new Error("The engine is not loaded yet.");
+  return engineModule.declaredSize(head);
+}
+
 export function dispatch<T = Record<string, unknown>>(action: Action): T {
   return parse<T>(ready().dispatch(JSON.stringify(action)));
 }

@@ -34,6 +34,7 @@ export interface EngineModule {
   Engine: new () => EngineInstance;
   /** Reads at most the first 262144 bytes. */
   exifDate(head: Uint8Array): number;
+  declaredSize(head: Uint8Array): [number, number] | null;
 }
 
 declare const createQuirefoldEngine: (options?: object) => Promise<EngineModule>;

@@ -11,6 +11,7 @@ import { revision } from "../api/revision";
 import { keepFile } from "../pictures/kept_files";
 import { onPhotoChange, paintRequest, setPhotoImage, setPhotoPending, setPhotoSize } from "./photo_images";
 import { askForFaces, facesOf } from "./text_fonts";
+import { MAX_ZOOM, MIN_ZOOM } from "./view_zoom";
 
 /** A surface's size: shown in screen points, and its pixels. */
 export interface SurfaceSize {
@@ -31,7 +32,9 @@ const LONGEST = 6000;
  * The Sheet view's surface for a sheet of pw × ph in an area of areaW ×
  * areaH points: as big as fits, times the view's zoom; the sheet being edited
  * at the screen's pixel ratio, the others at one pixel per point, each within
- * its pixel budget and never longer than 6000 pixels.
+ * its pixel budget and never longer than 6000 pixels. While a zoom is still
+ * moving, the pixels stay sized for the zoom they were last drawn at
+ * (pixelZoom) and the browser stretches them to the new shown size.
  */
 export function fitSurface(
   pw: number,
@@ -41,23 +44,29 @@ export function fitSurface(
   zoom: number,
   pixelRatio: number,
   current: boolean,
+  pixelZoom = zoom,
 ): SurfaceSize {
   const a = pw / ph;
   const base = Math.max(1, Math.min(areaW - MARGIN, (areaH - MARGIN - HEADING) * a));
-  const shownW = base * Math.min(6, Math.max(0.25, zoom));
+  const widthAt = (z: number) => base * Math.min(MAX_ZOOM, Math.max(MIN_ZOOM, z));
+  const shownW = widthAt(zoom);
   const shownH = shownW / a;
+  const pixelW = widthAt(pixelZoom);
+  const pixelH = pixelW / a;
   const budget = current ? CURRENT_BUDGET : OTHER_BUDGET;
   const density = Math.min(
     current ? pixelRatio || 1 : 1,
-    Math.sqrt(budget / (shownW * shownH)),
-    LONGEST / Math.max(shownW, shownH),
+    Math.sqrt(budget / (pixelW * pixelH)),
+    LONGEST / Math.max(pixelW, pixelH),
   );
+  const pxW = Math.max(1, Math.round(pixelW * density));
   return {
     shownW,
     shownH,
-    pxW: Math.max(1, Math.round(shownW * density)),
-    pxH: Math.max(1, Math.round(shownH * density)),
-    density,
+    pxW,
+    pxH: Math.max(1, Math.round(pixelH * density)),
+    // Surface pixels per screen point, as the stretched pixels really are.
+    density: pixelZoom === zoom ? density : pxW / shownW,
   };
 }
 

@@ -211,6 +211,7 @@ export function ExportSection() {
         />
       ))}
       <SliderRow id="set-bl" label={Tx("Bleed")} value={num(s.bl, 1.5)} range={MM_3} onChange={(v) => set("bl", v)} />
+      <p class="note trim-line">{view<string>("trimLine")}</p>
       <h4>{Tx("Guides on the PDF")}</h4>
       <Toggle id="set-go" label={Tx("Sheet outline")} on={s.gO !== false} onChange={(v) => set("gO", v)} />
       <Toggle id="set-gc" label={Tx("Cut lines")} on={s.gC !== false} onChange={(v) => set("gC", v)} />
@@ -221,6 +222,8 @@ export function ExportSection() {
           "Thin light grey lines: a solid outline around the sheet edge, solid cut lines, dotted fold lines. They print faintly so they disappear into the cut and fold.",
         )}
       </p>
+      <h4>{Tx("Not sure of your margins?")}</h4>
+      <p class="note">{Tx("The test page has millimetre rulers at every edge and two 100 mm lines to check the scale.")}</p>
     </div>
   );
 }

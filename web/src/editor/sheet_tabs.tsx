@@ -3,6 +3,7 @@ import { useEffect, useRef, useState } from "preact/hooks";
 import { run } from "../api/actions";
 import { Tx } from "../i18n/tx";
 import { focusTabLater, scrollSideways, Tab } from "./tab_row";
+import { resetViewZoom, viewZoom } from "./view_zoom";
 import { renameRequest, scrollSheetIntoView, tabsView } from "./zines";
 
 export function SheetTabs() {
@@ -62,6 +63,9 @@ export function SheetTabs() {
           />
         ))}
       </div>
+      <button type="button" class="view-zoom" title={Tx("Zoom")} onClick={resetViewZoom}>
+        {Tx("{0}%", Math.round(viewZoom.value * 100))}
+      </button>
     </div>
   );
 }

@@ -4,18 +4,16 @@ import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import { run } from "../api/actions";
 import { Tx } from "../i18n/tx";
 import { exportSheet } from "../output/export_sheet";
-import { attachSheetInput, installSheetInput } from "./gestures/sheet_input";
+import { attachSheetInput, installSheetInput, wheelOnArea } from "./gestures/sheet_input";
 import { attachSurface, detachSurface, fitSurface } from "./redraw";
 import { flipAll, viewTurned, watchViewTurn } from "./view_turn";
+import { keepAnchor, pixelZoom, viewZoom } from "./view_zoom";
 import { editorView, type SheetView } from "./zines";
 
 interface Area {
   w: number;
   h: number;
 }
-
-// The sheets' area less its side padding, which the fitting leaves room for.
-const SIDE_PADDING = 24;
 
 /** The screen's pixel ratio, followed when the window moves to another screen or the page is zoomed. */
 function usePixelRatio(): number {
@@ -32,12 +30,13 @@ function usePixelRatio(): number {
 function SheetCanvas(props: { sheet: number; s: SheetView; current: boolean; area: Area; ratio: number }) {
   const ref = useRef<HTMLCanvasElement>(null);
   const { sheet, s, current, area, ratio } = props;
-  const size = fitSurface(s.pw, s.ph, area.w, area.h, 1, ratio, current);
+  const size = fitSurface(s.pw, s.ph, area.w, area.h, viewZoom.value, ratio, current, pixelZoom.value);
   // Before paint, so that a new size never shows the old picture stretched
   // for longer than one frame.
   useLayoutEffect(() => {
     const canvas = ref.current;
     if (canvas) attachSurface(sheet, canvas, s.side, size);
+    keepAnchor();
   });
   useEffect(() => {
     const canvas = ref.current;
@@ -118,8 +117,9 @@ export function SheetsView() {
   useLayoutEffect(() => {
     const el = box.current;
     if (!el) return;
+    // The fitting leaves the margins and the heading their room itself.
     const measure = () => {
-      const w = Math.max(120, el.clientWidth - SIDE_PADDING);
+      const w = Math.max(120, el.clientWidth);
       const h = Math.max(120, el.clientHeight);
       setArea((a) => (a.w === w && a.h === h ? a : { w, h }));
     };
@@ -128,8 +128,18 @@ export function SheetsView() {
     ro.observe(el);
     return () => ro.disconnect();
   }, []);
+  const zoom = viewZoom.value;
+  // Laid out at the new zoom: the spot under the pointer goes back under it.
+  useLayoutEffect(keepAnchor, [zoom]);
+  // Zoomed in, half the area on every side lets any edge come to the middle.
+  const room = zoom > 1 ? { padding: `${area.h / 2}px ${area.w / 2}px` } : undefined;
   return (
-    <div class={viewTurned.value ? "sheets turned" : "sheets"} ref={box}>
+    <div
+      class={viewTurned.value ? "sheets turned" : "sheets"}
+      ref={box}
+      style={room}
+      onWheel={wheelOnArea}
+    >
       {ed.sheets.map((s, i) => (
         <SheetBlock key={i} index={i} s={s} current={i === ed.sheet} area={area} ratio={ratio} />
       ))}

@@ -17,6 +17,7 @@ import { tiffFiles } from "./decoders/tiff";
 import { scaledFile } from "./encoder";
 import { keepFile } from "./kept_files";
 import { fitted } from "./picture_work";
+import { checkDeclaredSize } from "./picture_limit";
 
 const THUMB_PX = 240;
 const PREVIEW_PX = 2000;
@@ -82,14 +83,40 @@ function unreadText(name: string, reason: string): string {
 }
 
 // The worker decodes the file: the page never holds its full pixels, and
-// keeps only the bytes.
-async function decode(from: InFile): Promise<Decoded> {
+// keeps only the bytes. A picture that does not decode is no photo and is
+// left out without a word; a file that cannot be read, or declares more
+// pixels than allowed, is told.
+async function decode(from: InFile): Promise<Decoded | null> {
   const file = await readable(from);
-  // What is said on failure is the browser's own message, as it gives it.
-  const [a, cd] = await Promise.all([
-    scaledFile(file, THUMB_PX, { dataUrl: "image/jpeg", quality: 0.7 }),
-    cameraDate(file).catch(() => 0),
-  ]);
+  await checkDeclaredSize(file);
+  return oneOfFew(() => decodeNow(file));
+}
+
+// However many callers ask at once (a run of a drop, a zine's photos read
+// back), only this many pictures are decoded at a time.
+let decoding = 0;
+const waitingToDecode: (() => void)[] = [];
+async function oneOfFew<T>(fn: () => Promise<T>): Promise<T> {
+  while (decoding >= DECODE_AT_ONCE) await new Promise<void>((go) => waitingToDecode.push(go));
+  decoding++;
+  try {
+    return await fn();
+  } finally {
+    decoding--;
+    waitingToDecode.shift()?.();
+  }
+}
+
+async function decodeNow(file: File): Promise<Decoded | null> {  let a: Awaited<ReturnType<typeof scaledFile>>;
+  let cd: number;
+  try {
+    [a, cd] = await Promise.all([
+      scaledFile(file, THUMB_PX, { dataUrl: "image/jpeg", quality: 0.7 }),
+      cameraDate(file).catch(() => 0),
+    ]);
+  } catch {
+    return null;
+  }
   // The thumbnail is drawn from its data URL, whose pixels the browser may
   // drop. Decoded before it is handed on, so that a sheet never falls back
   // to decoding the full picture while the preview is being made.
@@ -261,15 +288,18 @@ async function addRun(zine: string, files: InFile[], say: (added: number) => voi
 export async function takeStoredPhoto(id: string, file: File, thumb?: string): Promise<void> {
   keepFile(id, file);
   keptSizes.set(id, file.size);
-  setPhotoImage(id, "f", pictureOf(file));
   if (thumb) setPhotoImage(id, "t", pictureOf(thumb));
-  let d: Decoded;
+  // One over the pixel limit is never handed to the browser to draw.
   try {
-    d = await decode(file);
-  } catch {
-    return; // it draws as a missing photo, as one that failed to load does
+    await checkDeclaredSize(file);
+  } catch (e) {
+    toast(unreadText(file.name, e instanceof Error ? e.message : String(e)));
+    return;
   }
-  if (d.w <= 0 || d.h <= 0) return;
+  setPhotoImage(id, "f", pictureOf(file));
+  // One that does not decode draws as a missing photo, as one that failed to load does.
+  const d = await decode(file).catch(() => null);
+  if (!d || d.w <= 0 || d.h <= 0) return;
   setPhotoSize(id, d.w, d.h);
   if (!thumb && d.thumb) setPhotoImage(id, "t", d.thumb);
   queuePreview({ id, file, w: d.w, h: d.h });

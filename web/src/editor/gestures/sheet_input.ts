@@ -15,6 +15,7 @@ import { photoPictures, pictureSize } from "../photo_images";
 import { markAll, markSheet, surfaceOf } from "../redraw";
 import { toast } from "../toast";
 import { flipAll, viewTurned } from "../view_turn";
+import { zoomViewBy } from "../view_zoom";
 import { editorView, scrollSheetIntoView } from "../zines";
 
 interface PointerAnswer {
@@ -263,7 +264,7 @@ function apply(a: PointerAnswer, before: number, live = false): void {
   if (a.editText !== undefined) window.dispatchEvent(new CustomEvent("qf-edit-text", { detail: { text: a.editText } }));
   if (a.addText) void addTextAndEdit();
   if (a.scroll) sheetsArea()?.scrollBy(a.scroll.x, a.scroll.y);
-  if (a.zoomView) window.dispatchEvent(new CustomEvent("qf-zoom-view", { detail: { factor: a.zoomView, at: lastClient } }));
+  if (a.zoomView) zoomViewBy(a.zoomView, lastClient);
   if (a.turnView) flipAll();
   if (a.pan) qz("qz_space_pan", { on: a.pan === "start" }).catch(() => {});
   if (a.drift) startDrift();
@@ -403,6 +404,17 @@ function wheelAt(sheet: number, e: WheelEvent): void {
   e.preventDefault();
   lastClient = { x: e.clientX, y: e.clientY };
   send({ t: "wheel", dx: e.deltaX * unit, dy: e.deltaY * unit, over: "sheet", ...mods(e) }, e.clientX, e.clientY, sheet);
+}
+
+/**
+ * A wheel over the sheets' area beside the sheets: with Ctrl, ⌘ or Alt it
+ * zooms as over a sheet (never the browser's own zoom); a plain wheel
+ * scrolls the area as usual.
+ */
+export function wheelOnArea(e: WheelEvent): void {
+  if (e.defaultPrevented || !(e.ctrlKey || e.metaKey || e.altKey)) return;
+  const sheet = currentSheet();
+  if (sheet >= 0) wheelAt(sheet, e);
 }
 
 // A trackpad pinch that arrives as gesture events (scale since it began).

@@ -1,5 +1,6 @@
 // HEIF pictures: every top-level image (at most 20) becomes a JPEG photo.
 import { view } from "../../api/engine";
+import { checkPictureSize } from "../picture_limit";
 import { libModule, rasterFile } from "./kept";
 
 interface HeifImage {
@@ -44,6 +45,7 @@ export async function heifFiles(file: File): Promise<File[]> {
       const img = taken[i];
       const w = img.get_width();
       const h = img.get_height();
+      checkPictureSize(w, h);
       const target = new ImageData(w, h);
       const got = await new Promise<ImageData | null>((resolve) => img.display(target, resolve));
       if (!got) throw new Error("could not decode this HEIC variant");

@@ -2,6 +2,7 @@
 import { view } from "../../api/engine";
 import { settings } from "../../api/settings";
 import { ask } from "../../editor/question";
+import { checkPictureSize } from "../picture_limit";
 import { libModule } from "./kept";
 
 interface PdfPlan {
@@ -72,6 +73,7 @@ export async function pdfPages(
       const page = await doc.getPage(i);
       const size = page.getViewport({ scale: 1 });
       const r = pdfRaster(size.width, size.height, Number.isFinite(dpiSetting) ? dpiSetting : 0);
+      checkPictureSize(r.w, r.h);
       const canvas = document.createElement("canvas");
       canvas.width = r.w;
       canvas.height = r.h;

@@ -1,5 +1,6 @@
 // TIFF files: every page (at most 60) becomes a PNG photo.
 import { view } from "../../api/engine";
+import { checkPictureSize } from "../picture_limit";
 import { rasterFile } from "./kept";
 
 type Utif = typeof import("utif2");
@@ -59,6 +60,9 @@ export async function tiffFiles(file: File): Promise<File[]> {
   const out: File[] = [];
   for (const ifd of dirs) {
     if (out.length >= plan.taken) break;
+    // The page's size from its tags, before a pixel of it is decoded.
+    const tags = ifd as unknown as Record<string, number[] | undefined>;
+    checkPictureSize(Number(tags.t256?.[0] ?? 0), Number(tags.t257?.[0] ?? 0));
     UTIF.decodeImage(buf, ifd);
     const w = ifd.width;
     const h = ifd.height;
