@@ -47,16 +47,22 @@ test("a sheet fits its area exactly, its outline on screen", async () => {
   await page.close();
 });
 
-// Known fault: after a Ctrl + wheel zoom the spot under the pointer ends about 90 px off (the zoom, its limits
-// and the pixel delay are right). It came in when the zoom was merged with the store and library work and is
-// not found yet; the test keeps running as a todo so the fault stays in sight without failing the run.
-test("Ctrl + wheel away from a photo zooms the view about the pointer, within its limits", { todo: "the spot under the pointer drifts after a zoom" }, async () => {
+test("Ctrl + wheel away from a photo zooms the view about the pointer, within its limits", async () => {
   const { page, at } = await openDrawnZine(app);
   await page.setViewportSize({ width: 1400, height: 900 });
-  // Laid out and drawn at the new size (one pixel per point here).
-  const before = await waitFor(
-    () => layout(page),
-    (l) => Math.abs(l.area.h - (900 - l.area.y)) < 1 && Math.abs(l.canvas.px - l.canvas.w) < 1,
+  // Laid out and drawn at the new size (one pixel per point here), and still: the photos' pictures and the
+  // top bar arrive over a few frames after opening and may move the sheet once more.
+  let last = null;
+  const { now: before } = await waitFor(
+    async () => {
+      const prev = last;
+      last = await layout(page);
+      return { prev, now: last };
+    },
+    ({ prev, now }) =>
+      JSON.stringify(prev) === JSON.stringify(now) &&
+      Math.abs(now.area.h - (900 - now.area.y)) < 1 &&
+      Math.abs(now.canvas.px - now.canvas.w) < 1,
   );
   assert.equal(await page.textContent(".view-zoom"), "100%");
   // A point off centre, nothing selected: the view zooms, not a photo.
