@@ -45,7 +45,7 @@ fuzz-build: $(FUZZ)/build.ninja
 # Every fuzz target for FUZZ_SECONDS, all at once. New inputs gather in
 # $(FUZZ)/tests/fuzz/corpus/, crashes in $(FUZZ)/tests/fuzz/crashes/.
 fuzz: fuzz-build
-	cmake -DQF_FUZZ_SECONDS=$(FUZZ_SECONDS) $(FUZZ) >/dev/null
+	cmake -DQF_FUZZ_SECONDS=$(FUZZ_SECONDS) -DQF_FUZZ_SKIP= $(FUZZ) >/dev/null
 	ctest --test-dir $(FUZZ) -j$(FUZZ_TARGETS) --output-on-failure
 
 # Installs what is missing first, as run does. Benchmarks are built (so they keep
@@ -53,7 +53,7 @@ fuzz: fuzz-build
 # target fuzzed for 30 s, all at once, while the other tests run; its log
 # follows theirs.
 test: setup build $(FUZZ)/build.ninja
-	cmake -DQF_FUZZ_SECONDS=30 $(FUZZ) >/dev/null
+	cmake -DQF_FUZZ_SECONDS=30 -DQF_FUZZ_SKIP=heif $(FUZZ) >/dev/null
 	{ cmake --build $(FUZZ) -j$(JOBS) && ctest --test-dir $(FUZZ) -j$(FUZZ_TARGETS) --output-on-failure; } \
 	  >$(FUZZ)/test.log 2>&1 & fuzzing=$$!; \
 	cmake --build $(NATIVE) --target benchmarks -j$(JOBS) && \
