@@ -155,6 +155,17 @@ void registerSettingsActions(Actions& actions, Views& views) {
     c.st.settings[list] = editor::moved(c.st.settings[list], indexArg(c.a, "from"), indexArg(c.a, "to"));
     c.settingsChanged = true;
   };
+  actions["fonts.add"] = [](Act& c) {
+    const json& families = member(c.a, "families");
+    if (!families.is_array()) throw Error(tx("Argument {0} must be a list.", {"families"}));
+    json added = json::array();
+    for (const json& f : families)
+      if (f.is_string() && model::addUserFont(f.get<std::string>())) added.push_back(f);
+    // The list keeps a row the stored settings already had; a new face joins the end.
+    c.st.settings["f"] = editor::cleanList(c.st.settings["f"], editor::catalogueIds("f"));
+    c.answer["added"] = added;
+    c.settingsChanged = true;
+  };
   actions["chooser.fold"] = [](Act& c) { c.st.chooser.chooseFold(stringArg(c.a, "id"), c.st.settings); };
   actions["chooser.variant"] = [](Act& c) {
     long vi = indexArg(c.a, "vi");
