@@ -170,22 +170,26 @@ const SECTIONS: Section[] = [
     body: () => (
       <>
         <ListRows list="f" faces />
-        <label class="button quiet">
+        <button
+          type="button"
+          class="quiet"
+          onClick={(e) => e.currentTarget.parentElement?.querySelector<HTMLInputElement>("input.font-files")?.click()}
+        >
           {Tx("Add font files…")}
-          <input
-            type="file"
-            class="font-files"
-            accept={FONT_FILE_TYPES}
-            multiple
-            hidden
-            onChange={(e) => {
-              const input = e.currentTarget;
-              const files = [...(input.files ?? [])];
-              input.value = "";
-              void addFontFiles(files);
-            }}
-          />
-        </label>
+        </button>
+        <input
+          type="file"
+          class="font-files"
+          accept={FONT_FILE_TYPES}
+          multiple
+          hidden
+          onChange={(e) => {
+            const input = e.currentTarget;
+            const files = [...(input.files ?? [])];
+            input.value = "";
+            void addFontFiles(files);
+          }}
+        />
         <button type="button" class="quiet" onClick={openLicences}>
           {Tx("Font licences…")}
         </button>
