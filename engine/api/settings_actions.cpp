@@ -94,8 +94,11 @@ json listsView(const json& args, const Engine::State& st) {
     if (!e.is_object() || !member(e, "id").is_string()) continue;
     std::string id = e.at("id").get<std::string>();
     std::string label = id;
-    if (list == "z")
+    if (list == "z") {
       if (const model::Fold* f = model::findFold(id)) label = tx(f->n);
+    } else if (const model::FontFace* f = model::findFont(id); f && f->yours) {
+      label = model::fontLabel(*f);
+    }
     const json& flag = member(e, "on");
     int isOn = flag.is_number() && flag.get<double>() == 0 ? 0 : 1;
     on += static_cast<size_t>(isOn);
