@@ -4,8 +4,12 @@ JOBS ?= $(shell nproc)
 export NODE_PATH := /usr/share/nodejs
 NATIVE := build/native
 WASM := build/wasm
+FUZZ := build/fuzz
+# How long `make fuzz` fuzzes each target; `make test` gives each 30 s.
+FUZZ_SECONDS ?= 300
+FUZZ_TARGETS := $(words $(wildcard tests/fuzz/*_fuzz.cpp))
 
-.PHONY: all build setup run test bench clean
+.PHONY: all build setup run test bench fuzz fuzz-build clean
 
 all: build
 
@@ -17,6 +21,9 @@ $(NATIVE)/build.ninja: CMakeLists.txt CMakePresets.json
 
 $(WASM)/build.ninja: CMakeLists.txt CMakePresets.json
 	cmake --preset wasm >/dev/null
+
+$(FUZZ)/build.ninja: CMakeLists.txt CMakePresets.json
+	cmake --preset fuzz >/dev/null
 
 # The page's engine first, then the page (which bundles it), then the native
 # program (which compiles the page's files into its asset table).
@@ -31,14 +38,31 @@ node_modules/.package-lock.json: package-lock.json
 run: setup build
 	@bash scripts/run $(NATIVE)/host/quirefold
 
+# The fuzz targets, instrumented, in their own clang build.
+fuzz-build: $(FUZZ)/build.ninja
+	cmake --build $(FUZZ) -j$(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS, all at once. New inputs gather in
+# $(FUZZ)/tests/fuzz/corpus/, crashes in $(FUZZ)/tests/fuzz/crashes/.
+fuzz: fuzz-build
+	cmake -DQF_FUZZ_SECONDS=$(FUZZ_SECONDS) $(FUZZ) >/dev/null
+	ctest --test-dir $(FUZZ) -j$(FUZZ_TARGETS) --output-on-failure
+
 # Installs what is missing first, as run does. Benchmarks are built (so they keep
-# compiling) but not run by the tests.
-test: setup build
-	cmake --build $(NATIVE) --target benchmarks -j$(JOBS)
-	ctest --test-dir $(NATIVE) -j$(JOBS) --output-on-failure
-	npx tsc --noEmit -p web
-	node tests/web/import_circles.mjs
-	node --test --test-concurrency=$(JOBS) tests/e2e/
+# compiling) but not run by the tests. The fuzz build is built and each fuzz
+# target fuzzed for 30 s, all at once, while the other tests run; its log
+# follows theirs.
+test: setup build $(FUZZ)/build.ninja
+	cmake -DQF_FUZZ_SECONDS=30 $(FUZZ) >/dev/null
+	{ cmake --build $(FUZZ) -j$(JOBS) && ctest --test-dir $(FUZZ) -j$(FUZZ_TARGETS) --output-on-failure; } \
+	  >$(FUZZ)/test.log 2>&1 & fuzzing=$$!; \
+	cmake --build $(NATIVE) --target benchmarks -j$(JOBS) && \
+	ctest --test-dir $(NATIVE) -j$(JOBS) --output-on-failure && \
+	npx tsc --noEmit -p web && \
+	node tests/web/import_circles.mjs && \
+	node --test --test-concurrency=$(JOBS) tests/e2e/; \
+	tested=$$?; wait $$fuzzing; fuzzed=$$?; cat $(FUZZ)/test.log; \
+	[ $$tested -eq 0 ] && [ $$fuzzed -eq 0 ]
 
 bench: build
 	cmake --build $(NATIVE) --target benchmarks -j$(JOBS)

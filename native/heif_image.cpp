@@ -48,6 +48,12 @@ Surface HeifFile::image(int index, double maxMegapixels) const {
   pictures::checkPictureSize(static_cast<std::uint64_t>(std::max(0, heif_image_handle_get_width(handle.get()))),
                              static_cast<std::uint64_t>(std::max(0, heif_image_handle_get_height(handle.get()))),
                              maxMegapixels);
+  // libheif decodes a grid to the size its own grid record gives, which a
+  // file can set far above the size it declares (16 × 8 declared, 20020 ×
+  // 26725 decoded, from 1.5 KB): no side may come out much longer than
+  // declared.
+  heif_context_set_maximum_image_size_limit(
+      context_, std::max(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get())) + 1024);
   heif_image* rawImage = nullptr;
   if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code !=
       heif_error_Ok)

@@ -58,5 +58,25 @@ TEST(HeifImage, NoImageInWhatIsNoHeif) {
   }
 }
 
+// Files the fuzzer made: a grid that declares 16 × 8 but whose own record
+// would have it decode to hundreds of megapixels is refused, or comes out
+// near the size it declares.
+TEST(HeifImage, AGridDecodesNoLargerThanItDeclares) {
+  for (const char* name : {"grid-decodes-20020x26725-declares-16x8.heic", "grid-decodes-5225x29552-declares-16x8.heic"}) {
+    std::ifstream in(std::string(QF_FIXTURE_DIR) + "/../fuzz/crashes/heif/" + name, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty()) << name;
+    HeifFile heif(bytes);
+    for (int i = 0; i < heif.images(); ++i) {
+      try {
+        Surface s = heif.image(i);
+        EXPECT_LE(cairo_image_surface_get_width(s.get()), 16 + 1024) << name << " " << i;
+        EXPECT_LE(cairo_image_surface_get_height(s.get()), 16 + 1024) << name << " " << i;
+      } catch (const Error&) {
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qf::native

@@ -124,7 +124,24 @@ Surface decodeJpeg(std::span<const uint8_t> bytes, int maxSide, double maxMegapi
   return fromRgba(rgba.data(), w, h, w * 4);
 }
 
+// libpng reads every chunk but the image data whole, into memory of the
+// length the chunk declares, before it has a byte of it: a few hundred bytes
+// declaring a chunk of a gigabyte make it allocate one. No chunk is longer
+// than what is left of the file, so such a file is refused before libpng
+// sees it.
+bool chunksFit(std::span<const uint8_t> bytes) {
+  for (std::uint64_t at = 8; at + 8 <= bytes.size();) {
+    const uint8_t* head = bytes.data() + at;
+    const std::uint64_t length = (std::uint64_t{head[0]} << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
+    if (std::memcmp(head + 4, "IDAT", 4) != 0 && at + 12 + length > bytes.size()) return false;
+    if (std::memcmp(head + 4, "IEND", 4) == 0) break;
+    at += 12 + length;
+  }
+  return true;
+}
+
 Surface decodePng(std::span<const uint8_t> bytes, double maxMegapixels) {
+  if (!chunksFit(bytes)) throw Error("cannot decode the PNG picture: a part of it is longer than the file");
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;

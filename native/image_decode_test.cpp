@@ -92,6 +92,18 @@ TEST(ImageDecode, ScaledJpegAndBrokenFiles) {
   auto png = fixture("dots.png");
   png.resize(60);
   EXPECT_THROW(decodeImage(png), Error);
+
+  // After the header chunk, a text chunk that declares a gigabyte: refused
+  // without libpng making room for it.
+  auto declared = fixture("dots.png");
+  const std::vector<uint8_t> huge{0x40, 0, 0, 0, 't', 'E', 'X', 't', 'a', 'b', 'c'};
+  declared.insert(declared.begin() + 8 + 25, huge.begin(), huge.end());
+  try {
+    decodeImage(declared);
+    ADD_FAILURE() << "decoded";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "cannot decode the PNG picture: a part of it is longer than the file");
+  }
 }
 
 }  // namespace

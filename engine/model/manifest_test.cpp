@@ -52,8 +52,10 @@ Zine richZine() {
   z.mk = {{"im1", {{"png", "data:image/png;base64,AA"}, {"d", "x"}, {"k", "paper"}, {"w", 640}}},
           {"gone", {{"png", ""}, {"d", ""}, {"k", "pk"}, {"w", 1}}}};
   z.extra = {{"future", {{"nested", {1, 2.5, "x"}}}}};
-  z.bank.push_back({"i1", "IMG_1.jpg", "image/jpeg", "i1.jpg", std::nullopt, "data:image/jpeg;base64,AA", 1.7e12, json::object()});
-  z.bank.push_back({"i2", "b.heic", "image/heic", std::nullopt, 42, std::nullopt, std::nullopt, json{{"w", 4032}}});
+  z.bank.push_back({"i1", "IMG_1.jpg", "image/jpeg", "i1.jpg", std::nullopt, "data:image/jpeg;base64,AA", 1.7e12, json::object(),
+                    std::nullopt});
+  z.bank.push_back({"i2", "b.heic", "image/heic", std::nullopt, 42, std::nullopt, std::nullopt, json{{"w", 4032}},
+                    std::nullopt});
 
   Sheet a = blankSheet("Rich", "mini8", 0, "A4", 'l', 2.5, 1);
   Frame& split = a.sides[0].frames[0];

@@ -15,7 +15,7 @@ Zine sample() {
   Zine z;
   z.name = "Sig";
   z.bank.push_back(Photo{"i1", "a.jpg", "image/jpeg", "i1.jpg", std::nullopt, std::nullopt, std::nullopt,
-                         json::object()});
+                         json::object(), std::nullopt});
   Sheet s = blankSheet("Sig", "spine", 0, "A4", 'p', 0, 0);
   s.spine = freshSpine(0.1, "Fraunces");
   s.sides[0].frames[0].id = "i1";

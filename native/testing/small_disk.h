@@ -51,6 +51,12 @@ class SmallDisk {
     close(fd);
   }
 
+  // From now on every write fails with the system's "Read-only file system";
+  // false when the file system could not be made so.
+  bool makeReadOnly() const {
+    return !path_.empty() && mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
+
  private:
   static bool writeText(const char* file, const std::string& text) {
     const int fd = open(file, O_WRONLY | O_CLOEXEC);

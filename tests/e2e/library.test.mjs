@@ -177,6 +177,8 @@ test("an older JSON project is read in its older form and kept once, with the ph
       await queueOpen(page, beach);
       await page.click(".shelf-open-file");
       await waitFor(() => named("Beach day"), (l) => l.length === 1);
+      // The second time the list already has it: wait for the opening itself, which leaves the start page.
+      await page.waitForSelector(".sheet-canvas");
       await toStart(page);
     }
     assert.equal((await named("Beach day")).length, 1);
