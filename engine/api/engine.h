@@ -94,6 +94,9 @@ inline constexpr std::string_view kActionNames[] = {
     "settings.set",         // {k, v}: one settings key (p, o, …; null: back to the default)
     "list.toggle",          // {list: "z"|"f", id, on: 0|1}
     "list.move",            // {list: "z"|"f", from: index, to: index}
+    "fonts.add",            // {families: [name]}: the user's own type faces join the type-face
+                            // catalogue for this run and, when new, the end of f switched on;
+                            // answers {added: [name]}
     "chooser.fold",         // {id}: variant 0, that fold's orientation for a new zine
     "chooser.variant",      // {vi}
     "chooser.paper",        // {p}: a catalogue key or a written custom size

@@ -147,6 +147,28 @@ TEST(Engine, HugeNumbersAreRefusedBeforeTheyBecomeIntegers) {
   EXPECT_TRUE(json::parse(e.view("exportPlan", R"({"destination":"save","sheets":[-1e300]})")).contains("error"));
 }
 
+// The catalogue is the process's for the run; ctest runs every test in its own.
+TEST(Engine, UserFontsJoinTheCatalogue) {
+  Engine e;
+  // Kept faces are told before the stored settings are read, so a stored row keeps its place.
+  dispatch(e, {{"a", "fonts.add"}, {"families", {"Mine"}}});
+  json stored = {{"f", {{{"id", "Mine"}, {"on", 0}}, {{"id", "Inter"}, {"on", 1}}}}};
+  json r = dispatch(e, {{"a", "settings.load"}, {"s", stored}, {"lang", "en-GB"}});
+  EXPECT_EQ(r["settings"]["f"][0], (json{{"id", "Mine"}, {"on", 0}}));
+
+  // A new face joins the end switched on; one already there, shipped or added, is not added again.
+  r = dispatch(e, {{"a", "fonts.add"}, {"families", {"Theirs", "Mine", "Inter", ""}}});
+  EXPECT_EQ(r["added"], (json{"Theirs"}));
+  EXPECT_EQ(r["settings"]["f"].back(), (json{{"id", "Theirs"}, {"on", 1}}));
+  EXPECT_EQ(r["settings"]["f"].size(), view(e, "catalogue")["fonts"].size());
+
+  const json fonts = view(e, "catalogue")["fonts"];
+  EXPECT_EQ(fonts.back(), (json{{"family", "Theirs"}, {"label", "Theirs (yours)"}, {"file", ""}}));
+  const json rows = view(e, "lists", {{"list", "f"}})["rows"];
+  EXPECT_EQ(rows[0]["label"], "Mine (yours)");
+  EXPECT_TRUE(dispatch(e, {{"a", "fonts.add"}, {"families", "Mine"}}).contains("error"));
+}
+
 TEST(Engine, ChooserView) {
   Engine e;
   dispatch(e, {{"a", "settings.load"}, {"s", json::object()}, {"lang", "en-GB"}});

@@ -94,8 +94,11 @@ json listsView(const json& args, const Engine::State& st) {
     if (!e.is_object() || !member(e, "id").is_string()) continue;
     std::string id = e.at("id").get<std::string>();
     std::string label = id;
-    if (list == "z")
+    if (list == "z") {
       if (const model::Fold* f = model::findFold(id)) label = tx(f->n);
+    } else if (const model::FontFace* f = model::findFont(id); f && f->yours) {
+      label = model::fontLabel(*f);
+    }
     const json& flag = member(e, "on");
     int isOn = flag.is_number() && flag.get<double>() == 0 ? 0 : 1;
     on += static_cast<size_t>(isOn);
@@ -153,6 +156,17 @@ void registerSettingsActions(Actions& actions, Views& views) {
   actions["list.move"] = [](Act& c) {
     std::string list = listArg(c.a);
     c.st.settings[list] = editor::moved(c.st.settings[list], indexArg(c.a, "from"), indexArg(c.a, "to"));
+    c.settingsChanged = true;
+  };
+  actions["fonts.add"] = [](Act& c) {
+    const json& families = member(c.a, "families");
+    if (!families.is_array()) throw Error(tx("Argument {0} must be a list.", {"families"}));
+    json added = json::array();
+    for (const json& f : families)
+      if (f.is_string() && model::addUserFont(f.get<std::string>())) added.push_back(f);
+    // The list keeps a row the stored settings already had; a new face joins the end.
+    c.st.settings["f"] = editor::cleanList(c.st.settings["f"], editor::catalogueIds("f"));
+    c.answer["added"] = added;
     c.settingsChanged = true;
   };
   actions["chooser.fold"] = [](Act& c) { c.st.chooser.chooseFold(stringArg(c.a, "id"), c.st.settings); };

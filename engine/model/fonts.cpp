@@ -49,11 +49,19 @@ std::vector<FontFace> build() {
   return list;
 }
 
+std::vector<FontFace>& catalogue() {
+  static std::vector<FontFace> list = build();
+  return list;
+}
+
 }  // namespace
 
-const std::vector<FontFace>& fonts() {
-  static const std::vector<FontFace> list = build();
-  return list;
+const std::vector<FontFace>& fonts() { return catalogue(); }
+
+bool addUserFont(const std::string& family) {
+  if (family.empty() || findFont(family)) return false;
+  catalogue().push_back({family, "", "", true});
+  return true;
 }
 
 const FontFace* findFont(std::string_view family) {
@@ -63,6 +71,7 @@ const FontFace* findFont(std::string_view family) {
 }
 
 std::string fontLabel(const FontFace& face) {
+  if (face.yours) return face.family + " " + tx("(yours)");
   if (face.kind.empty()) return face.family;
   return face.family + " (" + tx(face.kind) + ")";
 }

@@ -9,10 +9,16 @@ namespace qf::model {
 struct FontFace {
   std::string family;  // the key used in texts, spine text and the settings list f
   std::string kind;    // kind of type face shown in the label, English; empty for none
-  std::string file;    // the shipped font file, relative to the page: fonts/<slug>.woff2
+  std::string file;    // the shipped font file, relative to the page: fonts/<slug>.woff2;
+                       // empty for the user's own faces, whose bytes the page keeps
+  bool yours = false;  // added by the user this run
 };
 
 const std::vector<FontFace>& fonts();
+
+// Appends one of the user's own type faces to the catalogue for this run, labelled
+// with "(yours)"; false when the family is already there.
+bool addUserFont(const std::string& family);
 const FontFace* findFont(std::string_view family);
 
 // The menu label: the family, and its translated kind in parentheses.

@@ -22,6 +22,7 @@ import { engineTranslations, startTranslations } from "./i18n/start_translations
 import { openPath } from "./library/open_file";
 import { startLibrary } from "./library/start_library";
 import { qz, startPlatform } from "./platform/qz";
+import { startUserFonts } from "./editor/user_fonts";
 import { installGlobal } from "./qz_global";
 import { startStore } from "./store/start_store";
 
@@ -40,6 +41,7 @@ async function start() {
   await loadEngine();
   engineTranslations();
   followAnswers({ toast, ask, rename: requestRename, chooser: openChooser });
+  await startUserFonts();
   loadSettings();
   const root = document.getElementById("app");
   if (!root) throw new Error("The page has no #app element.");

@@ -7,6 +7,7 @@ import { view } from "../api/engine";
 import { revision } from "../api/revision";
 import { Tx } from "../i18n/tx";
 import { closeModal, showModal } from "./modal";
+import { FONT_FILE_TYPES, addFontFiles } from "./user_fonts";
 import { ExportSection, GeneralSection, NewZinesSection } from "./settings_sections";
 
 type ListName = "z" | "f";
@@ -169,6 +170,26 @@ const SECTIONS: Section[] = [
     body: () => (
       <>
         <ListRows list="f" faces />
+        <button
+          type="button"
+          class="quiet"
+          onClick={(e) => e.currentTarget.parentElement?.querySelector<HTMLInputElement>("input.font-files")?.click()}
+        >
+          {Tx("Add font files…")}
+        </button>
+        <input
+          type="file"
+          class="font-files"
+          accept={FONT_FILE_TYPES}
+          multiple
+          hidden
+          onChange={(e) => {
+            const input = e.currentTarget;
+            const files = [...(input.files ?? [])];
+            input.value = "";
+            void addFontFiles(files);
+          }}
+        />
         <button type="button" class="quiet" onClick={openLicences}>
           {Tx("Font licences…")}
         </button>
