@@ -3,6 +3,8 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
@@ -23,9 +25,92 @@ struct ImageFree {
   void operator()(heif_image* i) const { heif_image_release(i); }
 };
 
+// The boxes of one ISOBMFF level in [from, to): type and body.
+struct Box {
+  std::uint32_t type;
+  std::size_t body, end;
+};
+
+std::uint32_t be(std::span<const std::uint8_t> b, std::size_t at, int width) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < width; ++i) v = v << 8 | b[at + static_cast<std::size_t>(i)];
+  return v;
+}
+
+constexpr std::uint32_t fourcc(const char (&t)[5]) {
+  return std::uint32_t(std::uint8_t(t[0])) << 24 | std::uint32_t(std::uint8_t(t[1])) << 16 |
+         std::uint32_t(std::uint8_t(t[2])) << 8 | std::uint32_t(std::uint8_t(t[3]));
+}
+
+std::vector<Box> boxes(std::span<const std::uint8_t> b, std::size_t from, std::size_t to) {
+  std::vector<Box> out;
+  while (from + 8 <= to) {
+    std::uint64_t size = be(b, from, 4);
+    std::size_t head = 8;
+    if (size == 1) {
+      if (from + 16 > to) break;
+      size = std::uint64_t(be(b, from + 8, 4)) << 32 | be(b, from + 12, 4);
+      head = 16;
+    } else if (size == 0) {
+      size = to - from;
+    }
+    if (size < head || size > to - from) break;
+    out.push_back({be(b, from + 4, 4), from + head, from + static_cast<std::size_t>(size)});
+    from += static_cast<std::size_t>(size);
+  }
+  return out;
+}
+
+// libheif 1.15 aborts on an assertion when an image is derived (`dimg`) from
+// an item that is missing or is no image it knows: such files are refused
+// before libheif decodes them. Anything this reader cannot follow is left to
+// libheif, which refuses it with an error of its own.
+bool derivedFromKnownImages(std::span<const std::uint8_t> b) {
+  for (const Box& meta : boxes(b, 0, b.size())) {
+    if (meta.type != fourcc("meta") || meta.body + 4 > meta.end) continue;
+    std::map<std::uint32_t, std::uint32_t> itemTypes;
+    std::vector<std::uint32_t> derivedFrom;
+    for (const Box& box : boxes(b, meta.body + 4, meta.end)) {
+      if (box.body + 4 > box.end) continue;
+      const int version = b[box.body];
+      if (box.type == fourcc("iinf")) {
+        const std::size_t first = box.body + 4 + (version == 0 ? 2 : 4);
+        for (const Box& infe : boxes(b, std::min(first, box.end), box.end)) {
+          const int v = infe.body < infe.end ? b[infe.body] : 0;
+          const std::size_t idWidth = v == 3 ? 4 : 2, typeAt = infe.body + 4 + idWidth + 2;
+          if (infe.type != fourcc("infe") || v < 2 || typeAt + 4 > infe.end) continue;
+          itemTypes[be(b, infe.body + 4, static_cast<int>(idWidth))] = be(b, typeAt, 4);
+        }
+      } else if (box.type == fourcc("iref")) {
+        const int width = version == 0 ? 2 : 4;
+        for (const Box& ref : boxes(b, box.body + 4, box.end)) {
+          if (ref.type != fourcc("dimg")) continue;
+          std::size_t at = ref.body + static_cast<std::size_t>(width);
+          if (at + 2 > ref.end) continue;
+          const std::uint32_t count = be(b, at, 2);
+          at += 2;
+          for (std::uint32_t i = 0; i < count && at + static_cast<std::size_t>(width) <= ref.end; ++i, at += static_cast<std::size_t>(width))
+            derivedFrom.push_back(be(b, at, width));
+        }
+      }
+    }
+    for (std::uint32_t id : derivedFrom) {
+      auto it = itemTypes.find(id);
+      if (it == itemTypes.end()) return false;
+      const std::uint32_t t = it->second;
+      if (t != fourcc("hvc1") && t != fourcc("av01") && t != fourcc("grid") && t != fourcc("iden") &&
+          t != fourcc("iovl") && t != fourcc("jpeg"))
+        return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-HeifFile::HeifFile(std::span<const std::uint8_t> bytes) : context_(heif_context_alloc()) {
+HeifFile::HeifFile(std::span<const std::uint8_t> bytes) : context_(nullptr) {
+  if (!derivedFromKnownImages(bytes)) throw cannotDecode();
+  context_ = heif_context_alloc();
   if (!context_) throw noImage();
   heif_error e = heif_context_read_from_memory_without_copy(context_, bytes.data(), bytes.size(), nullptr);
   const int count = e.code == heif_error_Ok ? heif_context_get_number_of_top_level_images(context_) : 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -66,7 +67,13 @@ TEST(HeifImage, AGridDecodesNoLargerThanItDeclares) {
     std::ifstream in(std::string(QF_FIXTURE_DIR) + "/../fuzz/crashes/heif/" + name, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(bytes.empty()) << name;
-    HeifFile heif(bytes);
+    std::optional<HeifFile> file;
+    try {
+      file.emplace(bytes);
+    } catch (const Error&) {
+      continue;  // refused whole
+    }
+    HeifFile& heif = *file;
     for (int i = 0; i < heif.images(); ++i) {
       try {
         Surface s = heif.image(i);
@@ -79,4 +86,14 @@ TEST(HeifImage, AGridDecodesNoLargerThanItDeclares) {
 }
 
 }  // namespace
+// An image derived from an item libheif does not take for an image made
+// libheif 1.15 abort on an assertion: such a file is refused before it decodes.
+TEST(HeifImage, AnImageDerivedFromNoKnownImageIsRefused) {
+  std::ifstream in(std::string(QF_FIXTURE_DIR) + "/../fuzz/crashes/heif/iden-derived-from-unknown-item-type.heic",
+                   std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_THROW(HeifFile{bytes}, Error);
+}
+
 }  // namespace qf::native
