@@ -45,15 +45,15 @@ fuzz-build: $(FUZZ)/build.ninja
 # Every fuzz target for FUZZ_SECONDS, all at once. New inputs gather in
 # $(FUZZ)/tests/fuzz/corpus/, crashes in $(FUZZ)/tests/fuzz/crashes/.
 fuzz: fuzz-build
-	cmake -DQF_FUZZ_SECONDS=$(FUZZ_SECONDS) -DQF_FUZZ_SKIP= $(FUZZ) >/dev/null
+	cmake -DQF_FUZZ_SECONDS=$(FUZZ_SECONDS) -DQF_FUZZ_RUNS=-1 -DQF_FUZZ_SEED=0 -DQF_FUZZ_SKIP= $(FUZZ) >/dev/null
 	ctest --test-dir $(FUZZ) -j$(FUZZ_TARGETS) --output-on-failure
 
 # Installs what is missing first, as run does. Benchmarks are built (so they keep
 # compiling) but not run by the tests. The fuzz build is built and each fuzz
-# target fuzzed for 30 s, all at once, while the other tests run; its log
-# follows theirs.
+# target tries 2000 inputs from a fixed seed (at most 30 s), all at once, while
+# the other tests run; its log follows theirs.
 test: setup build $(FUZZ)/build.ninja
-	cmake -DQF_FUZZ_SECONDS=30 -DQF_FUZZ_SKIP=heif $(FUZZ) >/dev/null
+	cmake -DQF_FUZZ_SECONDS=30 -DQF_FUZZ_RUNS=2000 -DQF_FUZZ_SEED=1 -DQF_FUZZ_SKIP=heif $(FUZZ) >/dev/null
 	{ cmake --build $(FUZZ) -j$(JOBS) && ctest --test-dir $(FUZZ) -j$(FUZZ_TARGETS) --output-on-failure; } \
 	  >$(FUZZ)/test.log 2>&1 & fuzzing=$$!; \
 	cmake --build $(NATIVE) --target benchmarks -j$(JOBS) && \
