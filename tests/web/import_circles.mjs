@@ -19,9 +19,9 @@ function sources(dir) {
   });
 }
 
-function resolve(from, spec) {
-  if (!spec.startsWith(".")) return null;
-  const base = path.resolve(path.dirname(from), spec);
+function resolve(from, specifier) {
+  if (!specifier.startsWith(".")) return null;
+  const base = path.resolve(path.dirname(from), specifier);
   for (const p of [base, `${base}.ts`, `${base}.tsx`, path.join(base, "index.ts")]) {
     if (fs.existsSync(p) && fs.statSync(p).isFile() && !p.endsWith(".d.ts")) return p;
   }
@@ -32,7 +32,7 @@ function importsOf(file) {
   const text = fs.readFileSync(file, "utf8");
   const found = new Set();
   const visit = (node) => {
-    const spec =
+    const specifier =
       (ts.isImportDeclaration(node) || ts.isExportDeclaration(node)) && node.moduleSpecifier
         ? node.moduleSpecifier
         : ts.isCallExpression(node) &&
@@ -40,8 +40,8 @@ function importsOf(file) {
               (ts.isIdentifier(node.expression) && node.expression.text === "require"))
           ? node.arguments[0]
           : null;
-    if (spec && ts.isStringLiteral(spec)) {
-      const to = resolve(file, spec.text);
+    if (specifier && ts.isStringLiteral(specifier)) {
+      const to = resolve(file, specifier.text);
       if (to) found.add(to);
     }
     ts.forEachChild(node, visit);
