@@ -53,7 +53,7 @@ fuzz: fuzz-build
 # target tries 2000 inputs from a fixed seed (at most 30 s), all at once, while
 # the other tests run; its log follows theirs.
 test: setup build $(FUZZ)/build.ninja
-	cmake -DQF_FUZZ_SECONDS=30 -DQF_FUZZ_RUNS=2000 -DQF_FUZZ_SEED=1 -DQF_FUZZ_SKIP=heif $(FUZZ) >/dev/null
+	cmake -DQF_FUZZ_SECONDS=30 -DQF_FUZZ_RUNS=2000 -DQF_FUZZ_SEED=1 -DQF_FUZZ_SKIP= $(FUZZ) >/dev/null
 	{ cmake --build $(FUZZ) -j$(JOBS) && ctest --test-dir $(FUZZ) -j$(FUZZ_TARGETS) --output-on-failure; } \
 	  >$(FUZZ)/test.log 2>&1 & fuzzing=$$!; \
 	cmake --build $(NATIVE) --target benchmarks -j$(JOBS) && \
