@@ -9,7 +9,7 @@ FUZZ := build/fuzz
 FUZZ_SECONDS ?= 300
 FUZZ_TARGETS := $(words $(wildcard tests/fuzz/*_fuzz.cpp))
 
-.PHONY: all build setup run test bench fuzz fuzz-build clean
+.PHONY: all build setup run test bench fuzz fuzz-build clean npm-packages
 
 all: build
 
@@ -27,13 +27,13 @@ $(FUZZ)/build.ninja: CMakeLists.txt CMakePresets.json
 
 # The page's engine first, then the page (which bundles it), then the native
 # program (which compiles the page's files into its asset table).
-build: $(NATIVE)/build.ninja $(WASM)/build.ninja node_modules/.package-lock.json
+build: $(NATIVE)/build.ninja $(WASM)/build.ninja npm-packages
 	cmake --build $(WASM) -j$(JOBS)
 	node web/build.mjs
 	cmake --build $(NATIVE) -j$(JOBS)
 
-node_modules/.package-lock.json: package-lock.json
-	npm ci --no-audit --no-fund
+npm-packages:
+	scripts/npm_packages
 
 run: setup build
 	@bash scripts/run $(NATIVE)/host/quirefold
