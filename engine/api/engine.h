@@ -280,6 +280,11 @@ inline constexpr std::string_view kViewNames[] = {
     "library.rename",       // {name, current, manifest?, card?, now}: {name} ("" when nothing is
                             // to be done), and the renamed manifest and card when given
     "library.fileName",     // {name}: the file name of a .zine copy
+
+    // The photo library browser. Photos are {id, t, lat?, lon?, day}, day the local
+    // calendar day as year × 10000 + month × 100 + day.
+    "photos.trips",  // {photos}: trips newest first, [{ids, t0, t1, lat, lon, cover}]
+    "photos.near",   // {photos, lat, lon, r}: the ids of the photos within r metres
 };
 
 class Engine {
