@@ -13,6 +13,7 @@
 #include <webp/decode.h>
 
 #include "engine/error.h"
+#include "engine/pictures/decode_scale.h"
 #include "engine/pictures/exif.h"
 #include "engine/pictures/file_kind.h"
 #include "engine/pictures/picture_limit.h"
@@ -60,7 +61,7 @@ Surface fromRgba(const uint8_t* rgba, int w, int h, int srcStride) {
 
 // Fills `rgba`, owned by the caller: after a longjmp, locals changed since
 // setjmp hold unknown values, so none with a destructor may live here.
-void decodeJpegInto(std::span<const uint8_t> bytes, int maxSide, std::vector<uint8_t>& rgba, int& w, int& h) {
+void decodeJpegInto(std::span<const uint8_t> bytes, int eighths, std::vector<uint8_t>& rgba, int& w, int& h) {
   jpeg_decompress_struct info;
   JpegError err;
   info.err = jpeg_std_error(&err.mgr);
@@ -74,13 +75,8 @@ void decodeJpegInto(std::span<const uint8_t> bytes, int maxSide, std::vector<uin
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_EXT_RGBA;
-  if (maxSide > 0) {
-    const unsigned longer = std::max(info.image_width, info.image_height);
-    unsigned denom = 1;
-    while (denom < 8 && longer / (denom * 2) >= static_cast<unsigned>(maxSide)) denom *= 2;
-    info.scale_num = 1;
-    info.scale_denom = denom;
-  }
+  info.scale_num = static_cast<unsigned>(eighths);
+  info.scale_denom = 8;
   jpeg_start_decompress(&info);
   w = static_cast<int>(info.output_width);
   h = static_cast<int>(info.output_height);
@@ -114,13 +110,13 @@ void jpegSize(std::span<const uint8_t> bytes, unsigned& w, unsigned& h) {
   jpeg_destroy_decompress(&info);
 }
 
-Surface decodeJpeg(std::span<const uint8_t> bytes, int maxSide, double maxMegapixels) {
+Surface decodeJpeg(std::span<const uint8_t> bytes, double scale, double maxMegapixels) {
   unsigned declaredW = 0, declaredH = 0;
   jpegSize(bytes, declaredW, declaredH);
   pictures::checkPictureSize(declaredW, declaredH, maxMegapixels);
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;
-  decodeJpegInto(bytes, maxSide, rgba, w, h);
+  decodeJpegInto(bytes, pictures::decodeEighths(scale), rgba, w, h);
   return fromRgba(rgba.data(), w, h, w * 4);
 }
 
@@ -163,14 +159,28 @@ Surface decodePng(std::span<const uint8_t> bytes, double maxMegapixels) {
                   static_cast<int>(PNG_IMAGE_ROW_STRIDE(img)));
 }
 
-Surface decodeWebp(std::span<const uint8_t> bytes, double maxMegapixels) {
-  int w = 0, h = 0;
-  if (!WebPGetInfo(bytes.data(), bytes.size(), &w, &h)) throw Error("cannot decode the WebP picture");
+// libwebp scales while it decodes, so a reduced picture never sets aside
+// the full raster.
+Surface decodeWebp(std::span<const uint8_t> bytes, double scale, double maxMegapixels) {
+  WebPDecoderConfig config;
+  if (!WebPInitDecoderConfig(&config)) throw Error("cannot decode the WebP picture");
+  if (WebPGetFeatures(bytes.data(), bytes.size(), &config.input) != VP8_STATUS_OK)
+    throw Error("cannot decode the WebP picture");
+  const int w = config.input.width, h = config.input.height;
   pictures::checkPictureSize(static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h), maxMegapixels);
-  uint8_t* rgba = WebPDecodeRGBA(bytes.data(), bytes.size(), &w, &h);
-  if (!rgba) throw Error("cannot decode the WebP picture");
-  Surface s = fromRgba(rgba, w, h, w * 4);
-  WebPFree(rgba);
+  if (scale < 1) {
+    config.options.use_scaling = 1;
+    config.options.scaled_width = std::max(1, static_cast<int>(std::ceil(w * scale)));
+    config.options.scaled_height = std::max(1, static_cast<int>(std::ceil(h * scale)));
+  }
+  config.output.colorspace = MODE_RGBA;
+  if (WebPDecode(bytes.data(), bytes.size(), &config) != VP8_STATUS_OK) {
+    WebPFreeDecBuffer(&config.output);
+    throw Error("cannot decode the WebP picture");
+  }
+  const WebPRGBABuffer& out = config.output.u.RGBA;
+  Surface s = fromRgba(out.rgba, config.output.width, config.output.height, out.stride);
+  WebPFreeDecBuffer(&config.output);
   return s;
 }
 
@@ -216,15 +226,15 @@ Surface upright(Surface stored, int orientation) {
 
 }  // namespace
 
-Surface decodeImage(std::span<const uint8_t> bytes, int maxSide, double maxMegapixels) {
+Surface decodeImage(std::span<const uint8_t> bytes, double scale, double maxMegapixels) {
   const std::string type = pictures::sniffType(bytes);
   Surface stored;
   if (type == "image/jpeg") {
-    stored = decodeJpeg(bytes, maxSide, maxMegapixels);
+    stored = decodeJpeg(bytes, scale, maxMegapixels);
   } else if (type == "image/png") {
     stored = decodePng(bytes, maxMegapixels);
   } else if (type == "image/webp") {
-    stored = decodeWebp(bytes, maxMegapixels);
+    stored = decodeWebp(bytes, scale, maxMegapixels);
   } else {
     throw Error("not a JPEG, PNG or WebP picture");
   }

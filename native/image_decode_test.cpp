@@ -78,8 +78,29 @@ TEST(ImageDecode, TurnsPicturesUprightByTheirOrientation) {
   }
 }
 
-TEST(ImageDecode, ScaledJpegAndBrokenFiles) {
-  Surface half = decodeImage(fixture("sunset.jpg"), 80);
+// A JPEG in eighths of its size, at least the part asked for; a WebP at
+// the part asked for; a PNG whole.
+TEST(ImageDecode, ReducedDecodesGiveAtLeastThePartAskedFor) {
+  struct Case {
+    const char* file;
+    double scale;
+    int w, h;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"sunset.jpg", 1, 160, 120},
+                                                   {"sunset.jpg", 0.5, 80, 60},
+                                                   {"sunset.jpg", 0.3, 60, 45},
+                                                   {"sunset.jpg", 0.01, 20, 15},
+                                                   {"tree.jpg", 0.25, 23, 35},
+                                                   {"dots.webp", 0.25, 30, 30},
+                                                   {"dots.png", 0.25, 120, 120}}) {
+    Surface s = decodeImage(fixture(c.file), c.scale);
+    EXPECT_EQ(cairo_image_surface_get_width(s.get()), c.w) << c.file << " at " << c.scale;
+    EXPECT_EQ(cairo_image_surface_get_height(s.get()), c.h) << c.file << " at " << c.scale;
+  }
+}
+
+TEST(ImageDecode, ScaledCopyAndBrokenFiles) {
+  Surface half = decodeImage(fixture("sunset.jpg"), 0.5);
   EXPECT_EQ(cairo_image_surface_get_width(half.get()), 80);
   Surface copy = scaledCopy(half.get(), 40);
   EXPECT_EQ(cairo_image_surface_get_width(copy.get()), 40);

@@ -1,6 +1,7 @@
 #include "native/zine_folder.h"
 
 #include <filesystem>
+#include <future>
 
 #include "engine/error.h"
 #include "engine/model/data_url.h"
@@ -8,11 +9,14 @@
 #include "engine/i18n/tx.h"
 #include "engine/model/manifest.h"
 #include "engine/output/zine_read.h"
+#include "engine/pictures/upright_size.h"
 #include "native/files/plain_name.h"
 #include "native/files/read_file.h"
 #include "native/files/system_reason.h"
 #include "native/image_decode.h"
 #include "native/range_file.h"
+#include "native/threads/in_order.h"
+#include "native/threads/thread_pool.h"
 
 namespace qf::native {
 
@@ -28,19 +32,50 @@ std::vector<uint8_t> readWhole(const fs::path& p) {
 
 }  // namespace
 
-Surface ZineFolder::decode(const std::string& id) const {
-  if (auto b = bytes_.find(id); b != bytes_.end()) return decodeImage(b->second, 0, maxMegapixels_);
-  return decodeImage(readWhole(files_.at(id)), 0, maxMegapixels_);
+Surface ZineFolder::decode(const std::string& id, double scale) const {
+  if (!images.count(id)) throw Error("the photo could not be read");
+  if (auto b = bytes_.find(id); b != bytes_.end()) return decodeImage(b->second, scale, maxMegapixels_);
+  auto file = files_.find(id);
+  if (file == files_.end()) throw Error("no such photo");
+  return decodeImage(readWhole(file->second), scale, maxMegapixels_);
 }
 
-void ZineFolder::check(const model::Photo& ph, const std::string& label) {
-  try {
-    cairo_surface_t* s = hold(ph.id, decode(ph.id));
-    images[ph.id].full = {static_cast<double>(cairo_image_surface_get_width(s)),
-                          static_cast<double>(cairo_image_surface_get_height(s))};
-  } catch (const Error& e) {
-    problems.push_back(label + ": " + e.what());
-  }
+void ZineFolder::check(const std::vector<Listed>& photos) {
+  struct Checked {
+    std::optional<draw::PictureSize> size;
+    std::string problem;
+  };
+  auto checkOne = [this](const std::string& id) {
+    Checked c;
+    try {
+      std::vector<uint8_t> read;
+      auto b = bytes_.find(id);
+      if (b == bytes_.end()) read = readWhole(files_.at(id));
+      const std::vector<uint8_t>& bytes = b == bytes_.end() ? read : b->second;
+      (void)decodeImage(bytes, 0, maxMegapixels_);
+      const auto size = pictures::uprightSize(bytes);
+      if (!size) throw Error("cannot read the picture's size");
+      c.size = draw::PictureSize{static_cast<double>(size->w), static_cast<double>(size->h)};
+    } catch (const Error& e) {
+      c.problem = e.what();
+    }
+    return c;
+  };
+  ThreadPool pool;
+  inOrder(
+      photos.size(), 2 * pool.size(),
+      [&](std::size_t i) {
+        std::promise<Checked> known;
+        if (!photos[i].problem.empty()) {
+          known.set_value({std::nullopt, photos[i].problem});
+          return known.get_future();
+        }
+        return pool.submit([&checkOne, id = photos[i].id] { return checkOne(id); });
+      },
+      [&](std::size_t i, Checked c) {
+        if (c.size) images[photos[i].id].full = *c.size;
+        else problems.push_back(photos[i].label + ": " + c.problem);
+      });
 }
 
 std::optional<std::vector<std::uint8_t>> ZineFolder::keptBytes(const std::string& id) const {
@@ -67,14 +102,14 @@ cairo_surface_t* ZineFolder::picture(const std::string& id) const {
   // Only photos that decoded at first have a size to be drawn at.
   if (!images.count(id)) return nullptr;
   try {
-    return hold(id, decode(id));
+    return hold(id, decode(id, 1));
   } catch (const Error&) {
     return nullptr;  // it could be read at first: changed since, it draws as a missing photo
   }
 }
 
 ImageSource ZineFolder::source() const {
-  return [this](const draw::ImageRef& ref) { return picture(ref.id); };
+  return [this](const draw::ImageRef& ref, double, double) { return picture(ref.id); };
 }
 
 bool isZineFile(const std::string& path) {
@@ -113,11 +148,13 @@ ZineFolder readZineFolder(const std::string& path, double maxMegapixels) {
       throw Error(tx("Could not open project:") + " " + e.what());
     }
     // The photos come in Pictures order, which reading the manifest keeps.
+    std::vector<ZineFolder::Listed> listed;
     for (std::size_t i = 0; i < out.zine.bank.size() && i < contents.photos.size(); ++i) {
       const model::Photo& ph = out.zine.bank[i];
       out.bytes_[ph.id] = std::move(contents.photos[i]);
-      out.check(ph, ph.name);
+      listed.push_back({ph.id, ph.name, ""});
     }
+    out.check(listed);
     return out;
   }
 
@@ -127,28 +164,29 @@ ZineFolder readZineFolder(const std::string& path, double maxMegapixels) {
   const std::vector<uint8_t> text = readWhole(manifest);
   out.zine = model::readManifestText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
                                      readOptions(rnd));
+  std::vector<ZineFolder::Listed> listed;
   for (const model::Photo& ph : out.zine.bank) {
     if (!ph.f) {
       // Older zines carried a photo's bytes in the manifest itself.
       if (!ph.data) continue;
       if (auto d = model::readDataUrl(*ph.data)) {
         out.bytes_[ph.id] = std::move(d->bytes);
-        out.check(ph, ph.name);
+        listed.push_back({ph.id, ph.name, ""});
       } else {
-        out.problems.push_back(ph.name + ": its bytes in zine.json are not a readable data: URL");
+        listed.push_back({ph.id, ph.name, "its bytes in zine.json are not a readable data: URL"});
       }
       continue;
     }
     // The manifest names photo files; only a plain name inside p/ is
     // followed, so a crafted zine.json cannot make us read files elsewhere.
     if (!files::isPlainName(*ph.f)) {
-      out.problems.push_back(*ph.f + ": not a file name inside p/");
+      listed.push_back({ph.id, *ph.f, "not a file name inside p/"});
       continue;
     }
-    // Each photo is decoded once here; only the last few stay held.
     out.files_[ph.id] = folder / "p" / *ph.f;
-    out.check(ph, *ph.f);
+    listed.push_back({ph.id, *ph.f, ""});
   }
+  out.check(listed);
   return out;
 }
 

@@ -39,6 +39,11 @@ class ZineFolder {
   // The pictures for a CairoPainter; every source draws the full-size one.
   ImageSource source() const;
 
+  // Photo `id` decoded afresh at `scale` of its size (as decodeImage), for
+  // any thread; throws qf::Error when it cannot be, and for a photo that
+  // could not be read at first.
+  Surface decode(const std::string& id, double scale) const;
+
   // The photo's kept bytes as its file holds them, also when they do not
   // decode (a .zine written from the zine still carries them); none when
   // they cannot be read at all.
@@ -46,10 +51,15 @@ class ZineFolder {
 
  private:
   friend ZineFolder readZineFolder(const std::string& path, double maxMegapixels);
-  Surface decode(const std::string& id) const;
   cairo_surface_t* hold(const std::string& id, Surface picture) const;
-  // Decodes the photo once, to know that it reads and how large it is.
-  void check(const model::Photo& photo, const std::string& label);
+  // Each photo listed, by id, with the label a problem with it is said
+  // under, or the problem already found: each is decoded once, several at
+  // once and at the smallest scale, to know that it reads; its size comes
+  // from its header. Problems are noted in the order listed.
+  struct Listed {
+    std::string id, label, problem;
+  };
+  void check(const std::vector<Listed>& photos);
 
   double maxMegapixels_ = pictures::defaultMaxMegapixels;
   std::map<std::string, std::filesystem::path> files_;        // by photo id, every plain-named file in p/
