@@ -114,7 +114,8 @@ output::PageImage drawPage(const output::PlannedPage& page, const model::Zine& z
 // pictures at the scale it draws them; the pages come out in the plan's
 // order, the same bytes whatever the number of threads.
 std::vector<output::PageImage> drawPages(const output::ExportPlan& plan, const model::Zine& zine,
-                                         const output::ExportSettings& es, const native::ZineFolder& folder) {
+                                         const output::ExportSettings& es, const native::ZineFolder& folder,
+                                         std::ostream& out) {
   std::vector<native::PictureNeeds> needs;
   std::size_t largest = 1;
   for (const auto& page : plan.pages) {
@@ -142,13 +143,19 @@ std::vector<output::PageImage> drawPages(const output::ExportPlan& plan, const m
         pictures.finish(i);
         pages.push_back(std::move(image));
       });
+  // The photos were only checked by their headers: one that does not decode
+  // is said now, as the ones that could not be read were at first.
+  for (const auto& [id, reason] : pictures.failures())
+    for (const model::Photo& ph : zine.bank)
+      if (ph.id == id) out << "quirefold export: " << ph.f.value_or(ph.name) << ": " << reason << "\n";
   return pages;
 }
 
 int exportPdf(const Request& r, std::ostream& out) {
   // The command line has no settings of its own: their defaults.
   nlohmann::json settings = editor::withDefaults(nlohmann::json::object(), "");
-  const native::ZineFolder folder = native::readZineFolder(r.zine.string(), settings["mpx"].get<double>());
+  // Every photo is decoded for drawing anyway: only its header is read first.
+  const native::ZineFolder folder = native::readZineFolder(r.zine.string(), settings["mpx"].get<double>(), false);
   for (const auto& problem : folder.problems) out << "quirefold export: " << problem << "\n";
   const model::Zine& zine = folder.zine;
 
@@ -173,7 +180,7 @@ int exportPdf(const Request& r, std::ostream& out) {
     if (page.w < 1 || page.h < 1 || static_cast<double>(page.w) * page.h > 400e6)
       throw Error("a page would be too large at this resolution");
 
-  const std::vector<output::PageImage> pages = drawPages(plan, zine, es, folder);
+  const std::vector<output::PageImage> pages = drawPages(plan, zine, es, folder, out);
 
   // Whole or not at all: a failed export never leaves half a file under the
   // name asked for.

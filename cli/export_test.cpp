@@ -158,5 +158,20 @@ TEST(Export, TheSameBytesWhateverTheNumberOfThreads) {
   else ::unsetenv("QUIREFOLD_THREADS");
 }
 
+// A photo whose header reads but whose pixels do not is found while drawing:
+// said in a line, drawn as a missing photo, and the PDF still made.
+TEST(Export, APhotoThatDoesNotDecodeIsSaidAndLeftOut) {
+  const fs::path dir = scratch("undecodable");
+  fs::create_directories(dir / "zine");
+  fs::copy(fs::path(kDrawn) / "p", dir / "zine" / "p");
+  fs::copy_file(fs::path(kDrawn) / "zine.json", dir / "zine" / "zine.json");
+  fs::copy_file(fs::path(QF_FIXTURE_DIR) / "photos" / "truncated.jpg", dir / "zine" / "p" / "sunset.jpg",
+                fs::copy_options::overwrite_existing);
+  const Outcome r = run({(dir / "zine").string(), "-o", (dir / "out.pdf").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("quirefold export: sunset.jpg: cannot decode the JPEG picture"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(dir / "out.pdf"));
+}
+
 }  // namespace
 }  // namespace qf::cli

@@ -26,6 +26,12 @@ bool decodesType(std::string_view type);
 Surface decodeImage(std::span<const uint8_t> bytes, double scale = 1,
                     double maxMegapixels = pictures::defaultMaxMegapixels);
 
+// The picture in the file at `path`, as decodeImage decodes it; a JPEG is
+// read as it decodes, so that its bytes are never held whole. Throws
+// qf::Error also when the file cannot be read.
+Surface decodeImageFile(const std::string& path, double scale = 1,
+                        double maxMegapixels = pictures::defaultMaxMegapixels);
+
 // The same picture scaled to fit `maxSide` on its longer side (never
 // enlarged), with Cairo's good filter: previews and thumbnails.
 Surface scaledCopy(cairo_surface_t* src, int maxSide);

@@ -30,11 +30,7 @@ PictureNeeds pictureNeeds(const draw::ImageTable& images, const std::function<vo
 }
 
 std::shared_ptr<Surface> picturePixels(const ZineFolder& folder, const std::string& id, int eighths) {
-  try {
-    return std::make_shared<Surface>(folder.decode(id, eighths / 8.0));
-  } catch (const Error&) {
-    return nullptr;  // it could be read at first: changed since, it draws as a missing photo
-  }
+  return std::make_shared<Surface>(folder.decode(id, eighths / 8.0));
 }
 
 SidePictures::SidePictures(const ZineFolder& folder, std::vector<PictureNeeds> needs, std::size_t keepBytes)
@@ -53,7 +49,15 @@ SidePictures::Held SidePictures::start(std::size_t side, ThreadPool& pool) {
       Entry e;
       const draw::PictureSize full = folder_.images.at(id).full;
       e.bytes = static_cast<std::size_t>(std::ceil(full.w * eighths / 8) * std::ceil(full.h * eighths / 8) * 4);
-      e.picture = pool.submit([this, id = id, eighths = eighths] { return picturePixels(folder_, id, eighths); }).share();
+      e.picture = pool.submit([this, id = id, eighths = eighths]() -> std::shared_ptr<Surface> {
+                        try {
+                          return picturePixels(folder_, id, eighths);
+                        } catch (const Error& e) {
+                          std::lock_guard lock(failed_);
+                          failures_.emplace(id, e.what());
+                          return nullptr;
+                        }
+                      }).share();
       it = made_.emplace(key, std::move(e)).first;
     }
     held[id] = it->second.picture;
@@ -82,6 +86,11 @@ void SidePictures::finish(std::size_t side) {
     kept -= it->second.bytes;
     it = made_.erase(it);
   }
+}
+
+std::map<std::string, std::string> SidePictures::failures() const {
+  std::lock_guard lock(failed_);
+  return failures_;
 }
 
 ImageSource SidePictures::source(const Held& held) {

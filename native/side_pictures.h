@@ -10,6 +10,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,8 +27,9 @@ using PictureNeeds = std::map<std::string, int>;
 // What `draw` asks of each photo when it draws on a painter.
 PictureNeeds pictureNeeds(const draw::ImageTable& images, const std::function<void(CairoPainter&)>& draw);
 
-// The pixels of photo `id` as a frame draws them, `eighths` of its size; null
-// when the photo cannot be read. The one place a picture is made for drawing.
+// The pixels of photo `id` as a frame draws them, `eighths` of its size. The
+// one place a picture is made for drawing; throws qf::Error with the reason
+// it cannot be.
 std::shared_ptr<Surface> picturePixels(const ZineFolder& folder, const std::string& id, int eighths);
 
 class SidePictures {
@@ -44,8 +46,12 @@ class SidePictures {
   // sides need but no side in flight uses stays only within the budget.
   void finish(std::size_t side);
 
-  // The pictures for a painter, from what start() answered.
+  // The pictures for a painter, from what start() answered; a photo that
+  // could not be made draws as a missing one.
   static ImageSource source(const Held& held);
+
+  // Why photos could not be made, by id; for any thread.
+  std::map<std::string, std::string> failures() const;
 
  private:
   using Key = std::pair<std::string, int>;
@@ -60,6 +66,8 @@ class SidePictures {
   std::map<Key, Entry> made_;
   std::map<Key, std::size_t> uses_;  // sides not yet finished that draw it, made or not
   std::vector<bool> inFlight_;
+  mutable std::mutex failed_;
+  std::map<std::string, std::string> failures_;
 };
 
 }  // namespace qf::native

@@ -1,5 +1,6 @@
 #include "native/zine_folder.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <future>
 
@@ -9,6 +10,8 @@
 #include "engine/i18n/tx.h"
 #include "engine/model/manifest.h"
 #include "engine/output/zine_read.h"
+#include "engine/pictures/file_kind.h"
+#include "engine/pictures/picture_limit.h"
 #include "engine/pictures/upright_size.h"
 #include "native/files/plain_name.h"
 #include "native/files/read_file.h"
@@ -24,6 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Where a picture's header ends at the latest: its EXIF block (at most 64 KB)
+// and the frame header after it.
+constexpr std::size_t kHeaderBytes = 256 * 1024;
+
 std::vector<uint8_t> readWhole(const fs::path& p) {
   std::vector<uint8_t> bytes;
   if (int err = files::readFile(p.string(), bytes)) throw Error("cannot read " + p.string() + ": " + files::systemReason(err));
@@ -37,24 +44,37 @@ Surface ZineFolder::decode(const std::string& id, double scale) const {
   if (auto b = bytes_.find(id); b != bytes_.end()) return decodeImage(b->second, scale, maxMegapixels_);
   auto file = files_.find(id);
   if (file == files_.end()) throw Error("no such photo");
-  return decodeImage(readWhole(file->second), scale, maxMegapixels_);
+  return decodeImageFile(file->second.string(), scale, maxMegapixels_);
 }
 
-void ZineFolder::check(const std::vector<Listed>& photos) {
+void ZineFolder::check(const std::vector<Listed>& photos, bool decodeEach) {
   struct Checked {
     std::optional<draw::PictureSize> size;
     std::string problem;
   };
-  auto checkOne = [this](const std::string& id) {
+  auto checkOne = [this, decodeEach](const std::string& id) {
     Checked c;
     try {
       std::vector<uint8_t> read;
       auto b = bytes_.find(id);
-      if (b == bytes_.end()) read = readWhole(files_.at(id));
+      if (b == bytes_.end()) {
+        const std::string file = files_.at(id).string();
+        auto readUpTo = [&](std::size_t limit) {
+          if (int err = files::readFile(file, read, limit))
+            throw Error("cannot read " + file + ": " + files::systemReason(err));
+        };
+        // A JPEG's size and orientation mostly lie within its first part;
+        // other kinds may keep their EXIF block after the pixels.
+        readUpTo(decodeEach ? SIZE_MAX : kHeaderBytes);
+        if (read.size() == kHeaderBytes && (pictures::sniffType(read) != "image/jpeg" || !pictures::uprightSize(read)))
+          readUpTo(SIZE_MAX);
+      }
       const std::vector<uint8_t>& bytes = b == bytes_.end() ? read : b->second;
-      (void)decodeImage(bytes, 0, maxMegapixels_);
+      if (decodeEach) (void)decodeImage(bytes, 0, maxMegapixels_);
+      else if (!decodesType(pictures::sniffType(bytes))) throw Error("not a JPEG, PNG or WebP picture");
       const auto size = pictures::uprightSize(bytes);
       if (!size) throw Error("cannot read the picture's size");
+      pictures::checkPictureSize(size->w, size->h, maxMegapixels_);
       c.size = draw::PictureSize{static_cast<double>(size->w), static_cast<double>(size->h)};
     } catch (const Error& e) {
       c.problem = e.what();
@@ -131,7 +151,7 @@ model::ReadOptions readOptions(model::Random& rnd) {
 
 }  // namespace
 
-ZineFolder readZineFolder(const std::string& path, double maxMegapixels) {
+ZineFolder readZineFolder(const std::string& path, double maxMegapixels, bool decodeEach) {
   // Spine defaults are completed with a fixed draw, so one zine always
   // draws the same picture.
   model::Random rnd("native");
@@ -154,7 +174,7 @@ ZineFolder readZineFolder(const std::string& path, double maxMegapixels) {
       out.bytes_[ph.id] = std::move(contents.photos[i]);
       listed.push_back({ph.id, ph.name, ""});
     }
-    out.check(listed);
+    out.check(listed, decodeEach);
     return out;
   }
 
@@ -186,7 +206,7 @@ ZineFolder readZineFolder(const std::string& path, double maxMegapixels) {
     out.files_[ph.id] = folder / "p" / *ph.f;
     listed.push_back({ph.id, *ph.f, ""});
   }
-  out.check(listed);
+  out.check(listed, decodeEach);
   return out;
 }
 

@@ -50,16 +50,17 @@ class ZineFolder {
   std::optional<std::vector<std::uint8_t>> keptBytes(const std::string& id) const;
 
  private:
-  friend ZineFolder readZineFolder(const std::string& path, double maxMegapixels);
+  friend ZineFolder readZineFolder(const std::string& path, double maxMegapixels, bool decodeEach);
   cairo_surface_t* hold(const std::string& id, Surface picture) const;
   // Each photo listed, by id, with the label a problem with it is said
-  // under, or the problem already found: each is decoded once, several at
-  // once and at the smallest scale, to know that it reads; its size comes
-  // from its header. Problems are noted in the order listed.
+  // under, or the problem already found. Its size comes from its header;
+  // with `decodeEach`, each is also decoded once, several at once and at
+  // the smallest scale, to know that it reads. Problems are noted in the
+  // order listed.
   struct Listed {
     std::string id, label, problem;
   };
-  void check(const std::vector<Listed>& photos);
+  void check(const std::vector<Listed>& photos, bool decodeEach);
 
   double maxMegapixels_ = pictures::defaultMaxMegapixels;
   std::map<std::string, std::filesystem::path> files_;        // by photo id, every plain-named file in p/
@@ -74,7 +75,10 @@ bool isZineFile(const std::string& path);
 // `path` is the folder, its zine.json or a .zine file. Throws qf::Error when
 // the manifest cannot be read ("Could not open project: …" for a .zine); a
 // photo that cannot be read, or is over `maxMegapixels`, is left out (it
-// draws as a missing one) and noted in `problems`.
-ZineFolder readZineFolder(const std::string& path, double maxMegapixels = pictures::defaultMaxMegapixels);
+// draws as a missing one) and noted in `problems`. Without `decodeEach`
+// only the photos' headers are read: one whose pixels do not decode is
+// found when it is drawn (an export, which decodes each photo anyway).
+ZineFolder readZineFolder(const std::string& path, double maxMegapixels = pictures::defaultMaxMegapixels,
+                          bool decodeEach = true);
 
 }  // namespace qf::native
