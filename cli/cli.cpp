@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -112,6 +114,11 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << "quirefold: unknown command" << (args.empty() ? "" : " " + args[0]) << "\n";
     return 2;
   }
+  // Photos, their decoded pictures and the pages pass through memory several
+  // megabytes at a time on several threads: from the system directly, so that
+  // each goes back when freed rather than staying in a thread's heap (which
+  // would count every thread's largest moment towards the peak).
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   const std::string& sub = args[0];
   if (sub == "new") return runNew(args, out, err);
   if (sub == "info") return runInfo(args, out, err);
