@@ -18,6 +18,8 @@ void registerFoldGuideViews(Actions&, Views& views) {
   views["foldGuide.frame"] = [](const json& args, const Engine::State&) -> json {
     auto m = foldguide::guideMotion(foldguide::guideParams(args));
     if (!m) return nullptr;
+    auto flip = args.find("flip");
+    if (flip != args.end() && flip->is_number()) return foldguide::flipFrame(*m, flip->get<double>());
     auto t = args.find("t");
     return foldguide::guideFrame(*m, t != args.end() && t->is_number() ? t->get<double>() : 0);
   };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/error.h"
+#include "engine/foldguide/flip_through.h"
 #include "engine/foldguide/folded_stack.h"
 #include "engine/i18n/tx.h"
 
@@ -97,21 +98,22 @@ json guideJson(const FoldMotion& m) {
   json leaves = json::array();
   for (const Leaf& l : stack.leaves) leaves.push_back({{"up", seenJson(l.up)}, {"down", seenJson(l.down)}});
   static const char* const bindings[] = {"left", "right", "bottom", "top"};
+  FlipThrough flip(*model::findFold(m.script().fold), m.script().vi, m);
+  json flipJson = nullptr;
+  if (flip.positions() > 0) flipJson = {{"labels", flip.labels()}, {"opensOut", flip.opensOut()}};
   return {{"steps", steps},
           {"panels", panels},
           {"hp", m.model().hp},
           {"tk", m.model().tk},
           {"leaves", leaves},
-          {"binding", bindings[static_cast<int>(stack.binding)]}};
+          {"binding", bindings[static_cast<int>(stack.binding)]},
+          {"flip", flipJson}};
 }
 
-json guideFrame(const FoldMotion& m, double t) {
-  int n = m.steps();
-  double at = std::clamp(t, 0.0, 1.0) * n;
-  int k = std::min(n - 1, static_cast<int>(std::floor(at)));
-  double u = std::min(1.0, (at - k) / kMotion);
+namespace {
+
+json panelsJson(const FoldMotion& m, const std::vector<Rigid>& pose) {
   json panels = json::array();
-  std::vector<Rigid> pose = m.pose(k, u);
   for (size_t p = 0; p < pose.size(); ++p) {
     json corners = json::array();
     for (Vec3 c : m.model().corners(static_cast<int>(p))) {
@@ -122,6 +124,17 @@ json guideFrame(const FoldMotion& m, double t) {
     }
     panels.push_back(corners);
   }
+  return panels;
+}
+
+}  // namespace
+
+json guideFrame(const FoldMotion& m, double t) {
+  int n = m.steps();
+  double at = std::clamp(t, 0.0, 1.0) * n;
+  int k = std::min(n - 1, static_cast<int>(std::floor(at)));
+  double u = std::min(1.0, (at - k) / kMotion);
+  json panels = panelsJson(m, m.pose(k, u));
   Fit now = stepFit(m, k), before = k > 0 ? stepFit(m, k - 1) : now;
   double g = ease(std::min(1.0, (at - k) / kGlide));
   auto mix = [g](double a, double b) { return a + (b - a) * g; };
@@ -133,6 +146,25 @@ json guideFrame(const FoldMotion& m, double t) {
             {"radius", mix(before.radius, now.radius)},
             {"elevation", mix(before.cam.elevation, now.cam.elevation)},
             {"azimuth", mix(before.cam.azimuth, now.cam.azimuth)}}}};
+}
+
+}  // namespace qf::foldguide
+
+namespace qf::foldguide {
+
+nlohmann::json flipFrame(const FoldMotion& m, double position) {
+  FlipThrough flip(*model::findFold(m.script().fold), m.script().vi, m);
+  if (flip.positions() == 0) return nullptr;
+  Bounds b;
+  for (double p = 0; p <= flip.positions() - 1; p += 0.5) {
+    Bounds at = m.bounds(flip.pose(p));
+    b.add(at.lo);
+    b.add(at.hi);
+  }
+  Vec3 size = b.hi - b.lo;
+  double radius = std::max(0.9, 0.5 * std::sqrt(size.x * size.x + 0.85 * 0.85 * (size.y * size.y + size.z * size.z)));
+  return {{"panels", panelsJson(m, flip.pose(position))},
+          {"camera", {{"centre", vec(b.centre())}, {"radius", radius}, {"elevation", 64}, {"azimuth", -6}}}};
 }
 
 }  // namespace qf::foldguide

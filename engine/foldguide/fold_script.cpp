@@ -154,6 +154,10 @@ std::map<Key, FoldScript> build() {
            step("Last row: pages 11, 12, 13, 14.", {{"y1@3", -180}, {"x3@0", 180}, {"x2@0", -180}, {"x1@0", 180}}),
            step("Wrap the back cover around the pages. The coloured strip becomes the spine.",
                 {{"x1@3", -90, 0}, {"sp", -90, 0}})});
+  for (auto& [key, script] : m) {
+    script.fold = key.first;
+    script.vi = key.second;
+  }
   return m;
 }
 

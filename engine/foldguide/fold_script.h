@@ -37,6 +37,8 @@ struct FoldStep {
 };
 
 struct FoldScript {
+  std::string fold;
+  int vi = 0;
   int root = 0;
   // Framed: the flat sheet first, the turn into reading position last.
   std::vector<FoldStep> steps;
