@@ -8,6 +8,7 @@
 
 #include "cli/add.h"
 #include "cli/export.h"
+#include "cli/fold_guide.h"
 #include "cli/photos.h"
 #include "cli/render.h"
 #include "cli/store_list.h"
@@ -84,8 +85,9 @@ std::string cliUsage() {
          "      List the folds of the catalogue.\n"
          "  quirefold papers [--json]\n"
          "      List the paper sizes.\n"
-         "  quirefold new --fold ID --paper NAME [--orientation p|l] [--name TEXT] [-o DIR]\n"
-         "      Make a new zine folder (zine.json and p/) with one sheet of that fold.\n"
+         "  quirefold new --fold ID [--variant N] --paper NAME [--orientation p|l] [--name TEXT] [-o DIR]\n"
+         "      Make a new zine folder (zine.json and p/) with one sheet of that fold and variant\n"
+         "      (0 unless given; quirefold folds lists them).\n"
          "  quirefold info ZINE [--json]\n"
          "      Describe a zine: its sheets, its pages in reading order and its photos.\n"
          "  quirefold add ZINE PATH... [--from-photos QUERY] [--all-pages] [--dpi D]\n"
@@ -105,6 +107,9 @@ std::string cliUsage() {
          "  quirefold unpack FILE.zine -o DIR\n"
          "      Make a zine folder from a .zine project file.\n" +
          photosUsage() +
+         "  quirefold fold-guide FOLD [--variant N] [--json]\n"
+         "      The fold guide's steps with their captions, then the folded zine leaf by leaf from\n"
+         "      the front cover: the pages on each leaf's two faces and their turn (0 upright).\n"
          "  ZINE is a zine folder, its zine.json or a .zine file (add rewrites a .zine in one\n"
          "  step; the others only read it); sheets, sides and pages count from 1.\n";
 }
@@ -129,6 +134,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (sub == "pack") return runPack(args, out, err);
   if (sub == "unpack") return runUnpack(args, out, err);
   if (sub == "photos") return runPhotos(args, out, err);
+  if (sub == "fold-guide") return runFoldGuide(args, out, err);
   bool asJson = false;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--json") {

@@ -29,6 +29,7 @@ const Tables& tables() {
     registerEditorActions(out.actions, out.views);
     registerEditingActions(out.actions, out.views);
     registerOutputViews(out.actions, out.views);
+    registerFoldGuideViews(out.actions, out.views);
     registerZineFileViews(out.actions, out.views);
     registerLibraryViews(out.actions, out.views);
     registerPictureActions(out.actions, out.views);

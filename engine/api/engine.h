@@ -240,8 +240,8 @@ inline constexpr std::string_view kViewNames[] = {
     "panel.page",    // the current sheet's Page and Spine sections
     "fold.dialog",   // {fold?, vi?, o?}: "Change fold": {entries, fold, vi, o, line, canApply}
 
-    "pages",       // {zine?}: [{sheet, side, panel, label, rank, number}], every page of the
-                   // zine in reading order (number from 1)
+    "pages",       // {zine?}: [{sheet, side, panel, label, rank, number, turn}], every page of
+                   // the zine in reading order (number from 1), turn: degrees its panel prints turned
     "exportPlan",  // {sheets?: [index], destination: "save"|"print"|"share", name?}: the
                    // export's pages {pages: [{sheet, side, pre, w, h, pw, ph, q, busy}], duplex,
                    // stem, file} at the settings' resolution; sheets default to the sheet being
@@ -252,6 +252,10 @@ inline constexpr std::string_view kViewNames[] = {
     "zinePlan",    // {zine?}: {sides: [{sheet, side, key, sig, draw, w, h, request}], thumbnail:
                    // {side, sig, px}|null, cover: {sheet, side, panel, px, sig, request}|null, dpi,
                    // toDraw}: the .zine preview pages to draw before zineBlob (draw: true)
+    "foldGuide",        // {fold, vi?, aspect?, pw?, spine?}: the fold guide's steps (captions), panels,
+                        // hp, tk and the folded zine's leaves; null for a variant without a script
+    "foldGuide.frame",  // the same and t (0 … 1): {step, u, panels: [12 numbers each], camera};
+                        // or flip (a flip-through position): {panels, camera}
 
     "pictures.text",       // {adding: [done, total]} | {unread: [name, reason]}: the text intake shows
     "pictures.limit",      // {w, h}: null when a picture of w × h pixels may be decoded (the

@@ -61,6 +61,8 @@ void registerSettingsActions(Actions& actions, Views& views);
 void registerEditorActions(Actions& actions, Views& views);
 // Reading order, export plan and printer test page (output_views.cpp).
 void registerOutputViews(Actions& actions, Views& views);
+// The fold guide's steps and frames (foldguide_views.cpp).
+void registerFoldGuideViews(Actions& actions, Views& views);
 // The shelf, the Projects page and the zines brought in and out (library_views.cpp).
 void registerLibraryViews(Actions& actions, Views& views);
 // Undo, selection, frame operations and the sheet tool (editing_actions.cpp).
