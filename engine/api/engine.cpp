@@ -37,6 +37,8 @@ const Tables& tables() {
     registerPagePanelActions(out.actions, out.views);
     registerPicturesListActions(out.actions, out.views);
     registerStoreActions(out.actions, out.views);
+    registerVersionActions(out.actions, out.views);
+    registerMenuBarView(out.actions, out.views);
     return out;
   }();
   return t;

@@ -77,6 +77,8 @@ void registerPicturesListActions(Actions& actions, Views& views);
 void registerZineFileViews(Actions& actions, Views& views);
 // The zine store's rules: saves, listing, tidying, free names (store_actions.cpp).
 void registerStoreActions(Actions& actions, Views& views);
+void registerVersionActions(Actions& actions, Views& views);
+void registerMenuBarView(Actions& actions, Views& views);
 // One sheet event through the sheet tool; answers its effects.
 nlohmann::json pointerEvent(Engine::State& st, const nlohmann::json& event);
 

@@ -4,6 +4,7 @@
 
 #include "host/commands/file_commands.h"
 #include "host/commands/media_commands.h"
+#include "host/commands/menu_commands.h"
 #include "host/commands/panel_commands.h"
 
 namespace qf::host {
@@ -33,6 +34,7 @@ void addCommands(Bridge& bridge, AppState& state) {
   addMediaCommands(bridge, state);
   addFileCommands(bridge, state);
   addPanelCommands(bridge, state);
+  addMenuCommands(bridge, state);
 }
 
 }  // namespace qf::host
