@@ -8,6 +8,7 @@
 #include "cli/export.h"
 #include "cli/render.h"
 #include "cli/store_list.h"
+#include "cli/versions.h"
 #include "cli/zine_commands.h"
 #include "cli/zine_file.h"
 #include "engine/api/engine.h"
@@ -100,6 +101,9 @@ std::string cliUsage() {
          "      Write the zine as one .zine project file, a PDF with a preview page per side.\n"
          "  quirefold unpack FILE.zine -o DIR\n"
          "      Make a zine folder from a .zine project file.\n"
+         "  quirefold versions ZINE [--json] [--restore N] [--store DIR]\n"
+         "      List a stored zine's versions, newest first, or restore the N-th (the zine as\n"
+         "      it is is kept as a version first). ZINE is its folder, its id or its name.\n"
          "  ZINE is a zine folder, its zine.json or a .zine file (add rewrites a .zine in one\n"
          "  step; the others only read it); sheets, sides and pages count from 1.\n";
 }
@@ -118,6 +122,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (sub == "store") return runStore(args, out, err);
   if (sub == "pack") return runPack(args, out, err);
   if (sub == "unpack") return runUnpack(args, out, err);
+  if (sub == "versions") return runVersions(args, out, err);
   bool asJson = false;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--json") {
