@@ -12,6 +12,7 @@
 #include "cli/photos.h"
 #include "cli/render.h"
 #include "cli/store_list.h"
+#include "cli/versions.h"
 #include "cli/zine_commands.h"
 #include "cli/zine_file.h"
 #include "engine/api/engine.h"
@@ -110,6 +111,9 @@ std::string cliUsage() {
          "  quirefold fold-guide FOLD [--variant N] [--json]\n"
          "      The fold guide's steps with their captions, then the folded zine leaf by leaf from\n"
          "      the front cover: the pages on each leaf's two faces and their turn (0 upright).\n"
+         "  quirefold versions ZINE [--json] [--restore N] [--store DIR]\n"
+         "      List a stored zine's versions, newest first, or restore the N-th (the zine as\n"
+         "      it is is kept as a version first). ZINE is its folder, its id or its name.\n"
          "  ZINE is a zine folder, its zine.json or a .zine file (add rewrites a .zine in one\n"
          "  step; the others only read it); sheets, sides and pages count from 1.\n";
 }
@@ -135,6 +139,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (sub == "unpack") return runUnpack(args, out, err);
   if (sub == "photos") return runPhotos(args, out, err);
   if (sub == "fold-guide") return runFoldGuide(args, out, err);
+  if (sub == "versions") return runVersions(args, out, err);
   bool asJson = false;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--json") {

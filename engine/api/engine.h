@@ -209,6 +209,10 @@ inline constexpr std::string_view kActionNames[] = {
     "looks.update",     // {id, n, p}: replaces an own filter; answers {toast, settings}
     "looks.delete",     // {id, confirmed?}: answers {ask} until confirmed, then {done, settings}
     "looks.favourite",  // {id, on: 0|1}: a preset or own filter in or out of the favourites
+    // Versions of a zine (the page reads and writes v/ and keeps the editing clock).
+    "zine.restore",  // {zine?, manifest, photos?}: a version's store manifest takes the zine's
+                     // place (its lasting id, source and tab kept), current, with a fresh undo
+                     // history and never saved
 };
 
 // Every view `view` answers, read-only. Held to the registered views as above.
@@ -275,6 +279,23 @@ inline constexpr std::string_view kViewNames[] = {
     "store.tidy",      // {files: [{name, mtime}], manifests, saved}: the files of p/ that no
                        // manifest names, among those older than the opened manifest's saved
     "store.freeName",  // {name, taken: [names]}: the name, or "… copy", "… copy 2", …
+
+    // Versions: why is "open", "auto", "fill", "fx" or "restore"; times in ms since 1970.
+    "versions.capture",  // {zine?, why, now, lastFx?, onDisk}: null when none is taken (no lasting
+                         // id; no photos unless restoring; a Filters one within 5 minutes of
+                         // lastFx), else {zid, version: {t, why, n, ns, np, pics: [], man},
+                         // write: [{id, f, type}] (photo files not yet on disk)}
+    "versions.files",    // {names}: [{t, name}] of the names in v/ that are versions, newest first
+    "versions.plan",     // {times, newest: its man|null, man, now}: {write: false} when the new
+                         // one repeats the newest, else {write: true, prune: [times to remove]}
+    "versions.words",    // {versions: [{t, why, ns, np}], now, tz}: [{time, day, dayTime, size,
+                         // reason, menu}] naming each in the interface language
+    "versions.due",      // {latest, now}: whether the editing clock takes a version now
+    "versions.sides",    // {man}: the number of side pictures of each of its sheets
+
+    "menu.bar",  // {menus: [{title, items: [{kind: own|system|separator|revert, id, label,
+                 // accel ("CmdOrCtrl+Shift+O")}]}], browse: {id, label}, max}: the menu bar
+                 // in the interface language (the host builds its own bar from the same table)
 
     // The shelf, the Projects page and zines brought in and out. Entries are the store
     // listing's library entries; tz is the local offset from UTC in minutes east.

@@ -84,6 +84,8 @@ void registerStoreActions(Actions& actions, Views& views);
 void registerLookActions(Actions& actions, Views& views);
 // The photo library browser's trips and nearby photos (photos_views.cpp).
 void registerPhotosViews(Actions& actions, Views& views);
+void registerVersionActions(Actions& actions, Views& views);
+void registerMenuBarView(Actions& actions, Views& views);
 // One sheet event through the sheet tool; answers its effects.
 nlohmann::json pointerEvent(Engine::State& st, const nlohmann::json& event);
 

@@ -5,6 +5,7 @@ import { BusySign } from "./busy";
 import { ContextMenu } from "./context_menu";
 import { openChooser } from "./chooser";
 import { ErrorBanner } from "./error_banner";
+import { MenuBar } from "./menu_bar";
 import { closeModal, ModalHost } from "./modal";
 import { Divider, SidePanel } from "./panel/side_panel";
 import { QuestionHost } from "./question";
@@ -17,6 +18,7 @@ import { ZineTabs } from "./zine_tabs";
 import { SaveStatus } from "../store/save_status";
 import { saveIfNew } from "../store/save_clock";
 import { land, startPageShown, tabsView } from "./zines";
+import { isHttp } from "../platform/qz";
 
 function TopBar() {
   return (
@@ -67,6 +69,7 @@ export function App() {
   const onStart = startPageShown(tabsView());
   return (
     <>
+      {isHttp() && <MenuBar />}
       <TopBar />
       <main class={onStart ? "stage" : "stage editing"}>{onStart ? <StartPage /> : <Editor />}</main>
       <ModalHost />
