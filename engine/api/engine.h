@@ -193,6 +193,20 @@ inline constexpr std::string_view kActionNames[] = {
                       // height} of side 0 of sheet 0, tc {side, panel, px, w, h} of its cover
                       // page or null; null without sheets)}; the save is then told with
                       // zine.saved {sig}
+
+    // Filters: scope is "photo" (the selected part's photo), "sheet" (the current sheet) or
+    // "zine"; each of the first three answers {redraw}.
+    "filters.set",        // {scope, fx}: the stack (normal form; empty or null removes it)
+    "filters.clear",      // {scope}: "Use sheet filters" / "Use zine filters"
+    "filters.on",         // {scope, on}: the "Filters on" switch of the scope's stack
+    "filters.save",       // {n, from, p}: a new own filter named from n (free of from's and the
+                          // own filters' names); answers {id, n, toast, settings}
+    "filters.update",     // {id, n, p}: the own filter's name and parameters; answers {n, toast}
+    "filters.delete",     // {id, confirmed?}: answers {ask} until confirmed
+    "filters.favourite",  // {id, on}: the look id joins the end of fxf, or leaves it
+    "filters.working",    // {working: {scope, stack}|null}: the Filters window's working stack,
+                          // which the drawing shows on what it edits (the current sheet, every
+                          // sheet without its own setting, or the selected photo) until null
 };
 
 // Every view `view` answers, read-only. Held to the registered views as above.
@@ -255,6 +269,10 @@ inline constexpr std::string_view kViewNames[] = {
     "store.tidy",      // {files: [{name, mtime}], manifests, saved}: the files of p/ that no
                        // manifest names, among those older than the opened manifest's saved
     "store.freeName",  // {name, taken: [names]}: the name, or "… copy", "… copy 2", …
+    "filters.panel",   // {scope?}: the Filters section {scope, scopes, own, stack, on?, count?,
+                       // pills?, applied?, ownSheets?, button, empty?}; null with no zine
+    "filters.window",  // {scope}: the Filters window's target {scope, sheet, title, apply,
+                       // stack (its working copy, switched on), photos: [{id, name, placed}]}
 
     // The shelf, the Projects page and zines brought in and out. Entries are the store
     // listing's library entries; tz is the local offset from UTC in minutes east.
