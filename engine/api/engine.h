@@ -43,7 +43,9 @@
 // Sheet and page take {previews, screen, fast, placeholders} (default true, true, false,
 // false) to choose which pictures stand in for photos. images: {id: {full: {w, h},
 // preview?: {w, h}, thumbnail?: {w, h}, previewPending?}}, the pictures the caller holds;
-// a photo without an entry draws as a missing one.
+// a photo without an entry draws as a missing one. A photo under a stack in force names
+// its filtered copy by the stack's key (filters.key); while the Filters window is open
+// (filters.working) sheets and pages show its working stack.
 //
 // Bytes: pdf(pagesJson, jpegs) lays out the export PDF from {"pages": [{w, h, pw, ph, n}]}
 // and the pages' JPEGs joined in that order. exifDate(bytes): the camera date (ms, 0 for
@@ -194,19 +196,26 @@ inline constexpr std::string_view kActionNames[] = {
                       // page or null; null without sheets)}; the save is then told with
                       // zine.saved {sig}
 
-    // Filters: scope is "photo" (the selected part's photo), "sheet" (the current sheet) or
-    // "zine"; each of the first three answers {redraw}.
-    "filters.set",        // {scope, fx}: the stack (normal form; empty or null removes it)
-    "filters.clear",      // {scope}: "Use sheet filters" / "Use zine filters"
-    "filters.on",         // {scope, on}: the "Filters on" switch of the scope's stack
-    "filters.save",       // {n, from, p}: a new own filter named from n (free of from's and the
-                          // own filters' names); answers {id, n, toast, settings}
-    "filters.update",     // {id, n, p}: the own filter's name and parameters; answers {n, toast}
-    "filters.delete",     // {id, confirmed?}: answers {ask} until confirmed
-    "filters.favourite",  // {id, on}: the look id joins the end of fxf, or leaves it
-    "filters.working",    // {working: {scope, stack}|null}: the Filters window's working stack,
-                          // which the drawing shows on what it edits (the current sheet, every
-                          // sheet without its own setting, or the selected photo) until null
+    // Looks. A target is {scope: "photo"|"sheet"|"zine", sheet?, side?, panel?, path?}: sheet
+    // defaults to the current one; a photo is the selected part unless panel (and path) name one.
+    "look.set",         // {target…, fx: stack|null, off?}: the stack in normal form (its entries'
+                        // strengths 0 … 1 and parameters checked) becomes the photo's own look
+                        // (both halves of a photo across two pages), the sheet's own stack or the
+                        // zine's; null removes the photo's or sheet's own (off: the sheet shows no
+                        // look at all); answers {redraw}
+    "look.strength",    // {target…, index, value}: one entry's strength, 0 … 1
+    "look.param",       // {target…, index, k, v}: one parameter of one entry (null: neutral again),
+                        // refused out of its range
+    "looks.save",       // {n, p, from?: the name of the look it came from, now, rnd}: a new own
+                        // filter under a free name; answers {id, n, toast, settings}
+    "looks.update",     // {id, n, p}: replaces an own filter; answers {toast, settings}
+    "looks.delete",     // {id, confirmed?}: answers {ask} until confirmed, then {done, settings}
+    "looks.favourite",  // {id, on: 0|1}: a preset or own filter in or out of the favourites
+
+    // The Filters section and window.
+    "filters.working",  // {working: {scope, stack}|null}: the Filters window's working stack,
+                        // which the drawing shows on what it edits (the current sheet, every
+                        // sheet without its own setting, or the selected photo) until null
 };
 
 // Every view `view` answers, read-only. Held to the registered views as above.
@@ -273,6 +282,14 @@ inline constexpr std::string_view kViewNames[] = {
                        // pills?, applied?, ownSheets?, button, empty?}; null with no zine
     "filters.window",  // {scope}: the Filters window's target {scope, sheet, title, apply,
                        // stack (its working copy, switched on), photos: [{id, name, placed}]}
+    "filters.cards",   // the window's cards: [{title, own, cards: [{id, n, d, p, favourite, own}]}],
+                       // the presets then My filters, favourites first in the order of fxf
+    "filters.editor",  // {entry}: the sliders for one entry {groups: [{title, params: [{k, label,
+                       // kind, min, max, step, mult?, unit, neutral}]}], p, hidden, own, from, stored}
+    "filters.newFilter",  // {now, rnd}: the entry a "New filter" card adds {id, n, a, p}
+    "filters.key",        // {fx}: the stack's key, as draw lists name its filtered copies ("" when
+                          // it is not in force)
+    "filters.copyWidth",  // {need, natural, preview?, screen}: the width to make a copy at
 
     // The shelf, the Projects page and zines brought in and out. Entries are the store
     // listing's library entries; tz is the local offset from UTC in minutes east.
@@ -298,6 +315,13 @@ inline constexpr std::string_view kViewNames[] = {
     "library.rename",       // {name, current, manifest?, card?, now}: {name} ("" when nothing is
                             // to be done), and the renamed manifest and card when given
     "library.fileName",     // {name}: the file name of a .zine copy
+
+    "looks",       // {presets: [{id, n, d, p}], own: fxc, favourites: fxf, combine: fxm, params: [{k,
+                   // label, group, kind: number|switch|colour, min, max, step, neutral, film}],
+                   // defaults: the neutral parameters, hiddenNote}
+    "look.stack",  // {target…}: {fx: the stack stored there or null, own, key: its table key ("" when
+                   // not in force)}, and for a sheet {off, inForce: the stack its photos follow},
+                   // for the zine {ownSheets}
 };
 
 class Engine {

@@ -80,7 +80,10 @@ void registerPicturesListActions(Actions& actions, Views& views);
 void registerZineFileViews(Actions& actions, Views& views);
 // The zine store's rules: saves, listing, tidying, free names (store_actions.cpp).
 void registerStoreActions(Actions& actions, Views& views);
-// The Filters section and window, own filters and favourites.
+// Looks: presets, own filters and favourites, the stacks of a photo, a sheet
+// and the zine (look_actions.cpp).
+void registerLookActions(Actions& actions, Views& views);
+// The Filters section and window (filters_actions.cpp).
 void registerFiltersActions(Actions& actions, Views& views);
 // One sheet event through the sheet tool; answers its effects.
 nlohmann::json pointerEvent(Engine::State& st, const nlohmann::json& event);

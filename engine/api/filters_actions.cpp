@@ -1,5 +1,5 @@
-// The side panel's Filters section, the Filters window's target and the
-// user's own filters and favourites.
+// The side panel's Filters section and the Filters window: what they show,
+// and the window's working stack that the sheets behind it are drawn with.
 #include <set>
 #include <string>
 
@@ -7,11 +7,11 @@
 
 #include "engine/api/args.h"
 #include "engine/api/engine_state.h"
-#include "engine/editor/own_filters.h"
-#include "engine/editor/settings.h"
 #include "engine/editor/panel/filters_panel.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
+#include "engine/looks/copy_width.h"
+#include "engine/looks/look_stack.h"
 #include "engine/model/split_frames.h"
 
 namespace qf::api {
@@ -22,16 +22,14 @@ using panel::FilterScope;
 
 namespace {
 
-// The selected frame part on the current side when it holds a photo; const
-// for the views, changeable for the actions.
-template <class Editor>
-auto photoPart(Editor& ed) -> decltype(model::frAt(ed.curSide().frames[0], "")) {
-  auto* s = ed.currentSheet();
+// The selected frame part on the current side when it holds a photo.
+const model::Frame* photoPart(const editor::EditorState& ed) {
+  const model::Sheet* s = ed.currentSheet();
   const auto& sel = ed.work.sel;
   if (!s || !sel.isPart()) return nullptr;
-  auto& frames = s->sides[static_cast<size_t>(s->shownSide)].frames;
+  const auto& frames = s->sides[static_cast<size_t>(s->shownSide)].frames;
   if (sel.panel >= static_cast<int>(frames.size())) return nullptr;
-  auto* part = model::frAt(frames[static_cast<size_t>(sel.panel)], sel.path);
+  const model::Frame* part = model::frAt(frames[static_cast<size_t>(sel.panel)], sel.path);
   return part && !part->split() && !part->id.empty() ? part : nullptr;
 }
 
@@ -87,78 +85,6 @@ json windowView(const json& a, const Engine::State& st) {
           {"photos", photos}};
 }
 
-struct Target {
-  model::Zine* zine;
-  int sheet;
-  model::Frame* part;
-  FilterScope scope;
-};
-
-Target target(Act& c) {
-  model::Frame* part = photoPart(c.st.editor);
-  model::Zine& z = c.st.editor.cur();
-  FilterScope scope = panel::filterScopeOf(stringArg(c.a, "scope"));
-  if (scope == FilterScope::Photo && !part) throw Error(tx("Select a frame with a photo first."));
-  return {&z, z.sa, part, scope};
-}
-
-void setStack(Act& c) {
-  Target t = target(c);
-  panel::setTargetStack(*t.zine, t.sheet, t.part, t.scope, member(c.a, "fx"));
-  c.answer["redraw"] = true;
-}
-
-void clearStack(Act& c) {
-  Target t = target(c);
-  panel::clearTargetStack(*t.zine, t.sheet, t.part, t.scope);
-  c.answer["redraw"] = true;
-}
-
-void switchStack(Act& c) {
-  Target t = target(c);
-  panel::switchTargetStack(*t.zine, t.sheet, t.part, t.scope, flagArg(c.a, "on"));
-  c.answer["redraw"] = true;
-}
-
-void saveFilter(Act& c) {
-  model::Random rnd = rndArg(c.a);
-  std::string id = "u" + model::uid(nowArg(c.a), rnd);
-  editor::SavedFilter saved =
-      editor::saveOwnFilter(c.st.settings, stringArg(c.a, "n"), stringArg(c.a, "from"), member(c.a, "p"), id);
-  c.st.settings = saved.settings;
-  c.settingsChanged = true;
-  c.answer["id"] = saved.id;
-  c.answer["n"] = saved.name;
-  c.answer["toast"] = tx("Saved “{0}” to My filters", {saved.name});
-}
-
-void updateFilter(Act& c) {
-  std::string name = editor::filterName(stringArg(c.a, "n"));
-  c.st.settings = editor::updateOwnFilter(c.st.settings, stringArg(c.a, "id"), name, member(c.a, "p"));
-  c.settingsChanged = true;
-  c.answer["n"] = name;
-  c.answer["toast"] = tx("Updated “{0}”", {name});
-}
-
-void deleteFilter(Act& c) {
-  std::string id = stringArg(c.a, "id");
-  if (!flagArgOr(c.a, "confirmed", false)) {
-    std::string name;
-    for (const json& e : editor::setting(c.st.settings, "fxc"))
-      if (e.is_object() && e.value("id", std::string()) == id) name = e.value("n", std::string());
-    c.answer["ask"] = {{"title", tx("Delete “{0}” from My filters? Zines that use it keep their copy.", {name})},
-                       {"button", tx("Delete")}};
-    return;
-  }
-  c.st.settings = editor::deleteOwnFilter(c.st.settings, id);
-  c.settingsChanged = true;
-}
-
-void starFilter(Act& c) {
-  c.st.settings = editor::favourite(c.st.settings, stringArg(c.a, "id"), flagArg(c.a, "on"));
-  c.settingsChanged = true;
-}
-
 // The window's working stack for the drawing, or none; never part of the zine.
 void setWorking(Act& c) {
   const json& w = member(c.a, "working");
@@ -169,26 +95,39 @@ void setWorking(Act& c) {
   FilterScope scope = panel::filterScopeOf(stringArg(w, "scope"));
   const model::Frame* part = photoPart(c.st.editor);
   if (scope == FilterScope::Photo && !part) throw Error(tx("Select a frame with a photo first."));
+  const model::Zine& z = c.st.editor.cur();
+  const auto& sel = c.st.editor.work.sel;
   c.st.filtersWorking = {{"scope", panel::filterScopeName(scope)},
-                         {"sheet", c.st.editor.cur().sa},
-                         {"photo", part ? part->id : std::string()},
+                         {"sheet", z.sa},
+                         {"side", z.sheets[static_cast<size_t>(z.sa)].shownSide},
+                         {"panel", part ? sel.panel : -1},
+                         {"path", part ? sel.path : std::string()},
                          {"stack", model::fxClean(member(w, "stack"))}};
 }
 
 }  // namespace
 
 void registerFiltersActions(Actions& actions, Views& views) {
-  actions["filters.set"] = setStack;
-  actions["filters.clear"] = clearStack;
-  actions["filters.on"] = switchStack;
-  actions["filters.save"] = saveFilter;
-  actions["filters.update"] = updateFilter;
-  actions["filters.delete"] = deleteFilter;
-  actions["filters.favourite"] = starFilter;
   actions["filters.working"] = setWorking;
 
   views["filters.panel"] = panelView;
   views["filters.window"] = windowView;
+  views["filters.cards"] = [](const json&, const Engine::State& st) { return panel::filterCards(st.settings); };
+  views["filters.editor"] = [](const json& a, const Engine::State& st) {
+    return panel::filterEditor(arg(a, "entry"), st.settings);
+  };
+  views["filters.key"] = [](const json& a, const Engine::State&) {
+    model::Look fx = model::fxClean(arg(a, "fx"));
+    return json(looks::inForce(fx) ? looks::stackKey(fx) : std::string());
+  };
+  views["filters.copyWidth"] = [](const json& a, const Engine::State&) {
+    return json(looks::copyWidth(numberArg(a, "need"), static_cast<int>(indexArg(a, "natural")),
+                                 static_cast<int>(indexArgOr(a, "preview", 0)), flagArg(a, "screen")));
+  };
+  views["filters.newFilter"] = [](const json& a, const Engine::State& st) {
+    model::Random rnd = rndArg(a);
+    return panel::newFilterEntry(st.settings, model::uid(nowArg(a), rnd));
+  };
 }
 
 }  // namespace qf::api

@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ TEST(FiltersActions, TheSectionSaysWhatEachScopeHolds) {
   EXPECT_EQ(p["button"], "Choose filters…");
   EXPECT_EQ(view(e, "filters.panel", {{"scope", "photo"}})["scope"], "zine");
 
-  ASSERT_FALSE(act(e, {{"a", "filters.set"}, {"scope", "zine"}, {"fx", stackOf({kPortra, kTrix})}}).contains("error"));
+  ASSERT_FALSE(act(e, {{"a", "look.set"}, {"scope", "zine"}, {"fx", stackOf({kPortra, kTrix})}}).contains("error"));
   p = view(e, "filters.panel");
   EXPECT_EQ(p["count"], "2 on");
   EXPECT_EQ(p["pills"], json::array({"Kodak Portra 400 · 50 %", "Kodak Tri-X 400 · 100 %"}));
@@ -66,41 +67,16 @@ TEST(FiltersActions, TheSectionSaysWhatEachScopeHolds) {
   EXPECT_EQ(p["ownSheets"], "");
 
   // Sheet scope: photos chosen out of the sheet's own (a and b; d is not on it).
-  act(e, {{"a", "filters.set"}, {"scope", "sheet"}, {"fx", stackOf(json::array({kTrix}), "some", {"b", "d"})}});
+  act(e, {{"a", "look.set"}, {"scope", "sheet"}, {"fx", stackOf(json::array({kTrix}), "some", {"b", "d"})}});
   p = view(e, "filters.panel", {{"scope", "sheet"}});
   EXPECT_EQ(p["own"], true);
   EXPECT_EQ(p["applied"], "Applied to 1 of 2 photos.");
   EXPECT_EQ(view(e, "filters.panel")["ownSheets"], "1 sheet has its own filter setting.");
 
-  act(e, {{"a", "filters.on"}, {"scope", "zine"}, {"on", false}});
+  json off = stackOf({kPortra, kTrix});
+  off["on"] = false;
+  act(e, {{"a", "look.set"}, {"scope", "zine"}, {"fx", off}});
   EXPECT_EQ(view(e, "filters.panel")["count"], "off");
-}
-
-TEST(FiltersActions, ApplyLandsOnTheTargetInNormalForm) {
-  Engine e;
-  openZine(e);
-  // An empty sheet stack removes the sheet's setting rather than switching its photos off.
-  act(e, {{"a", "filters.set"}, {"scope", "sheet"}, {"fx", stackOf(json::array({kTrix}))}});
-  EXPECT_EQ(docs(e)[0]["fxs"], "own");
-  act(e, {{"a", "filters.set"}, {"scope", "sheet"}, {"fx", stackOf(json::array())}});
-  EXPECT_FALSE(docs(e)[0].contains("fxs"));
-
-  // A photo's own look names its photo, and "Use sheet filters" takes it away.
-  EXPECT_TRUE(act(e, {{"a", "filters.set"}, {"scope", "photo"}, {"fx", stackOf(json::array({kTrix}))}}).contains("error"));
-  act(e, {{"a", "frame.select"}, {"panel", 1}});
-  EXPECT_EQ(view(e, "filters.panel")["scope"], "photo");
-  json sent = stackOf(json::array({kPortra}));
-  sent["st"][0]["extra"] = 1;
-  sent["st"][0]["a"] = "0.5";
-  act(e, {{"a", "filters.set"}, {"scope", "photo"}, {"fx", sent}});
-  json look = docs(e)[0]["sides"][0]["frames"][1]["look"];
-  EXPECT_EQ(look["id"], "b");
-  EXPECT_EQ(look["fx"], stackOf(json::array({kPortra})));
-  EXPECT_FALSE(docs(e)[0]["sides"][0]["frames"][2].contains("look"));  // the other frame with b is its own
-  EXPECT_EQ(view(e, "filters.panel", {{"scope", "photo"}})["own"], true);
-  act(e, {{"a", "filters.clear"}, {"scope", "photo"}});
-  EXPECT_FALSE(docs(e)[0]["sides"][0]["frames"][1].contains("look"));
-  EXPECT_TRUE(act(e, {{"a", "filters.set"}, {"scope", "album"}, {"fx", nullptr}}).contains("error"));
 }
 
 TEST(FiltersActions, TheWindowOffersTheTargetsPhotosFirst) {
@@ -116,57 +92,87 @@ TEST(FiltersActions, TheWindowOffersTheTargetsPhotosFirst) {
   EXPECT_EQ(order, (std::vector<std::string>{"c+", "a-", "b-", "d-"}));
 
   // The working copy of a switched-off stack starts switched on.
-  act(e, {{"a", "filters.set"}, {"scope", "zine"}, {"fx", stackOf(json::array({kTrix}))}});
+  act(e, {{"a", "look.set"}, {"scope", "zine"}, {"fx", stackOf(json::array({kTrix}))}});
   act(e, {{"a", "filters.on"}, {"scope", "zine"}, {"on", false}});
   w = view(e, "filters.window", {{"scope", "zine"}});
   EXPECT_EQ(w["stack"]["on"], true);
   EXPECT_EQ(w["title"], "Filters · every photo in “Trip”");
 }
 
-TEST(FiltersActions, OwnFiltersAreSavedUnderFreeNames) {
-  struct Step {
-    const char* n;
-    const char* from;
-    const char* kept;
-  };
-  const std::vector<Step> steps = {
-      {"Kodak Portra 400", "Kodak Portra 400", "Kodak Portra 400 (mine)"},
-      {"Kodak Portra 400", "Kodak Portra 400", "Kodak Portra 400 (mine 2)"},
-      {"Kodak Portra 400 (mine 2)", "", "Kodak Portra 400 (mine 3)"},
-      {"Kodak Gold 200 (copy 4)", "Kodak Gold 200 (copy 4)", "Kodak Gold 200 (mine)"},
-      {"  Evening  ", "Kodak Gold 200", "Evening"},
-      {"   ", "", "My filter"},
-  };
+TEST(FiltersActions, TheSheetsBehindTheWindowShowItsWorkingStack) {
   Engine e;
-  for (const Step& s : steps) {
-    SCOPED_TRACE(s.n);
-    json r = act(e, {{"a", "filters.save"}, {"n", s.n}, {"from", s.from}, {"p", {{"v", 2}, {"ct", 0.1}}}});
-    EXPECT_EQ(r["n"], s.kept);
-    EXPECT_EQ(r["toast"], std::string("Saved “") + s.kept + "” to My filters");
-    EXPECT_EQ(r["id"].get<std::string>().rfind("ui", 0), 0u);
-    EXPECT_EQ(r["settings"]["fxc"].back(), (json{{"id", r["id"]}, {"n", s.kept}, {"p", {{"v", 2}, {"ct", 0.1}}}}));
-  }
+  openZine(e);
+  act(e, {{"a", "look.set"}, {"scope", "zine"}, {"fx", stackOf(json::array({kPortra}))}});
+  json images = json::object();
+  for (const char* id : {"a", "b", "c"}) images[id] = {{"full", {{"w", 40}, {"h", 30}}}};
+  // The look key each photo of a sheet is drawn with, by photo id.
+  auto keys = [&](int sheet) {
+    json list = json::parse(e.drawList(json{{"what", "sheet"}, {"sheet", sheet}, {"width", 300}, {"images", images}}.dump()));
+    std::map<std::string, std::string> out;
+    for (const json& op : list)
+      if (op[0] == "image") out[op[1]] = op[3];
+    return out;
+  };
+  const std::string portra = view(e, "filters.key", {{"fx", stackOf(json::array({kPortra}))}});
+  const std::string trix = view(e, "filters.key", {{"fx", stackOf(json::array({kTrix}))}});
+  ASSERT_FALSE(portra.empty());
+  EXPECT_EQ(keys(0)["a"], portra);
+
+  // A sheet's working stack shows on that sheet only; an empty one shows no look there.
+  act(e, {{"a", "filters.working"}, {"working", {{"scope", "sheet"}, {"stack", stackOf(json::array({kTrix}))}}}});
+  EXPECT_EQ(keys(0)["a"], trix);
+  EXPECT_EQ(keys(1)["c"], portra);
+  act(e, {{"a", "filters.working"}, {"working", {{"scope", "sheet"}, {"stack", stackOf(json::array())}}}});
+  EXPECT_EQ(keys(0)["a"], "");
+
+  // One photo's: that photo alone.
+  act(e, {{"a", "frame.select"}, {"panel", 0}});
+  act(e, {{"a", "filters.working"}, {"working", {{"scope", "photo"}, {"stack", stackOf(json::array({kTrix}))}}}});
+  EXPECT_EQ(keys(0)["a"], trix);
+  EXPECT_EQ(keys(0)["b"], portra);
+
+  // Closed: the zine as it is, which the window never changed.
+  act(e, {{"a", "filters.working"}, {"working", nullptr}});
+  EXPECT_EQ(keys(0)["a"], portra);
+  EXPECT_FALSE(docs(e)[0]["sides"][0]["frames"][0].contains("look"));
+  EXPECT_FALSE(docs(e)[0].contains("fxs"));
 }
 
-TEST(FiltersActions, OwnFiltersUpdateStarAndDelete) {
+TEST(FiltersActions, CardsPutFavouritesFirstAndTheEditorFillsFilmDefaults) {
   Engine e;
-  std::string id = act(e, {{"a", "filters.save"}, {"n", "Dusk"}, {"from", ""}, {"p", json::object()}})["id"];
-  json r = act(e, {{"a", "filters.update"}, {"id", id}, {"n", " "}, {"p", {{"ex", 0.2}}}});
-  EXPECT_EQ(r["toast"], "Updated “Untitled filter”");
-  EXPECT_EQ(r["settings"]["fxc"][0]["p"], (json{{"ex", 0.2}}));
-  EXPECT_TRUE(act(e, {{"a", "filters.update"}, {"id", "unknown"}, {"n", "x"}, {"p", json::object()}}).contains("error"));
+  std::string own = act(e, {{"a", "looks.save"}, {"n", "Dusk"}, {"p", {{"v", 2}, {"bw", 1}}}})["id"];
+  act(e, {{"a", "looks.favourite"}, {"id", "trix"}, {"on", 1}});
+  act(e, {{"a", "looks.favourite"}, {"id", "gold"}, {"on", 1}});
+  json groups = view(e, "filters.cards");
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0]["title"], "Presets");
+  std::vector<std::string> first;
+  for (int i = 0; i < 3; ++i) first.push_back(groups[0]["cards"][i]["id"]);
+  EXPECT_EQ(first, (std::vector<std::string>{"trix", "gold", "portra"}));
+  EXPECT_EQ(groups[0]["cards"].size(), 12u);
+  EXPECT_EQ(groups[1]["cards"][0]["id"], own);
+  EXPECT_EQ(groups[1]["cards"][0]["own"], true);
 
-  act(e, {{"a", "filters.favourite"}, {"id", "trix"}, {"on", true}});
-  act(e, {{"a", "filters.favourite"}, {"id", id}, {"on", true}});
-  r = act(e, {{"a", "filters.favourite"}, {"id", "trix"}, {"on", true}});
-  EXPECT_EQ(r["settings"]["fxf"], json::array({id, "trix"}));  // starred again: moved to the end
+  // A film look in black and white has no grain colour; a preset's stored parameters come back for Reset.
+  json ed = view(e, "filters.editor", {{"entry", {{"id", own}, {"n", "Dusk"}, {"a", 1}, {"p", {{"v", 2}, {"bw", 1}}}}}});
+  EXPECT_EQ(ed["own"], true);
+  EXPECT_EQ(ed["from"], "Dusk");
+  EXPECT_DOUBLE_EQ(ed["p"]["gc"].get<double>(), 0);
+  EXPECT_DOUBLE_EQ(ed["p"]["wp"].get<double>(), 1);
+  bool grainColour = false;
+  for (const json& g : ed["groups"])
+    for (const json& r : g["params"]) grainColour = grainColour || r["k"] == "gc";
+  EXPECT_FALSE(grainColour);
+  ed = view(e, "filters.editor", {{"entry", {{"id", "portra"}, {"n", "Kodak Portra 400"}, {"a", 1}, {"p", {{"v", 2}, {"hx", json::array()}}}}}});
+  EXPECT_EQ(ed["hidden"], true);
+  EXPECT_EQ(ed["own"], false);
+  EXPECT_DOUBLE_EQ(ed["stored"]["ex"].get<double>(), 0.08);
 
-  r = act(e, {{"a", "filters.delete"}, {"id", id}});
-  EXPECT_EQ(r["ask"]["title"], "Delete “Untitled filter” from My filters? Zines that use it keep their copy.");
-  EXPECT_EQ(view(e, "settings")["fxc"].size(), 1u);
-  r = act(e, {{"a", "filters.delete"}, {"id", id}, {"confirmed", true}});
-  EXPECT_EQ(r["settings"]["fxc"], json::array());
-  EXPECT_EQ(r["settings"]["fxf"], json::array({"trix"}));
+  json fresh = view(e, "filters.newFilter", {{"now", 1700000000000}, {"rnd", "abcdef"}});
+  EXPECT_EQ(fresh["n"], "My filter 2");
+  EXPECT_EQ(fresh["id"].get<std::string>().rfind("newi", 0), 0u);
+  EXPECT_EQ(fresh["p"]["v"], 2);
+  EXPECT_DOUBLE_EQ(fresh["p"]["gc"].get<double>(), 0.35);
 }
 
 }  // namespace

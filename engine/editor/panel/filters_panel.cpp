@@ -1,11 +1,16 @@
 #include "engine/editor/panel/filters_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
 
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
+#include "engine/model/split_frames.h"
+#include "engine/looks/look_params.h"
+#include "engine/looks/own_filters.h"
+#include "engine/looks/presets.h"
 
 namespace qf::editor::panel {
 
@@ -16,14 +21,6 @@ using model::Sheet;
 using model::Zine;
 
 namespace {
-
-void eachPart(Frame& f, const std::function<void(Frame&)>& fn) {
-  if (f.split()) {
-    for (Frame& p : f.parts) eachPart(p, fn);
-    return;
-  }
-  fn(f);
-}
 
 void eachPart(const Frame& f, const std::function<void(const Frame&)>& fn) {
   if (f.split()) {
@@ -148,53 +145,32 @@ json filtersSection(const FilterTarget& t) {
   return out;
 }
 
-void setTargetStack(Zine& zine, int sheet, Frame* part, FilterScope scope, const json& fx) {
-  Look clean = model::fxClean(fx);
-  switch (scope) {
-    case FilterScope::Photo: {
-      if (!part || part->id.empty()) throw Error(tx("Select a frame with a photo first."));
-      std::optional<model::FrameLook> look;
-      if (!clean.is_null()) look = model::FrameLook{part->id, clean};
-      part->look = look;
-      if (part->span) {
-        const std::string key = part->span->key;
-        for (Sheet& s : zine.sheets)
-          for (auto& side : s.sides)
-            for (Frame& f : side.frames)
-              eachPart(f, [&](Frame& p) {
-                if (p.span && p.span->key == key && p.id == part->id) p.look = look;
-              });
-      }
-      return;
-    }
-    case FilterScope::Sheet: {
-      sheetOf(zine, sheet);
-      Sheet& s = zine.sheets[static_cast<size_t>(sheet)];
-      if (clean.is_null()) {
-        s.fxs.reset();
-        s.fx = nullptr;
-      } else {
-        s.fxs = "own";
-        s.fx = clean;
-      }
-      return;
-    }
-    case FilterScope::Zine:
-      zine.fx = clean;
-      return;
+Zine withWorkingStack(const Zine& zine, const json& working) {
+  Zine z = zine;
+  const FilterScope scope = filterScopeOf(working.value("scope", std::string()));
+  const Look stack = working.contains("stack") ? working["stack"] : Look();
+  const int sheet = working.value("sheet", -1);
+  if (scope == FilterScope::Zine) {
+    z.fx = stack;
+    return z;
   }
-}
-
-void clearTargetStack(Zine& zine, int sheet, Frame* part, FilterScope scope) {
-  setTargetStack(zine, sheet, part, scope, json());
-}
-
-void switchTargetStack(Zine& zine, int sheet, Frame* part, FilterScope scope, bool on) {
-  FilterTarget t{scope, &zine, sheet, part};
-  Look st = targetStack(t);
-  if (st.is_null()) return;
-  st["on"] = on;
-  setTargetStack(zine, sheet, part, scope, st);
+  if (sheet < 0 || sheet >= static_cast<int>(z.sheets.size())) return z;
+  Sheet& s = z.sheets[static_cast<size_t>(sheet)];
+  if (scope == FilterScope::Sheet) {
+    // An empty working stack shows the sheet with no look at all.
+    s.fxs = stack.is_null() ? "off" : "own";
+    s.fx = stack;
+    return z;
+  }
+  const int side = working.value("side", 0), panel = working.value("panel", -1);
+  if (side < 0 || side >= static_cast<int>(s.sides.size()) || panel < 0 ||
+      panel >= static_cast<int>(s.sides[static_cast<size_t>(side)].frames.size()))
+    return z;
+  Frame* part = model::frAt(s.sides[static_cast<size_t>(side)].frames[static_cast<size_t>(panel)],
+                            working.value("path", std::string()));
+  if (part && !part->id.empty())
+    part->look = model::FrameLook{part->id, stack.is_null() ? Look(json{{"on", false}, {"m", "all"}, {"ex", json::array()}, {"st", json::array()}}) : stack};
+  return z;
 }
 
 std::string filtersTitle(const FilterTarget& t) {
@@ -219,6 +195,110 @@ std::string filtersApplyLabel(FilterScope scope) {
       break;
   }
   return tx("Apply to zine");
+}
+
+json filterCards(const json& settings) {
+  const json fav = settings.contains("fxf") && settings["fxf"].is_array() ? settings["fxf"] : json::array();
+  auto ordered = [&](const json& cards) {
+    json first = json::array(), rest = json::array();
+    for (const json& id : fav)
+      for (const json& c : cards)
+        if (c["id"] == id) first.push_back(c);
+    for (const json& c : cards)
+      if (!c["favourite"].get<bool>()) rest.push_back(c);
+    for (const json& c : rest) first.push_back(c);
+    return first;
+  };
+  auto starred = [&](const std::string& id) { return std::find(fav.begin(), fav.end(), id) != fav.end(); };
+  json presets = json::array();
+  for (const looks::Preset& p : looks::presets()) {
+    const std::string id(p.id);
+    presets.push_back({{"id", id}, {"n", tx(p.name)}, {"d", tx(p.description)}, {"p", p.p}, {"favourite", starred(id)}, {"own", false}});
+  }
+  json own = json::array();
+  if (settings.contains("fxc") && settings["fxc"].is_array())
+    for (const json& f : settings["fxc"]) {
+      if (!f.is_object() || !f.contains("id") || !f["id"].is_string()) continue;
+      const std::string id = f["id"];
+      own.push_back({{"id", id},
+                     {"n", f.value("n", std::string())},
+                     {"d", ""},
+                     {"p", f.contains("p") && f["p"].is_object() ? f["p"] : json::object()},
+                     {"favourite", starred(id)},
+                     {"own", true}});
+    }
+  return json::array({{{"title", tx("Presets")}, {"own", false}, {"cards", ordered(presets)}},
+                      {{"title", tx("My filters")}, {"own", true}, {"cards", ordered(own)}}});
+}
+
+namespace {
+
+// How a slider shows its value: shares as per cent, exposure in stops, the
+// grain's size as a factor.
+void unitOf(json& row, std::string_view key, const looks::ParamRange& r) {
+  if (key == "ex") {
+    row["unit"] = "EV";
+  } else if (key == "gs") {
+    row["unit"] = "×";
+  } else if (r.kind == looks::ParamKind::Number) {
+    row["unit"] = "%";
+    row["mult"] = 100;
+  } else {
+    row["unit"] = "";
+  }
+}
+
+}  // namespace
+
+json filterEditor(const json& entry, const json& settings) {
+  const json given = entry.contains("p") && entry["p"].is_object() ? entry["p"] : json::object();
+  const bool film = given.value("v", 0) == 2;
+  const bool bw = given.contains("bw") && given["bw"].is_number() && given["bw"].get<double>() != 0;
+  json p = looks::lookDefaults();
+  if (film) {
+    p["gc"] = bw ? 0.0 : 0.35;
+    p["ha"] = 0;
+    p["bl"] = 0;
+  }
+  for (const auto& [k, v] : given.items()) p[k] = v;
+  json groups = json::array();
+  for (const looks::ParamRange& r : looks::paramRanges()) {
+    if (r.filmOnly && !film) continue;
+    if (r.key == "gc" && bw) continue;
+    json row = {{"k", std::string(r.key)},
+                {"label", std::string(r.label)},
+                {"kind", r.kind == looks::ParamKind::Switch ? "switch" : r.kind == looks::ParamKind::Colour ? "colour" : "slider"},
+                {"min", r.min},
+                {"max", r.max},
+                {"step", r.step},
+                {"neutral", p.contains(std::string(r.key)) ? p[std::string(r.key)] : json(r.neutral)}};
+    unitOf(row, r.key, r);
+    if (groups.empty() || groups.back()["title"] != std::string(r.group))
+      groups.push_back({{"title", std::string(r.group)}, {"params", json::array()}});
+    groups.back()["params"].push_back(row);
+  }
+  bool hidden = false;
+  for (const char* k : {"mx", "hx", "bk", "md", "wh", "cx"}) hidden = hidden || given.contains(k);
+  const std::string id = entry.value("id", std::string());
+  json stored = nullptr;
+  std::string from;
+  const json* own = looks::ownFilter(settings, id);
+  if (own) {
+    stored = own->contains("p") ? (*own)["p"] : json::object();
+    from = own->value("n", std::string());
+  } else if (const looks::Preset* pr = looks::preset(id)) {
+    stored = pr->p;
+    from = tx(pr->name);
+  }
+  return {{"groups", groups}, {"p", p}, {"hidden", hidden}, {"own", own != nullptr}, {"from", from}, {"stored", stored}};
+}
+
+json newFilterEntry(const json& settings, const std::string& uid) {
+  size_t n = settings.contains("fxc") && settings["fxc"].is_array() ? settings["fxc"].size() : 0;
+  json p = looks::lookDefaults();
+  p["v"] = 2;
+  p["gc"] = 0.35;
+  return {{"id", "new" + uid}, {"n", tx("My filter ") + std::to_string(n + 1)}, {"a", 1}, {"p", p}};
 }
 
 }  // namespace qf::editor::panel

@@ -1,8 +1,8 @@
 #pragma once
-// The rules behind the side panel's Filters section and the Filters window's
-// target: which stack a scope (one photo, one sheet, the zine) holds, what
-// the section says about it, and how the window's finished stack lands back
-// on its target. Stacks are handled in their stored normal form only.
+// The rules behind the side panel's Filters section and the Filters window:
+// which stack a scope (one photo, one sheet, the zine) holds and what the
+// section says about it, the window's title, its cards and the sliders of
+// the entry being adjusted. Stacks are read in their stored normal form.
 #include <optional>
 #include <set>
 #include <string>
@@ -41,21 +41,35 @@ bool targetHasOwn(const FilterTarget& t);
 // empty}.
 nlohmann::json filtersSection(const FilterTarget& t);
 
-// Puts a stack (any form; empty or null removes it) on the target. For a
-// photo it becomes that photo's own look on the part and on the other half
-// of a photo running across two pages; for a sheet its own setting (an empty
-// stack removes the setting); for the zine its stack.
-void setTargetStack(model::Zine& zine, int sheet, model::Frame* part, FilterScope scope, const nlohmann::json& fx);
-// "Use sheet filters" / "Use zine filters": the target's own setting goes.
-void clearTargetStack(model::Zine& zine, int sheet, model::Frame* part, FilterScope scope);
-// The "Filters on" switch of the target's stack; nothing without a stack.
-void switchTargetStack(model::Zine& zine, int sheet, model::Frame* part, FilterScope scope, bool on);
-
 // The distinct photos placed on that sheet, or on every sheet for -1.
 std::set<std::string> placedPhotos(const model::Zine& zine, int sheet);
+
+// The zine as the sheets behind the Filters window show it: the window's
+// working stack ({scope, sheet, side, panel, path, stack}) in place of what
+// it edits: the one sheet's setting, the zine's stack (sheets with their own
+// setting keep it), or the look of the one photo being edited.
+model::Zine withWorkingStack(const model::Zine& zine, const nlohmann::json& working);
 
 // The Filters window's title and Apply button for the target.
 std::string filtersTitle(const FilterTarget& t);
 std::string filtersApplyLabel(FilterScope scope);
+
+// The cards in their two groups, "Presets" then "My filters", each with the
+// favourites first in the order of `fxf`, the others in their own order:
+// [{title, own, cards: [{id, n, d, p, favourite, own}]}].
+nlohmann::json filterCards(const nlohmann::json& settings);
+
+// The editor for one entry of the working stack: {groups: [{title, params:
+// [{k, label, kind, min, max, step, mult?, unit, neutral}]}], p (its
+// parameters over the defaults, with a film look's grain colour, halation and
+// bloom filled in), hidden (it carries a colour mix the sliders leave alone),
+// own (it is an own filter), from (the name of the look it came from),
+// stored (that look's parameters, for Reset; null for a new filter)}.
+nlohmann::json filterEditor(const nlohmann::json& entry, const nlohmann::json& settings);
+
+// A "New filter" entry: id "new" and a photo-style id, the name "My filter"
+// and the number of own filters plus one, full strength, the defaults as a
+// film look with a third of its grain in colour.
+nlohmann::json newFilterEntry(const nlohmann::json& settings, const std::string& uid);
 
 }  // namespace qf::editor::panel

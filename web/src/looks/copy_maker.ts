@@ -30,7 +30,7 @@ export async function filteredCopy(photo: string, w: number, key: string, quick:
   const n = naturalSize(photo);
   if (!n) throw new Error("no size for this photo");
   const h = Math.max(1, Math.round((n.h * w) / n.w));
-  return lookedFile(await sourceOf(photo, w), { key, w, h, quick });
+  return lookedFile(await sourceOf(photo, w), { key, photo, w, h, quick });
 }
 
 /** For the Filters window: the photo at most `px` wide (or its middle square) through `key`. */
@@ -40,7 +40,7 @@ export async function lookPicture(photo: string, key: string, px: number, o: { q
   const w = Math.max(1, Math.min(px, o.square ? Math.min(n.w, n.h) : n.w));
   const h = Math.max(1, Math.round((n.h * w) / n.w));
   const need = o.square ? Math.ceil((w * n.w) / Math.min(n.w, n.h)) : w;
-  return lookedFile(await sourceOf(photo, need), { key, w, h, quick: o.quick, square: o.square });
+  return lookedFile(await sourceOf(photo, need), { key, photo, w, h, quick: o.quick, square: o.square });
 }
 
 export function plainPicture(photo: string, px: number): Promise<ImageBitmap> {

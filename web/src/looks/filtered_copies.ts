@@ -3,7 +3,7 @@
 // screen never waits for one and never makes one itself: it draws the
 // nearest copy there is (or the photo as it is) and queues the right one;
 // an export asks for its copies and waits for them. Which widths to make is
-// the engine's rule (`looks.copyWidth`); this file holds the bitmaps.
+// the engine's rule (`filters.copyWidth`); this file holds the bitmaps.
 import { signal } from "@preact/signals";
 import { view } from "../api/engine";
 import { markAll } from "../editor/redraw";
@@ -94,7 +94,7 @@ function keep(photo: string, c: Copy): void {
 
 /** The width to make a copy at for a photo drawn `need` pixels wide. */
 function widthFor(need: number, natural: number, preview: number, screen: boolean): number {
-  return view<number>("looks.copyWidth", { need, natural, preview, screen });
+  return view<number>("filters.copyWidth", { need, natural, preview, screen });
 }
 
 function queueJob(photo: string, key: string, w: number, quick: boolean, front = false): Job {

@@ -61,12 +61,12 @@ export function FiltersSection() {
         <ButtonRow
           buttons={[
             { label: Tx("Filter this photo…"), onClick: () => void openFiltersWindow("photo") },
-            ...(p.own ? [{ label: Tx("Use sheet filters"), onClick: () => void change({ a: "filters.clear", scope: "photo" }) }] : []),
+            ...(p.own ? [{ label: Tx("Use sheet filters"), onClick: () => void change({ a: "look.set", scope: "photo", fx: null }) }] : []),
           ]}
         />
       )}
       {p.scope === "sheet" && p.own && (
-        <ButtonRow buttons={[{ label: Tx("Use zine filters"), onClick: () => void change({ a: "filters.clear", scope: "sheet" }) }]} />
+        <ButtonRow buttons={[{ label: Tx("Use zine filters"), onClick: () => void change({ a: "look.set", scope: "sheet", fx: null }) }]} />
       )}
       {p.empty ? (
         <Hint text={p.empty} />
@@ -78,7 +78,7 @@ export function FiltersSection() {
             <Switch
               label={Tx("Filters on")}
               on={p.on ?? true}
-              onChange={(on) => void change({ a: "filters.on", scope: p.scope, on })}
+              onChange={(on) => void change({ a: "look.set", scope: p.scope, fx: { ...(p.stack as object), on } })}
             />
           </div>
           <ul class="filters-pills">

@@ -88,7 +88,7 @@ function close(): void {
 async function apply(t: WindowView): Promise<void> {
   const s = ws.working.value;
   const fx = s.st.length ? { ...s, on: true } : null;
-  const done = await run({ a: "filters.set", scope: t.scope, fx });
+  const done = await run({ a: "look.set", scope: t.scope, fx });
   if (!done) return;
   checkpoint();
   emptyQueue();
@@ -123,7 +123,7 @@ function Card(props: { card: LookCard; place: number; photo: string }) {
           aria-pressed={fav}
           aria-label={fav ? Tx("Remove from favourites") : Tx("Add to favourites")}
           title={fav ? Tx("Remove from favourites") : Tx("Add to favourites")}
-          onClick={() => void run({ a: "filters.favourite", id: card.id, on: !fav })}
+          onClick={() => void run({ a: "looks.favourite", id: card.id, on: !fav })}
         >
           {fav ? "★" : "☆"}
         </button>
@@ -133,7 +133,7 @@ function Card(props: { card: LookCard; place: number; photo: string }) {
             class="danger"
             aria-label={Tx("Delete")}
             title={Tx("Delete")}
-            onClick={() => void run({ a: "filters.delete", id: card.id })}
+            onClick={() => void run({ a: "looks.delete", id: card.id })}
           >
             ×
           </button>
@@ -342,14 +342,14 @@ function Editor(props: { i: number }) {
             ? [
                 {
                   label: Tx("Update “") + e.n + Tx("”"),
-                  onClick: () => void run({ a: "filters.update", id: e.id, n: e.n, p: e.p }),
+                  onClick: () => void run({ a: "looks.update", id: e.id, n: e.n, p: e.p }),
                 },
               ]
             : []),
           {
             label: Tx("Save as new filter"),
             onClick: async () => {
-              const saved = await run<{ id: string; n: string }>({ a: "filters.save", n: e.n, from: info.from, p: e.p });
+              const saved = await run<{ id: string; n: string }>({ a: "looks.save", n: e.n, from: info.from, p: e.p });
               if (saved) ws.setEntry(props.i, { id: saved.id, n: saved.n });
             },
           },

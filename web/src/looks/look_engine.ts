@@ -3,7 +3,7 @@
 const ENGINE_URL = "./engine/quirefold-engine.mjs";
 
 interface PixelEngine {
-  lookPixels(pixels: Uint8ClampedArray, w: number, h: number, key: string, quick: boolean): Uint8Array;
+  lookPixels(pixels: Uint8ClampedArray, w: number, h: number, key: string, photo: string, quick: boolean): Uint8Array;
 }
 
 let loading: Promise<PixelEngine> | null = null;
@@ -18,8 +18,11 @@ function engine(): Promise<PixelEngine> {
   return loading;
 }
 
-/** Passes RGBA pixels through the stack `key` in place (quick: its quick table, colour only). */
-export async function lookPixels(pixels: Uint8ClampedArray, w: number, h: number, key: string, quick: boolean): Promise<void> {
+/**
+ * Passes one photo's RGBA pixels through the stack `key` in place, its grain
+ * its own (quick: the quick table, colour only).
+ */
+export async function lookPixels(pixels: Uint8ClampedArray, w: number, h: number, key: string, photo: string, quick: boolean): Promise<void> {
   const e = await engine();
-  pixels.set(e.lookPixels(pixels, w, h, key, quick));
+  pixels.set(e.lookPixels(pixels, w, h, key, photo, quick));
 }

@@ -6,6 +6,7 @@ import { lookPixels } from "./look_engine";
 
 export interface LookRequest {
   key: string; // the stack's key: its colour table and texture
+  photo: string; // whose grain
   w: number;
   h: number;
   quick: boolean; // the quick table, colour only (the live preview)
@@ -29,7 +30,7 @@ export async function lookCopy(file: Blob, look: LookRequest): Promise<ImageBitm
     }
     if (look.key) {
       const img = g.getImageData(0, 0, w, h);
-      await lookPixels(img.data, w, h, look.key, look.quick);
+      await lookPixels(img.data, w, h, look.key, look.photo, look.quick);
       g.putImageData(img, 0, 0);
     }
     return canvas.transferToImageBitmap();

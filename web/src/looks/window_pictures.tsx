@@ -15,7 +15,7 @@ const THUMB = 132;
 const REST_MS = 150;
 
 function stackKey(fx: unknown): string {
-  return view<string>("looks.key", { fx });
+  return view<string>("filters.key", { fx });
 }
 
 function drawBitmap(canvas: HTMLCanvasElement, b: ImageBitmap | null): void {
