@@ -42,6 +42,7 @@ const Tables& tables() {
     registerPhotosViews(out.actions, out.views);
     registerVersionActions(out.actions, out.views);
     registerMenuBarView(out.actions, out.views);
+    registerFiltersActions(out.actions, out.views);
     return out;
   }();
   return t;

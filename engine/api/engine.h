@@ -43,7 +43,9 @@
 // Sheet and page take {previews, screen, fast, placeholders} (default true, true, false,
 // false) to choose which pictures stand in for photos. images: {id: {full: {w, h},
 // preview?: {w, h}, thumbnail?: {w, h}, previewPending?}}, the pictures the caller holds;
-// a photo without an entry draws as a missing one.
+// a photo without an entry draws as a missing one. A photo under a stack in force names
+// its filtered copy by the stack's key (filters.key); while the Filters window is open
+// (filters.working) sheets and pages show its working stack.
 //
 // Bytes: pdf(pagesJson, jpegs) lays out the export PDF from {"pages": [{w, h, pw, ph, n}]}
 // and the pages' JPEGs joined in that order. exifDate(bytes): the camera date (ms, 0 for
@@ -213,6 +215,11 @@ inline constexpr std::string_view kActionNames[] = {
     "zine.restore",  // {zine?, manifest, photos?}: a version's store manifest takes the zine's
                      // place (its lasting id, source and tab kept), current, with a fresh undo
                      // history and never saved
+
+    // The Filters section and window.
+    "filters.working",  // {working: {scope, stack}|null}: the Filters window's working stack,
+                        // which the drawing shows on what it edits (the current sheet, every
+                        // sheet without its own setting, or the selected photo) until null
 };
 
 // Every view `view` answers, read-only. Held to the registered views as above.
@@ -279,6 +286,18 @@ inline constexpr std::string_view kViewNames[] = {
     "store.tidy",      // {files: [{name, mtime}], manifests, saved}: the files of p/ that no
                        // manifest names, among those older than the opened manifest's saved
     "store.freeName",  // {name, taken: [names]}: the name, or "… copy", "… copy 2", …
+    "filters.panel",   // {scope?}: the Filters section {scope, scopes, own, stack, on?, count?,
+                       // pills?, applied?, ownSheets?, button, empty?}; null with no zine
+    "filters.window",  // {scope}: the Filters window's target {scope, sheet, title, apply,
+                       // stack (its working copy, switched on), photos: [{id, name, placed}]}
+    "filters.cards",   // the window's cards: [{title, own, cards: [{id, n, d, p, favourite, own}]}],
+                       // the presets then My filters, favourites first in the order of fxf
+    "filters.editor",  // {entry}: the sliders for one entry {groups: [{title, params: [{k, label,
+                       // kind, min, max, step, mult?, unit, neutral}]}], p, hidden, own, from, stored}
+    "filters.newFilter",  // {now, rnd}: the entry a "New filter" card adds {id, n, a, p}
+    "filters.key",        // {fx}: the stack's key, as draw lists name its filtered copies ("" when
+                          // it is not in force)
+    "filters.copyWidth",  // {need, natural, preview?, screen}: the width to make a copy at
 
     // Versions: why is "open", "auto", "fill", "fx" or "restore"; times in ms since 1970.
     "versions.capture",  // {zine?, why, now, lastFx?, onDisk}: null when none is taken (no lasting

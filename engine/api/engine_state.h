@@ -28,6 +28,9 @@ struct Engine::State {
   // the project-file calls (never an action) change them.
   std::shared_ptr<std::map<std::string, output::ZinePreviews>> zinePreviews =
       std::make_shared<std::map<std::string, output::ZinePreviews>>();
+  // While the Filters window is open, the stack it works on and what it is
+  // for ({scope, sheet, photo, stack}); the sheets behind it are drawn with it.
+  nlohmann::json filtersWorking;
 };
 
 namespace api {
@@ -86,6 +89,8 @@ void registerLookActions(Actions& actions, Views& views);
 void registerPhotosViews(Actions& actions, Views& views);
 void registerVersionActions(Actions& actions, Views& views);
 void registerMenuBarView(Actions& actions, Views& views);
+// The Filters section and window (filters_actions.cpp).
+void registerFiltersActions(Actions& actions, Views& views);
 // One sheet event through the sheet tool; answers its effects.
 nlohmann::json pointerEvent(Engine::State& st, const nlohmann::json& event);
 

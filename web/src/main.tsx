@@ -24,6 +24,7 @@ import { openPath } from "./library/open_file";
 import { startLibrary } from "./library/start_library";
 import { qz, startPlatform } from "./platform/qz";
 import { startUserFonts } from "./editor/user_fonts";
+import { startLooks } from "./looks/look_drawing";
 import { installGlobal } from "./qz_global";
 import { startStore } from "./store/start_store";
 import { startVersions } from "./store/version_clock";
@@ -48,6 +49,7 @@ async function start() {
   followAnswers({ toast, ask, rename: requestRename, chooser: openChooser });
   await startUserFonts();
   loadSettings();
+  startLooks();
   const root = document.getElementById("app");
   if (!root) throw new Error("The page has no #app element.");
   render(<App />, root);

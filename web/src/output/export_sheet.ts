@@ -4,13 +4,13 @@
 // export folder.
 import { pdf, view } from "../api/engine";
 import { busy, waitForBusySign } from "../editor/busy";
-import { paintRequest } from "../editor/photo_images";
 import { alertMessage } from "../editor/question";
 import { reasonOf } from "../editor/reason";
 import { markSheet } from "../editor/redraw";
 import { toast } from "../editor/toast";
 import { editorView } from "../editor/zines";
 import { Tx } from "../i18n/tx";
+import { paintWithCopies } from "../looks/look_drawing";
 import { reveal, saveBlob } from "../platform/exports";
 
 export interface PlannedPage {
@@ -55,7 +55,7 @@ async function pageJpeg(canvas: HTMLCanvasElement, p: PlannedPage): Promise<Uint
   ctx.fillStyle = "#fff";
   ctx.fillRect(0, 0, p.w, p.h);
   if (p.sheet >= 0) {
-    paintRequest(ctx, { what: "exportSide", sheet: p.sheet, side: p.side });
+    await paintWithCopies(ctx, { what: "exportSide", sheet: p.sheet, side: p.side });
   }
   return jpegOf(canvas, p.q);
 }
