@@ -10,6 +10,7 @@
 #include "cli/export.h"
 #include "cli/fold_guide.h"
 #include "cli/photos.h"
+#include "cli/print.h"
 #include "cli/render.h"
 #include "cli/store_list.h"
 #include "cli/versions.h"
@@ -101,6 +102,11 @@ std::string cliUsage() {
          "  quirefold export ZINE -o OUT.pdf [--dpi D] [--sheet N]... [--fit] [--bleed MM]\n"
          "      Write the export PDF: every side of the sheets (all unless given) at D dpi\n"
          "      (200 unless given); --fit fits each side inside the printable area.\n"
+         "  quirefold export --test-page [ZINE] -o OUT.pdf\n"
+         "      Write the printer test page, on the paper of the zine's first sheet.\n"
+         "  quirefold print ZINE [--printer NAME] [--duplex long|short|none] [--to-file OUT.pdf]\n"
+         "      Print every sheet through CUPS (the default printer unless named), two-sided\n"
+         "      as the sheets need unless --duplex says; --to-file writes what the printer gets.\n"
          "  quirefold store list [--json] [--store DIR]\n"
          "      List the zines kept in the store: name, id, sheets, pages, last saved.\n"
          "  quirefold pack ZINE -o OUT.zine\n"
@@ -134,6 +140,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (sub == "add") return runAdd(args, out, err);
   if (sub == "render") return runRender(args, out, err);
   if (sub == "export") return runExport(args, out, err);
+  if (sub == "print") return runPrint(args, out, err);
   if (sub == "store") return runStore(args, out, err);
   if (sub == "pack") return runPack(args, out, err);
   if (sub == "unpack") return runUnpack(args, out, err);

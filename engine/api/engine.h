@@ -260,6 +260,9 @@ inline constexpr std::string_view kViewNames[] = {
     "testPage",    // the printer test page for the sheet being edited (or the default paper):
                    // {paper, pw, ph, w, h, name, plan}, plan as exportPlan's
     "trimLine",    // the settings' line about the printer trim box, for the test page's paper
+    "exportWindow",  // {sheets: [index]}: {proofs: [{sheet, side, w, h, dpi, caption, turned}],
+                     // twoSided, info, fits, printLabel, preflight: {photos: [{sheet, side, page,
+                     // dpi}], texts: [{sheet, side, text, page}], line}}, what the Export window shows
     "zinePlan",    // {zine?}: {sides: [{sheet, side, key, sig, draw, w, h, request}], thumbnail:
                    // {side, sig, px}|null, cover: {sheet, side, panel, px, sig, request}|null, dpi,
                    // toDraw}: the .zine preview pages to draw before zineBlob (draw: true)

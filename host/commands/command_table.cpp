@@ -7,6 +7,7 @@
 #include "host/commands/menu_commands.h"
 #include "host/commands/panel_commands.h"
 #include "host/commands/photo_commands.h"
+#include "host/commands/print_commands.h"
 
 namespace qf::host {
 namespace {
@@ -37,6 +38,7 @@ void addCommands(Bridge& bridge, AppState& state) {
   addPanelCommands(bridge, state);
   addPhotoCommands(bridge, state);
   addMenuCommands(bridge, state);
+  addPrintCommands(bridge, state);
 }
 
 }  // namespace qf::host

@@ -6,6 +6,7 @@ import { ContextMenu } from "./context_menu";
 import { openChooser } from "./chooser";
 import { ErrorBanner } from "./error_banner";
 import { MenuBar } from "./menu_bar";
+import { ExportWindow, expUI } from "../output/export_window";
 import { closeModal, ModalHost } from "./modal";
 import { Divider, SidePanel } from "./panel/side_panel";
 import { QuestionHost } from "./question";
@@ -42,6 +43,11 @@ function TopBar() {
       <ZineTabs />
       <span class="spacer" />
       <SaveStatus />
+      {!startPageShown(tabsView()) && (
+        <button type="button" class="topbar-button export-button" onClick={() => expUI()}>
+          {Tx("Export…")}
+        </button>
+      )}
       <button type="button" class="topbar-button settings-button" onClick={openSettings}>
         <span class="gear" aria-hidden="true">
           ⚙
@@ -72,6 +78,7 @@ export function App() {
       {isHttp() && <MenuBar />}
       <TopBar />
       <main class={onStart ? "stage" : "stage editing"}>{onStart ? <StartPage /> : <Editor />}</main>
+      <ExportWindow />
       <ModalHost />
       <ContextMenu />
       <QuestionHost />
