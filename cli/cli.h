@@ -10,7 +10,7 @@
 namespace qf::cli {
 
 // The subcommands runCli answers, in the order the usage text lists them.
-inline constexpr std::string_view cliCommands[] = {"folds",  "papers", "new",  "info",  "add",
+inline constexpr std::string_view cliCommands[] = {"folds", "papers", "new", "info", "add", "fill",
                                                    "render", "export", "store", "pack", "unpack"};
 
 bool isCliCommand(std::string_view sub);
