@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/add.h"
+#include "cli/fill.h"
 #include "cli/export.h"
 #include "cli/fold_guide.h"
 #include "cli/photos.h"
@@ -92,10 +93,13 @@ std::string cliUsage() {
          "      (0 unless given; quirefold folds lists them).\n"
          "  quirefold info ZINE [--json]\n"
          "      Describe a zine: its sheets, its pages in reading order and its photos.\n"
-         "  quirefold add ZINE PATH... [--from-photos QUERY] [--all-pages] [--dpi D]\n"
+         "  quirefold add ZINE PATH... [--from-photos QUERY] [--all-pages] [--dpi D] [--match-style]\n"
          "      Add photos (JPEG, PNG, WebP, HEIF, TIFF pages, PDF pages), and the photos of\n"
          "      folders, to a zine's Pictures; --from-photos adds the library's photos that\n"
-         "      QUERY names (place:TEXT from:DATE to:DATE album:NAME, as photos find).\n"
+         "      QUERY names (place:TEXT from:DATE to:DATE album:NAME, as photos find);\n"
+         "      --match-style only those sharing one look.\n"
+         "  quirefold fill ZINE [--by date|look|list] [--add-sheets] [--all-frames]\n"
+         "      Place the zine's unused photos into its empty frames in reading order.\n"
          "  quirefold render ZINE [--sheet S] (--side N | --page LABEL) [--dpi D] [--placeholders]\n"
          "                  (-o OUT.png | --list OUT.json)\n"
          "      Draw one printed side, or one upright page, as the export draws it.\n"
@@ -138,6 +142,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (sub == "new") return runNew(args, out, err);
   if (sub == "info") return runInfo(args, out, err);
   if (sub == "add") return runAdd(args, out, err);
+  if (sub == "fill") return runFill(args, out, err);
   if (sub == "render") return runRender(args, out, err);
   if (sub == "export") return runExport(args, out, err);
   if (sub == "print") return runPrint(args, out, err);

@@ -21,7 +21,8 @@
 // Pointer (pointer): one event {t: down|move|up|cancel|hover|wheel|pinch|touch|key|keyup|
 // frame|carry|settle, sheet, W, H, k, x, y, x2?, y2?, time, button, clicks, shift, alt, ctrl, meta,
 // over: sheet|pictures|join|none, dx, dy, scale, phase, key, turned, photo}, positions in
-// sheet surface pixels; answers {state, selection, sheet, redraw?, changed?, panel?,
+// sheet surface pixels; or, on a page of the page views, {page: {sheet, side, panel, w}, x?,
+// y?}, w the page's shown width and x, y from its centre in screen points; answers {state, selection, sheet, redraw?, changed?, panel?,
 // cursor?, menu?: {x, y, items}, toast?, editText?, addText?, scroll?: {x, y}, zoomView?,
 // turnView?, drift?, pan?: start|stop, pictures?, active?}. Command keys (with Ctrl or
 // Meta) are left to the menus.
@@ -220,6 +221,20 @@ inline constexpr std::string_view kActionNames[] = {
     "filters.working",  // {working: {scope, stack}|null}: the Filters window's working stack,
                         // which the drawing shows on what it edits (the current sheet, every
                         // sheet without its own setting, or the selected photo) until null
+    // The page views.
+    "page.swap",  // {pages: [n, m]}: swap two pages by number (from 1), one undo step "swap pages";
+                  // answers {toast, redraw}
+
+    // Auto fill.
+    "zine.fill",  // {photos: [ids in order], frames: empty|all, newSheets}: new sheets like the
+                  // current one, then the slots in reading order get the photos, one undo step
+                  // "fill zine"; answers {placed, toast, sheet, redraw, pictures}
+
+    // Match one style: a batch measured file by file (measureLook), then its looks.
+    "style.begin",  // {count}: a new batch of count files, none measured yet
+    "style.looks",  // {strictness, skip, limit (0: none), group?}: {groups: [{name, like,
+                    // members, palette: [{colour, weight}]}], group, chosen, similar}, indices
+                    // into the batch
 };
 
 // Every view `view` answers, read-only. Held to the registered views as above.
@@ -354,6 +369,11 @@ inline constexpr std::string_view kViewNames[] = {
     // calendar day as year × 10000 + month × 100 + day.
     "photos.trips",  // {photos}: trips newest first, [{ids, t0, t1, lat, lon, cover}]
     "photos.near",   // {photos, lat, lon, r}: the ids of the photos within r metres
+    "pageRows",  // {view: spr|all, W, H, zoom?}: the page views' rows [{caption, cells: [null |
+                 // {sheet, side, panel, number, caption, w, h}]}], sizes in screen points
+    "fill.plan",  // {photos: [ids], order: date|look|bank, vectors?: {id: look vector}, frames:
+                  // empty|all, add}: {order: [ids], undated, slots: [{sheet, side, panel, path,
+                  // label, photo}], newSheets, newLabels, fit}
 };
 
 class Engine {
@@ -368,6 +388,10 @@ class Engine {
   // A pointer, wheel or key event on the current sheet; answers the effects
   // (redraw, cursor, menu, toast, selection, …) or {"error": …}.
   std::string pointer(const std::string& eventJson);
+  // Match one style: measures one photo's small copy (w × h RGBA, at most
+  // 4096 each way) for the batch ({index, w, h, time?}) or, for a photo in
+  // Pictures, ({kept: id, w, h}); answers {vector, sharp}.
+  std::string measureLook(const std::string& requestJson, std::span<const std::uint8_t> rgba);
   // Draws onto any painter; answers "null" or {"error": …}.
   std::string draw(draw::Painter& painter, const std::string& requestJson);
   // How a draw list measures text: the width of one line as the backend that

@@ -1,5 +1,6 @@
 // The window's frame: the top bar with the zine tabs, then either the start
 // page or the editor (sheet tabs, sheets, side panel), and the shared signs.
+import { useEffect } from "preact/hooks";
 import { Tx } from "../i18n/tx";
 import { BusySign } from "./busy";
 import { ContextMenu } from "./context_menu";
@@ -12,9 +13,12 @@ import { Divider, SidePanel } from "./panel/side_panel";
 import { QuestionHost } from "./question";
 import { openSettings } from "./settings_window";
 import { SheetTabs } from "./sheet_tabs";
+import { installSheetInput } from "./gestures/sheet_input";
+import { PagesView } from "./pages_view";
 import { SheetsView } from "./sheets_view";
 import { StartPage } from "./start_page";
 import { ToastHost } from "./toast";
+import { pageViewShown } from "./view_mode";
 import { ZineTabs } from "./zine_tabs";
 import { SaveStatus } from "../store/save_status";
 import { saveIfNew } from "../store/save_clock";
@@ -59,11 +63,12 @@ function TopBar() {
 }
 
 function Editor() {
+  useEffect(installSheetInput, []);
   return (
     <div class="workspace">
       <div class="editor-main">
         <SheetTabs />
-        <SheetsView />
+        {pageViewShown() ? <PagesView /> : <SheetsView />}
       </div>
       <Divider />
       <SidePanel />
