@@ -18,6 +18,7 @@ import { startupJob } from "./editor/startup_jobs";
 import { toast } from "./editor/toast";
 import { watchUpdates } from "./editor/updates";
 import { requestRename } from "./editor/zines";
+import { startTour } from "./guide/first_time_guide";
 import { engineTranslations, startTranslations } from "./i18n/start_translations";
 import { openPath } from "./library/open_file";
 import { startLibrary } from "./library/start_library";
@@ -56,6 +57,7 @@ async function start() {
   });
   installGlobal();
   watchUpdates();
+  void startTour();
   await dismissLoading(() => document.querySelector(".start-page") ?? document);
 }
 
