@@ -1,5 +1,6 @@
 // The window's frame: the top bar with the zine tabs, then either the start
 // page or the editor (sheet tabs, sheets, side panel), and the shared signs.
+import { SwatchPopover } from "../colour/swatches";
 import { FirstTimeGuide } from "../guide/first_time_guide";
 import { Tx } from "../i18n/tx";
 import { BusySign } from "./busy";
@@ -76,6 +77,7 @@ export function App() {
       <BusySign />
       <ToastHost />
       <ErrorBanner />
+      <SwatchPopover />
       <FirstTimeGuide />
     </>
   );
