@@ -14,6 +14,7 @@
 #include "engine/editor/chooser.h"
 #include "engine/editor/editor_state.h"
 #include "engine/editor/settings.h"
+#include "engine/looks/table_caches.h"
 #include "engine/output/zine_previews.h"
 
 namespace qf {
@@ -28,6 +29,8 @@ struct Engine::State {
   // the project-file calls (never an action) change them.
   std::shared_ptr<std::map<std::string, output::ZinePreviews>> zinePreviews =
       std::make_shared<std::map<std::string, output::ZinePreviews>>();
+  // The colour tables' caches, shared in the same way: only lookPixels uses them.
+  std::shared_ptr<looks::TableCaches> tables = std::make_shared<looks::TableCaches>();
 };
 
 namespace api {
