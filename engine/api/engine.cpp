@@ -39,6 +39,7 @@ const Tables& tables() {
     registerPicturesListActions(out.actions, out.views);
     registerStoreActions(out.actions, out.views);
     registerLookActions(out.actions, out.views);
+    registerPhotosViews(out.actions, out.views);
     return out;
   }();
   return t;

@@ -303,6 +303,10 @@ inline constexpr std::string_view kViewNames[] = {
     "look.stack",  // {target…}: {fx: the stack stored there or null, own, key: its table key ("" when
                    // not in force)}, and for a sheet {off, inForce: the stack its photos follow},
                    // for the zine {ownSheets}
+    // The photo library browser. Photos are {id, t, lat?, lon?, day}, day the local
+    // calendar day as year × 10000 + month × 100 + day.
+    "photos.trips",  // {photos}: trips newest first, [{ids, t0, t1, lat, lon, cover}]
+    "photos.near",   // {photos, lat, lon, r}: the ids of the photos within r metres
 };
 
 class Engine {
