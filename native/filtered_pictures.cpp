@@ -25,12 +25,12 @@ draw::DrawOptions FilteredPictures::options(draw::DrawOptions base) {
 }
 
 ImageSource FilteredPictures::source() {
-  return [this](const draw::ImageRef& ref) -> cairo_surface_t* {
-    cairo_surface_t* plain = plain_(ref);
+  return [this](const draw::ImageRef& ref, double w, double h) -> cairo_surface_t* {
+    cairo_surface_t* plain = plain_(ref, w, h);
     if (ref.look.empty() || !plain) return plain;
     const auto look = looks_.find(ref.look);
     if (!look) return plain;
-    auto& copy = copies_[{ref.id, ref.look}];
+    auto& copy = copies_[{plain, ref.look}];
     if (!copy) {
       Surface made = makeSurface(cairo_image_surface_get_width(plain), cairo_image_surface_get_height(plain));
       cairo_t* cr = cairo_create(made.get());

@@ -45,7 +45,8 @@ class FilteredPictures {
  private:
   ImageSource plain_;
   PreparedLooks& looks_;
-  std::map<std::pair<std::string, std::string>, Surface> copies_;  // by photo id and stack key
+  // By the plain picture (a photo may come at several scales) and stack key.
+  std::map<std::pair<cairo_surface_t*, std::string>, Surface> copies_;
 };
 
 }  // namespace qf::native
