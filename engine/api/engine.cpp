@@ -39,6 +39,8 @@ const Tables& tables() {
     registerStoreActions(out.actions, out.views);
     registerVersionActions(out.actions, out.views);
     registerMenuBarView(out.actions, out.views);
+    registerLookActions(out.actions, out.views);
+    registerPhotosViews(out.actions, out.views);
     return out;
   }();
   return t;

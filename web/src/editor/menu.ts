@@ -7,6 +7,7 @@ import { zsDup } from "../library/library_actions";
 import { chooseProjectFile } from "../library/open_file";
 import { pjUI } from "../library/projects_page";
 import { rememberSpread } from "../library/spread";
+import { photosUI } from "../photos/photos_window";
 import { qz } from "../platform/qz";
 import { saveNow } from "../store/start_store";
 import { zvBrowse } from "../store/versions_browser";
@@ -50,7 +51,7 @@ export async function quitApp(): Promise<void> {
 export const MENU_COMMANDS: Readonly<Record<string, () => unknown>> = {
   new: () => land(),
   save: () => saveNow(),
-  photos: () => !zineOpen() && land(),
+  photos: () => (zineOpen() ? photosUI() : land()),
   settings: () => openSettings(),
   projects: () => pjUI(),
   open: () => chooseProjectFile(),
