@@ -37,6 +37,8 @@ const Tables& tables() {
     registerPagePanelActions(out.actions, out.views);
     registerPicturesListActions(out.actions, out.views);
     registerStoreActions(out.actions, out.views);
+    registerLookActions(out.actions, out.views);
+    registerPhotosViews(out.actions, out.views);
     registerPageViewActions(out.actions, out.views);
     registerFillActions(out.actions, out.views);
     registerStyleActions(out.actions, out.views);

@@ -82,6 +82,11 @@ void registerPicturesListActions(Actions& actions, Views& views);
 void registerZineFileViews(Actions& actions, Views& views);
 // The zine store's rules: saves, listing, tidying, free names (store_actions.cpp).
 void registerStoreActions(Actions& actions, Views& views);
+// Looks: presets, own filters and favourites, the stacks of a photo, a sheet
+// and the zine (look_actions.cpp).
+void registerLookActions(Actions& actions, Views& views);
+// The photo library browser's trips and nearby photos (photos_views.cpp).
+void registerPhotosViews(Actions& actions, Views& views);
 // Auto fill's plan and the fill (fill_actions.cpp).
 void registerFillActions(Actions& actions, Views& views);
 // Match one style's batch (style_actions.cpp); measureLook behind Engine::measureLook.
