@@ -121,6 +121,36 @@ void BM_RedrawSide2000(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawSide2000)->Unit(benchmark::kMillisecond);
 
+// The same while the first frame's photo is dragged: each redraw moves it,
+// and the other pictures are copied as the drawing before resampled them.
+void BM_DragInSide2000(benchmark::State& state) {
+  Scene s = scene(2000, 1333, true);
+  native::FontLibrary fonts(QF_FONT_DIR);
+  const int W = 2000, H = static_cast<int>(std::lround(2000 * 210.0 / 297));
+  native::Surface surface = native::makeSurface(W, H);
+  draw::DrawOptions o;
+  o.previews = o.fast = o.screen = true;
+  auto mips = std::make_shared<native::MipCache>();
+  auto kept = std::make_shared<native::ScaledPictures>();
+  int step = 0;
+  for (auto _ : state) {
+    s.zine.sheets[0].sides[0].frames[0].x = 0.1 + 0.0013 * (step++ % 40);
+    cairo_t* cr = cairo_create(surface.get());
+    {
+      native::CairoPainter p(cr, &fonts);
+      p.setImages(sourceOf(s));
+      p.setMipCache(mips);
+      p.setScaledPictures(kept);
+      draw::drawSide(p, s.zine, 0, 0, W, H, true, o, {}, s.images);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.get());
+    benchmark::ClobberMemory();
+  }
+  state.counters["px"] = static_cast<double>(W) * H;
+}
+BENCHMARK(BM_DragInSide2000)->Unit(benchmark::kMillisecond);
+
 native::Surface drawA4(const Scene& s, native::FontLibrary& fonts, std::shared_ptr<native::MipCache> mips = {}) {
   const draw::SideSurface size = draw::renderSize(s.zine.sheets[0], 300);
   native::Surface surface = native::makeSurface(size.w, size.h);
