@@ -5,6 +5,7 @@
 #include "host/commands/file_commands.h"
 #include "host/commands/media_commands.h"
 #include "host/commands/panel_commands.h"
+#include "host/commands/photo_commands.h"
 
 namespace qf::host {
 namespace {
@@ -33,6 +34,7 @@ void addCommands(Bridge& bridge, AppState& state) {
   addMediaCommands(bridge, state);
   addFileCommands(bridge, state);
   addPanelCommands(bridge, state);
+  addPhotoCommands(bridge, state);
 }
 
 }  // namespace qf::host
