@@ -8,6 +8,7 @@
 import { dispatch } from "../api/actions";
 import { drawList } from "../api/engine";
 import { imageKey, paint, type Context2D, type ImageSourceCode } from "../draw/canvas_painter";
+import type { ScaledPictures } from "../draw/scaled_pictures";
 
 interface Size {
   w: number;
@@ -187,7 +188,10 @@ if (window.__QZ_TESTING__ === true) {
   Object.assign(window, { __QZ_PHOTO_SIZES__: photoSizes });
 }
 
-/** Draws an engine draw request (a sheet, a page, an export side) onto `ctx` with the photos' pictures. */
-export function paintRequest(ctx: Context2D, request: object): void {
-  paint(ctx, drawList({ ...request, images: photoSizes() }), pictures);
+/**
+ * Draws an engine draw request (a sheet, a page, an export side) onto `ctx`
+ * with the photos' pictures; `kept` for a surface drawn again and again.
+ */
+export function paintRequest(ctx: Context2D, request: object, kept?: ScaledPictures): void {
+  paint(ctx, drawList({ ...request, images: photoSizes() }), pictures, kept);
 }
