@@ -20,7 +20,9 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/kept_name.h"
+#include "cli/match_style.h"
 #include "cli/system_input.h"
+#include "cli/temp_folder.h"
 #include "cli/zine_file.h"
 #include "engine/editor/settings.h"
 #include "engine/error.h"
@@ -89,22 +91,6 @@ long long fileTimeMs(const fs::path& p) {
   if (::stat(p.c_str(), &st) != 0) return 0;
   return static_cast<long long>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
 }
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quirefold-add-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw Error(files::systemReason(errno) + ": " + pattern);
-    path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-};
 
 std::string thumbnailUrl(cairo_surface_t* picture) {
   try {
@@ -404,7 +390,7 @@ class Adder {
 }  // namespace
 
 std::string addUsage() {
-  return "quirefold add ZINE PATH... [--from-photos QUERY] [--all-pages] [--dpi D]\n"
+  return "quirefold add ZINE PATH... [--from-photos QUERY] [--all-pages] [--dpi D] [--match-style]\n"
          "  Adds photos, and the photos of folders, to a zine's Pictures as dropping them on\n"
          "  the window does. JPEG, PNG and WebP files are kept as they are; every image of a\n"
          "  HEIF file becomes a JPEG photo, every page of a TIFF a PNG photo (at most 60), and\n"
@@ -412,6 +398,8 @@ std::string addUsage() {
          "  A PDF of more than 60 pages gives its first 60 unless --all-pages is given.\n"
          "  --from-photos adds the photo library's photos QUERY names: place:TEXT from:DATE\n"
          "  to:DATE album:NAME (DATE: YYYY, YYYY-MM or YYYY-MM-DD; text alone is a place).\n"
+         "  --match-style adds only the largest group of photos that share one look, near-\n"
+         "  duplicates left out, and says which photos it skipped.\n"
          "  ZINE is a zine folder, its zine.json or a .zine file (rewritten in one step).\n"
          "  One line per file: added, skipped or\n"
          "  could not be read, with the reason.\n";
@@ -421,6 +409,7 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
   std::vector<std::string> paths;
   bool allPages = false;
   std::optional<std::string> fromPhotos;
+  bool matchOne = false;
   double dpi = pictures::defaultDpi;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
@@ -435,6 +424,8 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return 2;
       }
       fromPhotos = args[++i];
+    } else if (args[i] == "--match-style") {
+      matchOne = true;
     } else if (args[i] == "--dpi") {
       char* end = nullptr;
       dpi = i + 1 < args.size() ? std::strtod(args[i + 1].c_str(), &end) : 0;
@@ -548,7 +539,14 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
     intake.push_back(f.intake);
     present.push_back(std::move(f));
   }
-  const pictures::IntakeSort sorted = pictures::sortIntake(intake, held);
+  pictures::IntakeSort sorted = pictures::sortIntake(intake, held);
+  if (matchOne) {
+    std::vector<StyleCandidate> candidates;
+    for (size_t i : sorted.pictures) candidates.push_back({present[i].file, intake[i].name});
+    std::vector<size_t> chosen;
+    for (size_t k : matchStyle(candidates, out)) chosen.push_back(sorted.pictures[k]);
+    sorted.pictures = std::move(chosen);
+  }
   for (size_t i : sorted.already) out << "Skipped " << intake[i].name << ": already in Pictures\n";
   for (size_t i : sorted.projects) {
     out << intake[i].name << ": a project file, not added (open it in Quirefold instead)\n";

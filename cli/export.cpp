@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/drawing_command.h"
+#include "cli/test_page.h"
 #include "engine/draw/side_drawing.h"
 #include "engine/editor/settings.h"
 #include "engine/error.h"
@@ -37,6 +38,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: quirefold export ZINE -o OUT.pdf [--dpi D] [--sheet N]... [--fit] [--bleed MM]\n"
+    "       quirefold export --test-page [ZINE] -o OUT.pdf\n"
     "  ZINE: a zine folder (with zine.json and p/), its zine.json or a .zine file; sheets count from 1,\n"
     "  all by default\n"
     "  --fit: fit each side inside the printable area (margins as the settings' defaults), with --bleed MM\n";
@@ -48,6 +50,8 @@ struct Request {
   std::vector<int> sheets;  // from 1
   bool fit = false;
   std::optional<double> bleed;
+  output::Destination destination = output::Destination::Save;
+  bool* duplex = nullptr;
 };
 
 std::optional<std::string> parse(const std::vector<std::string>& args, Request& r) {
@@ -175,7 +179,8 @@ int exportPdf(const Request& r, std::ostream& out) {
   if (sheets.empty())
     for (size_t i = 0; i < zine.sheets.size(); ++i) sheets.push_back(static_cast<int>(i));
 
-  const output::ExportPlan plan = output::exportPlan(zine, sheets, output::Destination::Save, es.dpi, "");
+  const output::ExportPlan plan = output::exportPlan(zine, sheets, r.destination, es.dpi, "");
+  if (r.duplex) *r.duplex = plan.duplex;
   for (const auto& page : plan.pages)
     if (page.w < 1 || page.h < 1 || static_cast<double>(page.w) * page.h > 400e6)
       throw Error("a page would be too large at this resolution");
@@ -201,7 +206,15 @@ int exportPdf(const Request& r, std::ostream& out) {
 }  // namespace
 
 int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (std::find(args.begin(), args.end(), "--test-page") != args.end()) return runTestPage(args, out, err);
+  return runExportFor(args, out, err, output::Destination::Save, nullptr);
+}
+
+int runExportFor(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 output::Destination destination, bool* duplex) {
   Request r;
+  r.destination = destination;
+  r.duplex = duplex;
   return runDrawingCommand(
       "export", kUsage, err, [&] { return parse(args, r); }, [&] { return exportPdf(r, out); });
 }

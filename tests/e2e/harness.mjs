@@ -291,6 +291,19 @@ export function sharedApp(options) {
   return new Proxy({}, { get: (_, key) => app?.[key] });
 }
 
+/**
+ * A temporary home whose user folders name `Fetched` as the Downloads
+ * folder: {home, downloads, env}, env for `start`. The caller removes home.
+ */
+export function homeWithDownloads(prefix) {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  const downloads = path.join(home, "Fetched");
+  fs.mkdirSync(path.join(home, "config"), { recursive: true });
+  fs.mkdirSync(downloads);
+  fs.writeFileSync(path.join(home, "config/user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+  return { home, downloads, env: { XDG_CONFIG_HOME: path.join(home, "config") } };
+}
+
 /** An engine view as the page sees it. */
 export const view = (page, name, args = {}) => page.evaluate(([n, a]) => window.__QZ_VIEW__(n, a), [name, args]);
 

@@ -61,6 +61,12 @@ export function imageKey(id: string, source: ImageSourceCode, look = ""): string
 
 export type ImageMap = ReadonlyMap<string, CanvasImageSource>;
 
+/**
+ * The picture of a photo under a look, drawn `need` device pixels wide;
+ * none draws the photo as it is.
+ */
+export type LookedPicture = (id: string, source: ImageSourceCode, look: string, need: number) => CanvasImageSource | undefined;
+
 export type Context2D = CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D;
 
 let measurer: OffscreenCanvasRenderingContext2D | null = null;
@@ -96,8 +102,17 @@ function setShadow(ctx: Context2D, color: string, blur: number, dx: number, dy: 
   ctx.shadowOffsetY = m.b * dx + m.d * dy;
 }
 
-/** `kept`: the pictures as the drawing before resampled them, for a redraw of the same side. */
-export function paint(ctx: Context2D, list: unknown[], images: ImageMap = new Map(), kept?: ScaledPictures): void {
+/**
+ * `looked` finds a photo's picture under a look; `kept`: the pictures as the
+ * drawing before resampled them, for a redraw of the same side.
+ */
+export function paint(
+  ctx: Context2D,
+  list: unknown[],
+  images: ImageMap = new Map(),
+  looked?: LookedPicture,
+  kept?: ScaledPictures,
+): void {
   kept?.begin();
   for (const raw of list) {
     const op = raw as Op;
@@ -145,7 +160,13 @@ export function paint(ctx: Context2D, list: unknown[], images: ImageMap = new Ma
       }
       case "image": {
         const [, id, source, look, x, y, w, h] = op;
-        const img = images.get(imageKey(String(id), String(source) as ImageSourceCode, String(look ?? "")));
+        const code = String(source) as ImageSourceCode;
+        let img: CanvasImageSource | undefined;
+        if (look && looked) {
+          const m = ctx.getTransform();
+          img = looked(String(id), code, String(look), Math.abs(Number(w)) * Math.hypot(m.a, m.b));
+        }
+        img ??= images.get(imageKey(String(id), code, looked ? "" : String(look ?? "")));
         if (img) {
           // Halved copies when drawn much smaller, as the native painter does.
           ctx.imageSmoothingQuality = "medium";

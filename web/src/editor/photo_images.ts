@@ -7,7 +7,7 @@
 // them again, where an ImageBitmap pins them (a 24 MP photo: 96 MB).
 import { dispatch } from "../api/actions";
 import { drawList } from "../api/engine";
-import { imageKey, paint, type Context2D, type ImageSourceCode } from "../draw/canvas_painter";
+import { imageKey, paint, type Context2D, type ImageSourceCode, type LookedPicture } from "../draw/canvas_painter";
 import type { ScaledPictures } from "../draw/scaled_pictures";
 
 interface Size {
@@ -144,6 +144,12 @@ export function setPhotoPending(id: string, pending: boolean): void {
   changed(id);
 }
 
+/** Whether any photo's preview is still being made. */
+export function photosPending(): boolean {
+  for (const e of photos.values()) if (e.pending) return true;
+  return false;
+}
+
 /** Called with the photo's id whenever one of its pictures or sizes changes. */
 export function onPhotoChange(fn: (id: string) => void): () => void {
   listeners.add(fn);
@@ -188,10 +194,32 @@ if (window.__QZ_TESTING__ === true) {
   Object.assign(window, { __QZ_PHOTO_SIZES__: photoSizes });
 }
 
+// How the screen finds a photo's picture under a look (the filtered copies).
+let screenLooks: LookedPicture | undefined;
+
+export function drawLooksWith(looked: LookedPicture): void {
+  screenLooks = looked;
+}
+
+/** An engine draw request's list, with the photos the table can draw. */
+export function requestList(request: object): unknown[] {
+  return drawList({ ...request, images: photoSizes() });
+}
+
 /**
- * Draws an engine draw request (a sheet, a page, an export side) onto `ctx`
- * with the photos' pictures; `kept` for a surface drawn again and again.
+ * Replays a draw list with the photos' pictures; photos under a look as
+ * `looked` finds them; `kept` for a surface drawn again and again.
  */
+export function paintList(
+  ctx: Context2D,
+  list: unknown[],
+  looked: LookedPicture | undefined = screenLooks,
+  kept?: ScaledPictures,
+): void {
+  paint(ctx, list, pictures, looked, kept);
+}
+
+/** Draws an engine draw request (a sheet, a page, an export side) onto `ctx` with the photos' pictures. */
 export function paintRequest(ctx: Context2D, request: object, kept?: ScaledPictures): void {
-  paint(ctx, drawList({ ...request, images: photoSizes() }), pictures, kept);
+  paintList(ctx, requestList(request), screenLooks, kept);
 }

@@ -106,9 +106,9 @@ export function GeneralSection() {
 }
 
 const MM_20: SliderRange = { min: 0, max: 20, step: 0.5, unit: "mm" };
-const MM_15: SliderRange = { min: 0, max: 15, step: 0.5, unit: "mm" };
-const MM_3: SliderRange = { min: 0, max: 3, step: 0.5, unit: "mm" };
-const SHARE: SliderRange = { min: 0.1, max: 1, step: 0.05, mult: 100, unit: "%" };
+export const MM_15: SliderRange = { min: 0, max: 15, step: 0.5, unit: "mm" };
+export const MM_3: SliderRange = { min: 0, max: 3, step: 0.5, unit: "mm" };
+export const SHARE: SliderRange = { min: 0.1, max: 1, step: 0.05, mult: 100, unit: "%" };
 
 const num = (v: unknown, d: number) => (typeof v === "number" && Number.isFinite(v) ? v : d);
 

@@ -1,6 +1,7 @@
 // The page's side of the background encoders: a few workers, requests
 // matched to answers by id. A photo's file is best handed over as it is:
 // the worker decodes it, so the page never holds (or moves) its full pixels.
+import type { LookRequest } from "../looks/look_work";
 import { encode, type EncodeAnswer, type EncodeRequest } from "./picture_work";
 
 interface Waiting {
@@ -91,4 +92,14 @@ export function scaledFile(
     if (!(e instanceof EncoderGone)) throw e;
     return encode({ id: 0, file, px, ...o });
   });
+}
+
+/** A photo's file (or preview) through a look, made in a worker (on the page when none can). */
+export async function lookedFile(file: Blob, look: LookRequest): Promise<ImageBitmap> {
+  const a = await ask({ file, px: 0, look }, []).catch((e: unknown) => {
+    if (!(e instanceof EncoderGone)) throw e;
+    return encode({ id: 0, file, px: 0, look });
+  });
+  if (!a.bitmap) throw new Error("no filtered copy");
+  return a.bitmap;
 }
