@@ -185,6 +185,16 @@ void BM_A4Side300DpiKeptHalves(benchmark::State& state) {
 }
 BENCHMARK(BM_A4Side300DpiKeptHalves)->Unit(benchmark::kMillisecond);
 
+// As the export draws it now: its 6000 × 4000 photos decoded at 3/8, the
+// eighth that gives a mini8 panel the pixels it needs at 300 dpi.
+void BM_A4Side300DpiAtDrawnScale(benchmark::State& state) {
+  const Scene s = scene(2250, 1500, true);
+  native::FontLibrary fonts(QF_FONT_DIR);
+  for (auto _ : state) benchmark::DoNotOptimize(drawA4(s, fonts));
+  state.counters["px"] = 3508.0 * 2480;
+}
+BENCHMARK(BM_A4Side300DpiAtDrawnScale)->Unit(benchmark::kMillisecond);
+
 // The reference: libjpeg-turbo encoding the drawn A4 raster at quality 0.92.
 void BM_A4JpegEncodeReference(benchmark::State& state) {
   const Scene s = scene(6000, 4000, false);
