@@ -29,6 +29,7 @@ const Tables& tables() {
     registerEditorActions(out.actions, out.views);
     registerEditingActions(out.actions, out.views);
     registerOutputViews(out.actions, out.views);
+    registerFoldGuideViews(out.actions, out.views);
     registerZineFileViews(out.actions, out.views);
     registerLibraryViews(out.actions, out.views);
     registerPictureActions(out.actions, out.views);
@@ -39,6 +40,9 @@ const Tables& tables() {
     registerStoreActions(out.actions, out.views);
     registerLookActions(out.actions, out.views);
     registerPhotosViews(out.actions, out.views);
+    registerVersionActions(out.actions, out.views);
+    registerMenuBarView(out.actions, out.views);
+    registerFiltersActions(out.actions, out.views);
     registerPageViewActions(out.actions, out.views);
     registerFillActions(out.actions, out.views);
     registerStyleActions(out.actions, out.views);

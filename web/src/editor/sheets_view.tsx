@@ -3,7 +3,7 @@
 import { useEffect, useLayoutEffect, useRef } from "preact/hooks";
 import { run } from "../api/actions";
 import { Tx } from "../i18n/tx";
-import { exportSheet } from "../output/export_sheet";
+import { expUI } from "../output/export_window";
 import { type Area, useAreaSize, usePixelRatio } from "./area_size";
 import { attachSheetInput, wheelOnArea } from "./gestures/sheet_input";
 import { attachSurface, detachSurface, fitSurface } from "./redraw";
@@ -79,7 +79,7 @@ function SheetBlock(props: { index: number; s: SheetView; current: boolean; area
           type="button"
           class="sheet-export"
           title={Tx("Export PDF")}
-          onClick={() => void exportSheet(index)}
+          onClick={() => expUI(index)}
         >
           {Tx("Export PDF")}
         </button>
