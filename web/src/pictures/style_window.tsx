@@ -13,7 +13,7 @@ import * as clock from "../platform/clock";
 import { cameraDate } from "./camera_date";
 import { heifFiles } from "./decoders/heif";
 import { tiffFiles } from "./decoders/tiff";
-import { LOOK_COPY_WIDTH, lookCopy } from "./look_copies";
+import { keptLook, LOOK_COPY_WIDTH, lookCopy } from "./look_copies";
 
 const RUNNERS = 4;
 const THUMB_PX = 160;
@@ -390,6 +390,8 @@ export function matchOneStyle(files: File[], skipped: number): Promise<{ files: 
         done(files, "");
         return;
       }
+      // The photos already in Pictures, for "Like your Pictures".
+      for (const p of view<{ id: string }[]>("pictures.list")) keptLook(p.id);
       regroup();
       const looks = state.value?.looks;
       if (settings.value.amr !== false && looks && looks.groups.length)
