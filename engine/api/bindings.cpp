@@ -13,7 +13,7 @@
 
 #include "engine/api/engine.h"
 #include "engine/draw/painter.h"
-#include "engine/looks/film_texture.h"
+#include "engine/looks/prepared_look.h"
 #include "engine/looks/table_caches.h"
 #include "engine/output/range_source.h"
 #include "engine/pictures/declared_size.h"
@@ -93,15 +93,6 @@ val zineReadRanges(qf::Engine& engine, double size, val read, bool full) {
   return answerWithBytes(answer, out);
 }
 
-// Filters a copy of the pixels (a Uint8Array of w × h RGBA) and answers it.
-val lookPixels(qf::Engine& engine, const std::string& requestJson, val pixels) {
-  // Copied in one block: element by element would cost more than the filtering.
-  std::vector<std::uint8_t> px(pixels["length"].as<size_t>());
-  val(emscripten::typed_memory_view(px.size(), px.data())).call<void>("set", pixels);
-  throwRefusal(engine.lookPixels(requestJson, px));
-  return bytesOut(px);
-}
-
 // The page's own clock: a wall-clock reading in the time zone its runtime is in.
 long long pageLocalTime(const qf::pictures::WallClock& c) {
   return static_cast<long long>(val::global("Date")
@@ -147,11 +138,7 @@ val stackPixels(val pixels, int w, int h, const std::string& key, const std::str
   if (entries.is_array())
     for (const auto& e : entries)
       if (e.is_array() && e.size() == 2) stack["st"].push_back({{"p", e[0]}, {"a", e[1]}});
-  if (auto table = lookTables().stack(stack, quick)) {
-    const qf::looks::PixelTable pt(*table);
-    const auto texture = quick ? std::nullopt : qf::looks::stackTexture(stack);
-    qf::looks::filterPixels(rgba.data(), w, h, pt, texture, qf::looks::grainSeed(photoId));
-  }
+  if (auto look = qf::looks::prepareLook(lookTables(), stack, quick)) qf::looks::filterCopy(rgba.data(), w, h, *look, photoId);
   return bytesOut(rgba);
 }
 
@@ -168,8 +155,7 @@ EMSCRIPTEN_BINDINGS(quirefold_engine) {
       .function("measureLook", &measureLook)
       .function("zineBlob", &zineBlob)
       .function("zineRead", &zineRead)
-      .function("zineReadRanges", &zineReadRanges)
-      .function("lookPixels", &lookPixels);
+      .function("zineReadRanges", &zineReadRanges);
   emscripten::function("exifDate", &exifDate);
   emscripten::function("declaredSize", &declaredSize);
   emscripten::function("stackPixels", &stackPixels);

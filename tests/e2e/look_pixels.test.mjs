@@ -70,13 +70,14 @@ test("a film look gives the same pixels in the page as natively", async () => {
     async ({ W, H, native, pixelSource }) => {
       const pixel = new Function("W", "H", `return ${pixelSource}`)(W, H);
       const { default: load } = await import("./engine/quirefold-engine.mjs");
-      const engine = new (await load()).Engine();
+      const module = await load();
+      const engine = new module.Engine();
       const preset = JSON.parse(engine.view("looks", "{}")).presets.find((p) => p.id === "cinestill");
       const px = new Uint8Array(W * H * 4);
       for (let y = 0; y < H; y++)
         for (let x = 0; x < W; x++) px.set([...pixel(x, y), 255], (y * W + x) * 4);
-      const fx = { st: [{ id: "cinestill", n: preset.n, a: 1, p: preset.p }] };
-      const ours = engine.lookPixels(JSON.stringify({ fx, w: W, h: H, photo: "grad.png" }), px);
+      // The stack as a draw list names it: the list of [parameters, strength].
+      const ours = module.lookPixels(px, W, H, JSON.stringify([[preset.p, 1]]), "grad.png", false);
       const bytes = Uint8Array.from(atob(native), (c) => c.charCodeAt(0));
       const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }), {
         colorSpaceConversion: "none",
