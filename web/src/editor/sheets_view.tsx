@@ -2,6 +2,7 @@
 // anywhere on a sheet makes it current.
 import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import { run } from "../api/actions";
+import { openFoldGuide } from "../foldguide/fold_guide_window";
 import { Tx } from "../i18n/tx";
 import { exportSheet } from "../output/export_sheet";
 import { attachSheetInput, installSheetInput, wheelOnArea } from "./gestures/sheet_input";
@@ -90,6 +91,9 @@ function SheetBlock(props: { index: number; s: SheetView; current: boolean; area
           onClick={flipAll}
         >
           {Tx("🙃 Flip 180°")}
+        </button>
+        <button type="button" class="sheet-fold-guide" onClick={() => openFoldGuide(index)}>
+          {Tx("Fold guide")}
         </button>
         <button
           type="button"
