@@ -78,6 +78,7 @@ bench: build
 	node bench/crop_drag.mjs $(NATIVE)/host/quirefold
 	node bench/intake_page.mjs $(NATIVE)/host/quirefold
 	node bench/store_save.mjs $(NATIVE)/host/quirefold
+	node bench/fold_guide_frame.mjs $(NATIVE)/host/quirefold
 
 clean:
 	rm -rf build

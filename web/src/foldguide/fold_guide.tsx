@@ -7,7 +7,7 @@ import { Tx } from "../i18n/tx";
 import { after, cancel, nextFrame, now } from "../platform/clock";
 import { type Atlas, paintAtlas } from "./guide_atlas";
 import { GuideRenderer } from "./guide_renderer";
-import type { Guide, GuideFrame } from "./guide_types";
+import type { Guide, GuideCamera, GuideFrame } from "./guide_types";
 
 export interface GuideOf {
   fold: string;
@@ -21,6 +21,24 @@ export interface GuideOf {
 const STEP_MS = 2300;
 const FLIP_PER_MS = 1 / 750;
 const START_MS = 500;
+
+function mix(a: GuideCamera, b: GuideCamera, g: number): GuideCamera {
+  const m = (x: number, y: number) => x + (y - x) * g;
+  return {
+    centre: [m(a.centre[0], b.centre[0]), m(a.centre[1], b.centre[1]), m(a.centre[2], b.centre[2])],
+    radius: m(a.radius, b.radius),
+    elevation: m(a.elevation, b.elevation),
+    azimuth: m(a.azimuth, b.azimuth),
+  };
+}
+
+// During a step's first moments the camera glides from the view of the step
+// before to its own; the flip-through keeps one view over all its positions.
+function cameraOf(guide: Guide, frame: GuideFrame): GuideCamera {
+  if (frame.step === undefined) return guide.flip!.fit;
+  const here = guide.fits[frame.step];
+  return mix(guide.fits[Math.max(0, frame.step - 1)], here, frame.glide ?? 1);
+}
 
 // Only one guide runs at a time: a new one stops the one before.
 let running: (() => void) | null = null;
@@ -46,7 +64,7 @@ export function FoldGuide(props: GuideOf & { width: number }) {
       s.flip >= 0
         ? view<GuideFrame>("foldGuide.frame", { ...args, flip: s.flip })
         : view<GuideFrame>("foldGuide.frame", { ...args, t: s.t });
-    g.r.draw(guide, g.atlas, frame);
+    g.r.draw(guide, g.atlas, frame, cameraOf(guide, frame));
     g.r.canvas.dataset.glErrors = String(g.r.errors);
   };
 

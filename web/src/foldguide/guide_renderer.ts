@@ -76,7 +76,7 @@ export class GuideRenderer {
   errors = 0;
 
   constructor(readonly canvas: HTMLCanvasElement) {
-    const gl = canvas.getContext("webgl", { antialias: true });
+    const gl = canvas.getContext("webgl", { antialias: false });
     if (!gl) throw new Error("no WebGL");
     this.gl = gl;
     const shader = (type: number, src: string) => {
@@ -107,7 +107,7 @@ export class GuideRenderer {
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
   }
 
-  draw(guide: Guide, atlas: Atlas, frame: GuideFrame): void {
+  draw(guide: Guide, atlas: Atlas, frame: GuideFrame, camera: GuideCamera): void {
     const gl = this.gl;
     const n = frame.panels.length * 12 * FLOATS;
     if (this.data.length !== n) this.data = new Float32Array(n);
@@ -151,7 +151,7 @@ export class GuideRenderer {
     attr("aPos", 3, 0);
     attr("aNrm", 3, 3);
     attr("aUv", 2, 6);
-    gl.uniformMatrix4fv(gl.getUniformLocation(this.program, "uMvp"), false, cameraMatrix(frame.camera, this.canvas.width / this.canvas.height));
+    gl.uniformMatrix4fv(gl.getUniformLocation(this.program, "uMvp"), false, cameraMatrix(camera, this.canvas.width / this.canvas.height));
     gl.bindTexture(gl.TEXTURE_2D, this.texture);
     gl.uniform1i(gl.getUniformLocation(this.program, "uTex"), 0);
     gl.drawArrays(gl.TRIANGLES, 0, o / FLOATS);

@@ -15,14 +15,6 @@ export interface GuidePanel {
   back: GuideFace;
 }
 
-export interface Guide {
-  steps: { caption: string; cut: boolean }[];
-  panels: GuidePanel[];
-  hp: number;
-  tk: number;
-  flip: { labels: string[]; opensOut: boolean } | null;
-}
-
 export interface GuideCamera {
   centre: [number, number, number];
   radius: number;
@@ -30,8 +22,20 @@ export interface GuideCamera {
   azimuth: number;
 }
 
+export interface Guide {
+  steps: { caption: string; cut: boolean }[];
+  panels: GuidePanel[];
+  hp: number;
+  tk: number;
+  /** What the camera takes in during each step. */
+  fits: GuideCamera[];
+  flip: { labels: string[]; opensOut: boolean; fit: GuideCamera } | null;
+}
+
 export interface GuideFrame {
   /** Four corners of each panel, x y z each, counter-clockwise seen from its front. */
   panels: number[][];
-  camera: GuideCamera;
+  step?: number;
+  /** How far the camera has glided from the step before's view to this step's. */
+  glide?: number;
 }
