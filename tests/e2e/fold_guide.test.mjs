@@ -74,6 +74,11 @@ test("the sheet's fold guide folds, cuts and reads the eight-page mini leaf by l
   await advance(page, 4000);
   assert.equal(await stepShown(page, root), "10");
   await noGlErrors(page, root);
+  // View › Fold Guide opens it again, from the start.
+  await page.click(`${root} .fold-guide-close`);
+  await page.evaluate(() => window.dispatchEvent(new CustomEvent("qz-menu", { detail: "guide" })));
+  await page.waitForSelector(`${root} .fold-guide-canvas`);
+  assert.match(await caption(page, root), /^1\/11 Start with the printed sheet/);
   assert.deepEqual(app.errors, []);
 });
 
