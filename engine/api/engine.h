@@ -282,9 +282,10 @@ inline constexpr std::string_view kViewNames[] = {
                    // {side, sig, px}|null, cover: {sheet, side, panel, px, sig, request}|null, dpi,
                    // toDraw}: the .zine preview pages to draw before zineBlob (draw: true)
     "foldGuide",        // {fold, vi?, aspect?, pw?, spine?}: the fold guide's steps (captions), panels,
-                        // hp, tk and the folded zine's leaves; null for a variant without a script
-    "foldGuide.frame",  // the same and t (0 … 1): {step, u, panels: [12 numbers each], camera};
-                        // or flip (a flip-through position): {panels, camera}
+                        // hp, tk, cameras, flip-through and the folded zine's leaves; null for a
+                        // variant without a script
+    "foldGuide.frame",  // the same and t (0 … 1): {step, u, glide, panels: [12 numbers each]}; or
+                        // flip (a flip-through position): {panels}
 
     "pictures.text",       // {adding: [done, total]} | {unread: [name, reason]}: the text intake shows
     "pictures.limit",      // {w, h}: null when a picture of w × h pixels may be decoded (the

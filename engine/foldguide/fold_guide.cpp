@@ -36,23 +36,32 @@ struct Fit {
   Camera cam;
 };
 
-Fit stepFit(const FoldMotion& m, int k) {
-  Bounds b;
-  for (int i = 0; i <= 10; ++i)
-    for (Vec3 p : {m.bounds(m.pose(k, i / 10.0)).lo, m.bounds(m.pose(k, i / 10.0)).hi}) b.add(p);
+Fit fitOf(const Bounds& b, Camera cam) {
   Vec3 size = b.hi - b.lo;
   Fit f;
   f.centre = b.centre();
   f.radius = std::max(0.9, 0.5 * std::sqrt(size.x * size.x + 0.85 * 0.85 * (size.y * size.y + size.z * size.z)));
-  const FoldStep& step = m.script().steps[static_cast<size_t>(k)];
-  if (step.turnOver)
-    f.cam = {64, -6};
-  else if (step.cam)
-    f.cam = *step.cam;
+  f.cam = cam;
   return f;
 }
 
+// Where the camera looks during a step: the box its paper sweeps.
+Fit stepFit(const FoldMotion& m, int k) {
+  Bounds b;
+  for (int i = 0; i <= 10; ++i) {
+    Bounds at = m.bounds(m.pose(k, i / 10.0));
+    b.add(at.lo);
+    b.add(at.hi);
+  }
+  const FoldStep& step = m.script().steps[static_cast<size_t>(k)];
+  return fitOf(b, step.turnOver ? Camera{64, -6} : step.cam.value_or(Camera{}));
+}
+
 json vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+
+json fitJson(const Fit& f) {
+  return {{"centre", vec(f.centre)}, {"radius", f.radius}, {"elevation", f.cam.elevation}, {"azimuth", f.cam.azimuth}};
+}
 
 }  // namespace
 
@@ -100,14 +109,25 @@ json guideJson(const FoldMotion& m) {
   static const char* const bindings[] = {"left", "right", "bottom", "top"};
   FlipThrough flip(*model::findFold(m.script().fold), m.script().vi, m);
   json flipJson = nullptr;
-  if (flip.positions() > 0) flipJson = {{"labels", flip.labels()}, {"opensOut", flip.opensOut()}};
+  if (flip.positions() > 0) {
+    Bounds b;
+    for (double p = 0; p <= flip.positions() - 1; p += 0.5) {
+      Bounds at = m.bounds(flip.pose(p));
+      b.add(at.lo);
+      b.add(at.hi);
+    }
+    flipJson = {{"labels", flip.labels()}, {"opensOut", flip.opensOut()}, {"fit", fitJson(fitOf(b, {64, -6}))}};
+  }
+  json fits = json::array();
+  for (int k = 0; k < m.steps(); ++k) fits.push_back(fitJson(stepFit(m, k)));
   return {{"steps", steps},
           {"panels", panels},
           {"hp", m.model().hp},
           {"tk", m.model().tk},
           {"leaves", leaves},
           {"binding", bindings[static_cast<int>(stack.binding)]},
-          {"flip", flipJson}};
+          {"flip", flipJson},
+          {"fits", fits}};
 }
 
 namespace {
@@ -134,18 +154,7 @@ json guideFrame(const FoldMotion& m, double t) {
   double at = std::clamp(t, 0.0, 1.0) * n;
   int k = std::min(n - 1, static_cast<int>(std::floor(at)));
   double u = std::min(1.0, (at - k) / kMotion);
-  json panels = panelsJson(m, m.pose(k, u));
-  Fit now = stepFit(m, k), before = k > 0 ? stepFit(m, k - 1) : now;
-  double g = ease(std::min(1.0, (at - k) / kGlide));
-  auto mix = [g](double a, double b) { return a + (b - a) * g; };
-  return {{"step", k},
-          {"u", u},
-          {"panels", panels},
-          {"camera",
-           {{"centre", vec(before.centre + g * (now.centre - before.centre))},
-            {"radius", mix(before.radius, now.radius)},
-            {"elevation", mix(before.cam.elevation, now.cam.elevation)},
-            {"azimuth", mix(before.cam.azimuth, now.cam.azimuth)}}}};
+  return {{"step", k}, {"u", u}, {"glide", ease(std::min(1.0, (at - k) / kGlide))}, {"panels", panelsJson(m, m.pose(k, u))}};
 }
 
 }  // namespace qf::foldguide
@@ -155,16 +164,7 @@ namespace qf::foldguide {
 nlohmann::json flipFrame(const FoldMotion& m, double position) {
   FlipThrough flip(*model::findFold(m.script().fold), m.script().vi, m);
   if (flip.positions() == 0) return nullptr;
-  Bounds b;
-  for (double p = 0; p <= flip.positions() - 1; p += 0.5) {
-    Bounds at = m.bounds(flip.pose(p));
-    b.add(at.lo);
-    b.add(at.hi);
-  }
-  Vec3 size = b.hi - b.lo;
-  double radius = std::max(0.9, 0.5 * std::sqrt(size.x * size.x + 0.85 * 0.85 * (size.y * size.y + size.z * size.z)));
-  return {{"panels", panelsJson(m, flip.pose(position))},
-          {"camera", {{"centre", vec(b.centre())}, {"radius", radius}, {"elevation", 64}, {"azimuth", -6}}}};
+  return {{"panels", panelsJson(m, flip.pose(position))}};
 }
 
 }  // namespace qf::foldguide

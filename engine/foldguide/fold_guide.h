@@ -28,16 +28,17 @@ GuideParams guideParams(const nlohmann::json& args);
 std::optional<FoldMotion> guideMotion(const GuideParams& p);
 
 // {steps: [{caption, cut, cam?}], panels: [{c, r, f0, f1, spine, front: {label, turn},
-// back}], hp, tk, leaves: [{up: [{label, turn}], down}], binding, flip: {labels, opensOut}
-// or null}; captions and labels translated.
+// back}], hp, tk, leaves: [{up: [{label, turn}], down}], binding, fits: [camera per step],
+// flip: {labels, opensOut, fit} or null}; a camera is {centre, radius, elevation, azimuth};
+// captions and labels translated.
 nlohmann::json guideJson(const FoldMotion& m);
 
-// At time t (0 … 1 over all steps): {step, u, panels: [[x, y, z] × 4 per panel],
-// camera: {centre, radius, elevation, azimuth}}.
+// At time t (0 … 1 over all steps): {step, u, glide (how far the camera has gone from the
+// step before's fit to this step's), panels: [[x, y, z] × 4 per panel]}.
 nlohmann::json guideFrame(const FoldMotion& m, double t);
 
-// At a flip-through position (0 … positions - 1): {panels, camera}; null when the zine has
-// nothing to turn.
+// At a flip-through position (0 … positions - 1): {panels}; null when the zine has nothing
+// to turn.
 nlohmann::json flipFrame(const FoldMotion& m, double position);
 
 }  // namespace qf::foldguide

@@ -20,7 +20,6 @@ const fr = readJson("engine/i18n/fr.json");
 const AWAITING = new Set([
   "print", // the Export window and printing
   "export", // the Export window
-  "guide", // the fold guide
 ]);
 
 const menuTitles = (page) => page.$$eval(".menubar-title", (els) => els.map((e) => e.textContent.trim()));

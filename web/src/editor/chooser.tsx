@@ -5,6 +5,7 @@ import { run } from "../api/actions";
 import { drawList, view } from "../api/engine";
 import { revision } from "../api/revision";
 import { paint } from "../draw/canvas_painter";
+import { FoldGuide } from "../foldguide/fold_guide";
 import { Tx } from "../i18n/tx";
 import { libraryWays } from "./library_ways";
 import { closeModal, showModal } from "./modal";
@@ -30,6 +31,7 @@ export interface ChooserView {
 }
 
 const DIAGRAM_WIDTH = 180;
+const GUIDE_WIDTH = 320;
 
 // The labels are set in Fraunces: drawing before it has loaded would leave
 // the fallback face on the canvas until the next redraw.
@@ -158,6 +160,7 @@ export function Chooser() {
                 <DiagramSide key={side} fold={c.fold} vi={c.vi} side={side} ratio={c.ratio} />
               ))}
             </div>
+            <FoldGuide key={`${c.fold}/${c.vi}/${c.ratio}`} fold={c.fold} vi={c.vi} aspect={c.ratio} width={GUIDE_WIDTH} />
             <p class="instructions">{c.instructions}</p>
             <div class="row paper-row">
               <label class="row-label" for="chooser-paper">

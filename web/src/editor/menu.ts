@@ -1,6 +1,7 @@
 // What each menu item does, by the id the host's bar sends with `qz-menu`
 // and the page's own bar passes on: one line per id. A feature adds its
 // items here. An id that is not in the table does nothing.
+import { openFoldGuide } from "../foldguide/fold_guide_window";
 import { saveFirst } from "../platform/leaving";
 import { zsExport } from "../library/export_copy";
 import { zsDup } from "../library/library_actions";
@@ -62,6 +63,7 @@ export const MENU_COMMANDS: Readonly<Record<string, () => unknown>> = {
   redo: () => (typing() ? document.execCommand("redo") : keys("z", true)),
   quit: () => quitApp(),
   versions: () => zvBrowse(),
+  guide: () => (zineOpen() ? openFoldGuide(editorView().sheet) : land()),
 };
 
 /** Runs a menu item; an id that is not in the table does nothing. */

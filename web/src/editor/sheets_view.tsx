@@ -2,6 +2,7 @@
 // anywhere on a sheet makes it current.
 import { useEffect, useLayoutEffect, useRef } from "preact/hooks";
 import { run } from "../api/actions";
+import { openFoldGuide } from "../foldguide/fold_guide_window";
 import { Tx } from "../i18n/tx";
 import { expUI } from "../output/export_window";
 import { type Area, useAreaSize, usePixelRatio } from "./area_size";
@@ -74,6 +75,9 @@ function SheetBlock(props: { index: number; s: SheetView; current: boolean; area
           onClick={flipAll}
         >
           {Tx("🙃 Flip 180°")}
+        </button>
+        <button type="button" class="sheet-fold-guide" onClick={() => openFoldGuide(index)}>
+          {Tx("Fold guide")}
         </button>
         <button
           type="button"

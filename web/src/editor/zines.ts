@@ -18,7 +18,9 @@ export interface SheetView {
   name: string;
   fold: string;
   foldName: string;
-  variant: number;
+  /** The variant's name, translated. */
+  variant: string;
+  vi: number;
   paper: string;
   o: "p" | "l";
   pw: number;
