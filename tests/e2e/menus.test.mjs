@@ -123,6 +123,19 @@ test("half an hour of editing takes a version, which the browser restores and Re
   // The state before the restore is a version of its own.
   await waitFor(versions, (v) => v.some((x) => x.why === "restore" && x.n === "Something else"));
   assert.equal(JSON.parse(fs.readFileSync(path.join(app.store, zid, "zine.json"), "utf8")).name, "Harbour at night");
+
+  // Revert To now starts with that one; picking it asks first, then takes the restore back.
+  await advance(page, 2000);
+  await openMenu(page, "File");
+  await page.hover('.menubar-list li[data-id="revert"]');
+  await item(page, "rv:0").click();
+  await page.waitForSelector(".zqb h2");
+  assert.match(await page.textContent(".zqb h2"), /^Go back to the version from Today, \d\d:\d\d\?$/);
+  await page.click('.zqb button:text-is("Restore")');
+  await waitFor(() => view(page, "editor"), (e) => e.name === "Something else");
+  await advance(page, 2000);
+  await saved(page);
+  assert.equal(JSON.parse(fs.readFileSync(path.join(app.store, zid, "zine.json"), "utf8")).name, "Something else");
   assert.deepEqual(app.errors, []);
 });
 
