@@ -167,5 +167,18 @@ test("opening a zine takes one version however often it opens unchanged, and the
   assert.match(await page.textContent(".versions-caption span"), /^Now · sheet 2 of 2$/);
   await page.click(".versions-entry:not(.chosen)");
   assert.equal((await page.textContent(".versions-entry.chosen")).includes("when you opened it"), true);
+  await page.click('.versions-buttons button:text-is("Cancel")');
+  await page.waitForSelector(".versions", { state: "detached" });
+
+  // Change fold pours every page elsewhere: the zine as it was is kept first.
+  await run(page, { a: "zine.rename", name: "Two sheets, refolded" });
+  await run(page, { a: "frame.select", panel: null });
+  await page.click('.page-section button:text("Change fold")');
+  const dialog = page.locator('[role="dialog"][aria-label="Change fold"]');
+  const option = dialog.locator("#fold-dialog-fold option", { hasText: "Accordion fold · B: 6 panels" });
+  await dialog.locator("#fold-dialog-fold").selectOption(await option.getAttribute("value"));
+  await dialog.locator("button:text('Apply')").click();
+  await dialog.waitFor({ state: "detached" });
+  await waitFor(versions, (v) => v.some((x) => x.n === "Two sheets, refolded" && x.man.docs[0].f === "mini8"));
   assert.deepEqual(app.errors, []);
 });

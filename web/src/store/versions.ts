@@ -192,8 +192,13 @@ export function zvTake(key: string, why: VersionWhy): Promise<Version | null> {
   return cap ? writeVersion(key, cap) : Promise.resolve(null);
 }
 
-/** Takes a version of the zine being edited before a big change ("fill", "fx"); nothing without one. */
-export function versionBeforeBigChange(why: "fill" | "fx"): Promise<Version | null> {
+/**
+ * Takes a version of the zine being edited before a change of every sheet at
+ * once: "fill" before Fill, "fx" on opening the Filters window, "auto"
+ * before Change fold, which pours every page into new sheets and has no
+ * reason of its own. Nothing without a zine being edited.
+ */
+export function versionBeforeBigChange(why: "fill" | "fx" | "auto"): Promise<Version | null> {
   const t = tabsView();
   const key = t.zine === null || t.startPage ? undefined : t.zines[t.zine]?.key;
   return key ? zvTake(key, why) : Promise.resolve(null);
