@@ -101,6 +101,7 @@ bench: build
 	node bench/crop_drag.mjs $(NATIVE)/host/quirefold
 	node bench/intake_page.mjs $(NATIVE)/host/quirefold
 	node bench/store_save.mjs $(NATIVE)/host/quirefold
+	node bench/side_by_side.mjs $(NATIVE)/host/quirefold
 
 clean:
 	rm -rf build

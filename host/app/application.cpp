@@ -130,6 +130,10 @@ void Application::onStartup(GApplication*, gpointer self) {
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(a->window_->view()));
     return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
   };
+  a->state_.pageView = [a]() -> GtkWidget* {
+    if (!a->window_ || !a->window_->alive()) return nullptr;
+    return GTK_WIDGET(a->window_->view());
+  };
   a->state_.relaunch = [a] {
     a->relaunch_ = true;
     a->quit();

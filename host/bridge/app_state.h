@@ -13,6 +13,7 @@
 
 // GTK's own declaration, so that this header needs no GTK.
 typedef struct _GtkWindow GtkWindow;
+typedef struct _GtkWidget GtkWidget;
 
 namespace qf::host {
 
@@ -30,6 +31,9 @@ struct AppState {
   // The window that file panels are modal to; main thread only. Unset, or
   // answering null, where there is none (serve mode): panels show on their own.
   std::function<GtkWindow*()> panelParent;
+  // The web view, which menus beside the page's buttons point into; main
+  // thread only. Unset, or answering null, where there is none (serve mode).
+  std::function<GtkWidget*()> pageView;
   // Ends the program and starts it again with the same arguments.
   std::function<void()> relaunch;
   // Makes the pointer visible at once (the page has just started a Space drag).

@@ -18,12 +18,14 @@ import { startupJob } from "./editor/startup_jobs";
 import { toast } from "./editor/toast";
 import { watchUpdates } from "./editor/updates";
 import { requestRename } from "./editor/zines";
+import { startTour } from "./guide/first_time_guide";
 import { engineTranslations, startTranslations } from "./i18n/start_translations";
 import { LANG } from "./i18n/tx";
 import { openPath } from "./library/open_file";
 import { startLibrary } from "./library/start_library";
 import { qz, startPlatform } from "./platform/qz";
 import { startUserFonts } from "./editor/user_fonts";
+import { startLooks } from "./looks/look_drawing";
 import { installGlobal } from "./qz_global";
 import { startStore } from "./store/start_store";
 import { startVersions } from "./store/version_clock";
@@ -48,6 +50,7 @@ async function start() {
   followAnswers({ toast, ask, rename: requestRename, chooser: openChooser });
   await startUserFonts();
   loadSettings();
+  startLooks();
   const root = document.getElementById("app");
   if (!root) throw new Error("The page has no #app element.");
   render(<App />, root);
@@ -64,6 +67,7 @@ async function start() {
   qz("qz_menu_lang", { lang: LANG }).catch((e: unknown) => console.warn("qz_menu_lang:", e));
   installGlobal();
   watchUpdates();
+  void startTour();
   await dismissLoading(() => document.querySelector(".start-page") ?? document);
 }
 
