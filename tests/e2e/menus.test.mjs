@@ -122,6 +122,19 @@ test("half an hour of editing takes a version, which the browser restores and Re
   // The state before the restore is a version of its own.
   await waitFor(versions, (v) => v.some((x) => x.why === "restore" && x.n === "Something else"));
   assert.equal(JSON.parse(fs.readFileSync(path.join(app.store, zid, "zine.json"), "utf8")).name, "Harbour at night");
+
+  // Revert To now starts with that one; picking it asks first, then takes the restore back.
+  await advance(page, 2000);
+  await openMenu(page, "File");
+  await page.hover('.menubar-list li[data-id="revert"]');
+  await item(page, "rv:0").click();
+  await page.waitForSelector(".zqb h2");
+  assert.match(await page.textContent(".zqb h2"), /^Go back to the version from Today, \d\d:\d\d\?$/);
+  await page.click('.zqb button:text-is("Restore")');
+  await waitFor(() => view(page, "editor"), (e) => e.name === "Something else");
+  await advance(page, 2000);
+  await saved(page);
+  assert.equal(JSON.parse(fs.readFileSync(path.join(app.store, zid, "zine.json"), "utf8")).name, "Something else");
   assert.deepEqual(app.errors, []);
 });
 
@@ -153,5 +166,18 @@ test("opening a zine takes one version however often it opens unchanged, and the
   assert.match(await page.textContent(".versions-caption span"), /^Now · sheet 2 of 2$/);
   await page.click(".versions-entry:not(.chosen)");
   assert.equal((await page.textContent(".versions-entry.chosen")).includes("when you opened it"), true);
+  await page.click('.versions-buttons button:text-is("Cancel")');
+  await page.waitForSelector(".versions", { state: "detached" });
+
+  // Change fold pours every page elsewhere: the zine as it was is kept first.
+  await run(page, { a: "zine.rename", name: "Two sheets, refolded" });
+  await run(page, { a: "frame.select", panel: null });
+  await page.click('.page-section button:text("Change fold")');
+  const dialog = page.locator('[role="dialog"][aria-label="Change fold"]');
+  const option = dialog.locator("#fold-dialog-fold option", { hasText: "Accordion fold · B: 6 panels" });
+  await dialog.locator("#fold-dialog-fold").selectOption(await option.getAttribute("value"));
+  await dialog.locator("button:text('Apply')").click();
+  await dialog.waitFor({ state: "detached" });
+  await waitFor(versions, (v) => v.some((x) => x.n === "Two sheets, refolded" && x.man.docs[0].f === "mini8"));
   assert.deepEqual(app.errors, []);
 });

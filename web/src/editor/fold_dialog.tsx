@@ -9,6 +9,7 @@ import { MenuRow } from "./controls";
 import { closeModal, showModal } from "./modal";
 import { markAll } from "./redraw";
 import { scrollSheetIntoView } from "./zines";
+import { versionBeforeBigChange } from "../store/versions";
 
 interface FoldDialogView {
   entries: { fold: string; vi: number; label: string }[];
@@ -29,6 +30,7 @@ const keyOf = (fold: string, vi: number) => `${fold}\u0001${vi}`;
 
 /** Pours the zine into the chosen fold; `after` runs once it has. */
 export async function applyFold(pick: Pick, after?: () => void): Promise<void> {
+  void versionBeforeBigChange("auto");
   const answer = await run<{ done?: boolean; sheet?: number }>({ a: "zine.refold", ...pick });
   if (!answer?.done) return;
   markAll();

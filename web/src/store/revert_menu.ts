@@ -2,7 +2,7 @@
 // edited, sent to the host's bar and kept for the page's own bar; a pick
 // from it asks, then restores (`zvMenuPick`).
 import { signal } from "@preact/signals";
-import { ask } from "../editor/question";
+import { confirm } from "../editor/question";
 import { tabsView } from "../editor/zines";
 import { Tx } from "../i18n/tx";
 import { clock } from "../library/entries";
@@ -56,12 +56,9 @@ export async function zvMenuPick(id: string): Promise<void> {
   const l = listed;
   const v = l?.versions[at];
   if (!l || !v) return;
-  const yes = await ask({
-    title: Tx(
-      "Go back to the version from {0}? The zine as it is now is kept as a version too.",
-      versionWords(v).dayTime,
-    ),
-    button: Tx("Restore"),
-  });
+  const yes = await confirm(
+    Tx("Go back to the version from {0}? The zine as it is now is kept as a version too.", versionWords(v).dayTime),
+    Tx("Restore"),
+  );
   if (yes) await zvRestore(l.key, l.zid, v);
 }

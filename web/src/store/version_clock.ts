@@ -14,6 +14,7 @@ import { tabsView } from "../editor/zines";
 const POLL_MS = 250;
 const POLLS = 80;
 const WATCH_MS = 1000;
+const WARM_EVERY_MS = 20000;
 
 const sleep = (ms: number) => new Promise<void>((r) => after(ms, r));
 
@@ -48,7 +49,15 @@ async function zvTick(key: string): Promise<void> {
       k.jobs--;
     }
   }
-  if (view<boolean>("versions.due", { latest: k.latest, now: wallNow() })) await zvTake(key, "auto");
+  if (view<boolean>("versions.due", { latest: k.latest, now: wallNow() })) {
+    await zvTake(key, "auto");
+    return;
+  }
+  // Pictures drawn ahead, so that the capture of a version is cheap.
+  if (k.warmed !== null && wallNow() - k.warmed < WARM_EVERY_MS) return;
+  k.warmed = wallNow();
+  const index = indexOfKey(key);
+  if (index >= 0) sidePictures(index);
 }
 
 /** Watches the zine being edited and its latest version, refreshing Revert To when either changes. */

@@ -7,6 +7,7 @@ import { view } from "../api/engine";
 import { tabsView, editorView } from "../editor/zines";
 import { wallNow } from "../platform/clock";
 import { zineStore } from "../platform/exports";
+import { photosPending } from "../editor/photo_images";
 import { drawnPicture } from "./card_pictures";
 import { indexOfKey, stateOf } from "./save_state";
 import { writePhotos } from "./save_zine";
@@ -42,6 +43,7 @@ interface Kept {
   jobs: number; // version jobs under way
   queue: Promise<unknown>;
   lastFx: number | null; // when a Filters version was last asked for
+  warmed: number | null; // when its side pictures were last drawn ahead
 }
 
 const kept = new Map<string, Kept>();
@@ -50,7 +52,7 @@ const written = new Set<() => void>();
 export function versionState(key: string): Kept {
   let k = kept.get(key);
   if (!k) {
-    k = { latest: null, jobs: 0, queue: Promise.resolve(), lastFx: null };
+    k = { latest: null, jobs: 0, queue: Promise.resolve(), lastFx: null, warmed: null };
     kept.set(key, k);
   }
   return k;
@@ -61,20 +63,38 @@ export function onVersionWritten(fn: () => void): void {
   written.add(fn);
 }
 
-// A 300-pixel picture of every side of the zine, when it is the one being
-// edited (only that one can be drawn); none otherwise.
+// Side pictures by tab key, then by "sheet|side", each with the side's
+// signature it was drawn for, so that a capture draws only what changed.
+const drawnSides = new Map<string, Map<string, { sig: string; pic: string }>>();
+
+/**
+ * A 300-pixel picture of every side of the zine, in sheet order and side
+ * order within a sheet, when it is the one being edited (only that one can be
+ * drawn); none otherwise. A side is drawn again only when its signature
+ * changed; one drawn while photo previews were still being made is not kept.
+ */
 export function sidePictures(index: number): string[] {
   const t = tabsView();
   if (t.zine !== index || t.startPage) return [];
-  const pics: string[] = [];
-  for (const [i, s] of editorView().sheets.entries()) {
+  const key = t.zines[index]?.key ?? "";
+  // A closed tab's pictures go with it.
+  for (const k of drawnSides.keys()) if (!t.zines.some((z) => z.key === k)) drawnSides.delete(k);
+  const cache = drawnSides.get(key) ?? new Map<string, { sig: string; pic: string }>();
+  drawnSides.set(key, cache);
+  const sheets = editorView().sheets;
+  const plan = view<{ sides: { sheet: number; side: number; key: string; sig: string }[] }>("zinePlan", { zine: index });
+  const settled = !photosPending();
+  return plan.sides.map((p) => {
+    const held = cache.get(p.key);
+    if (held && held.sig === p.sig) return held.pic;
+    const s = sheets[p.sheet];
     const long = Math.max(s.pw, s.ph);
     const w = Math.max(1, Math.round((300 * s.pw) / long));
     const h = Math.max(1, Math.round((300 * s.ph) / long));
-    for (let side = 0; side < s.sides; side++)
-      pics.push(drawnPicture(w, h, { what: "sheet", sheet: i, side, width: w }, 0.72));
-  }
-  return pics;
+    const pic = drawnPicture(w, h, { what: "sheet", sheet: p.sheet, side: p.side, width: w }, 0.72);
+    if (settled && pic) cache.set(p.key, { sig: p.sig, pic });
+    return pic;
+  });
 }
 
 async function zineFolder(zid: string): Promise<string> {
@@ -192,8 +212,13 @@ export function zvTake(key: string, why: VersionWhy): Promise<Version | null> {
   return cap ? writeVersion(key, cap) : Promise.resolve(null);
 }
 
-/** Takes a version of the zine being edited before a big change ("fill", "fx"); nothing without one. */
-export function versionBeforeBigChange(why: "fill" | "fx"): Promise<Version | null> {
+/**
+ * Takes a version of the zine being edited before a change of every sheet at
+ * once: "fill" before Fill, "fx" on opening the Filters window, "auto"
+ * before Change fold, which pours every page into new sheets and has no
+ * reason of its own. Nothing without a zine being edited.
+ */
+export function versionBeforeBigChange(why: "fill" | "fx" | "auto"): Promise<Version | null> {
   const t = tabsView();
   const key = t.zine === null || t.startPage ? undefined : t.zines[t.zine]?.key;
   return key ? zvTake(key, why) : Promise.resolve(null);
