@@ -9,7 +9,7 @@ FUZZ := build/fuzz
 FUZZ_SECONDS ?= 300
 FUZZ_TARGETS := $(words $(wildcard tests/fuzz/*_fuzz.cpp))
 
-.PHONY: all build setup run test bench fuzz fuzz-build clean
+.PHONY: all build setup run test bench fuzz fuzz-build clean npm-packages
 
 all: build
 
@@ -27,13 +27,13 @@ $(FUZZ)/build.ninja: CMakeLists.txt CMakePresets.json
 
 # The page's engine first, then the page (which bundles it), then the native
 # program (which compiles the page's files into its asset table).
-build: $(NATIVE)/build.ninja $(WASM)/build.ninja node_modules/.package-lock.json
+build: $(NATIVE)/build.ninja $(WASM)/build.ninja npm-packages
 	cmake --build $(WASM) -j$(JOBS)
 	node web/build.mjs
 	cmake --build $(NATIVE) -j$(JOBS)
 
-node_modules/.package-lock.json: package-lock.json
-	npm ci --no-audit --no-fund
+npm-packages:
+	scripts/npm_packages
 
 run: setup build
 	@bash scripts/run $(NATIVE)/host/quirefold
@@ -53,7 +53,7 @@ fuzz: fuzz-build
 # target tries 2000 inputs from a fixed seed (at most 30 s), all at once, while
 # the other tests run; its log follows theirs.
 test: setup build $(FUZZ)/build.ninja
-	cmake -DQF_FUZZ_SECONDS=30 -DQF_FUZZ_RUNS=2000 -DQF_FUZZ_SEED=1 -DQF_FUZZ_SKIP=heif $(FUZZ) >/dev/null
+	cmake -DQF_FUZZ_SECONDS=30 -DQF_FUZZ_RUNS=2000 -DQF_FUZZ_SEED=1 -DQF_FUZZ_SKIP= $(FUZZ) >/dev/null
 	{ cmake --build $(FUZZ) -j$(JOBS) && ctest --test-dir $(FUZZ) -j$(FUZZ_TARGETS) --output-on-failure; } \
 	  >$(FUZZ)/test.log 2>&1 & fuzzing=$$!; \
 	cmake --build $(NATIVE) --target benchmarks -j$(JOBS) && \
@@ -71,6 +71,7 @@ bench: build
 	$(NATIVE)/bench/pdf_bench
 	$(NATIVE)/bench/draw_bench
 	$(NATIVE)/bench/zine_bench
+	$(NATIVE)/bench/photos_bench
 	node bench/startup_serve.mjs $(NATIVE)/host/quirefold
 	sh bench/startup_window.sh $(NATIVE)/host/quirefold
 	node bench/redraw_page.mjs $(NATIVE)/host/quirefold

@@ -1,4 +1,5 @@
 #include "cli/add.h"
+#include "cli/photos.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -361,12 +362,14 @@ class Adder {
 }  // namespace
 
 std::string addUsage() {
-  return "quirefold add ZINE PATH... [--all-pages] [--dpi D]\n"
+  return "quirefold add ZINE PATH... [--from-photos QUERY] [--all-pages] [--dpi D]\n"
          "  Adds photos, and the photos of folders, to a zine's Pictures as dropping them on\n"
          "  the window does. JPEG, PNG and WebP files are kept as they are; every image of a\n"
          "  HEIF file becomes a JPEG photo, every page of a TIFF a PNG photo (at most 60), and\n"
          "  every page of a PDF a JPEG photo drawn at D dpi (201.6 unless given).\n"
          "  A PDF of more than 60 pages gives its first 60 unless --all-pages is given.\n"
+         "  --from-photos adds the photo library's photos QUERY names: place:TEXT from:DATE\n"
+         "  to:DATE album:NAME (DATE: YYYY, YYYY-MM or YYYY-MM-DD; text alone is a place).\n"
          "  ZINE is a zine folder, its zine.json or a .zine file (rewritten in one step).\n"
          "  One line per file: added, skipped or\n"
          "  could not be read, with the reason.\n";
@@ -375,6 +378,7 @@ std::string addUsage() {
 int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> paths;
   bool allPages = false;
+  std::optional<std::string> fromPhotos;
   double dpi = pictures::defaultDpi;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
@@ -383,6 +387,12 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (args[i] == "--all-pages") {
       allPages = true;
+    } else if (args[i] == "--from-photos") {
+      if (i + 1 >= args.size()) {
+        err << "quirefold add: --from-photos takes a query\n";
+        return 2;
+      }
+      fromPhotos = args[++i];
     } else if (args[i] == "--dpi") {
       char* end = nullptr;
       dpi = i + 1 < args.size() ? std::strtod(args[i + 1].c_str(), &end) : 0;
@@ -397,6 +407,15 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } else {
       paths.push_back(args[i]);
     }
+  }
+  if (fromPhotos) {
+    const auto found = photosOfQuery(*fromPhotos, err);
+    if (!found) return 1;
+    if (found->empty() && paths.size() == 1) {
+      out << "No photos match " << *fromPhotos << "\n";
+      return 0;
+    }
+    paths.insert(paths.end(), found->begin(), found->end());
   }
   if (paths.size() < 2) {
     err << "quirefold add: give a zine folder and at least one photo or folder\n";

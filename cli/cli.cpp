@@ -7,6 +7,7 @@
 #include "cli/add.h"
 #include "cli/export.h"
 #include "cli/print.h"
+#include "cli/photos.h"
 #include "cli/render.h"
 #include "cli/store_list.h"
 #include "cli/zine_commands.h"
@@ -86,9 +87,10 @@ std::string cliUsage() {
          "      Make a new zine folder (zine.json and p/) with one sheet of that fold.\n"
          "  quirefold info ZINE [--json]\n"
          "      Describe a zine: its sheets, its pages in reading order and its photos.\n"
-         "  quirefold add ZINE PATH... [--all-pages] [--dpi D]\n"
+         "  quirefold add ZINE PATH... [--from-photos QUERY] [--all-pages] [--dpi D]\n"
          "      Add photos (JPEG, PNG, WebP, HEIF, TIFF pages, PDF pages), and the photos of\n"
-         "      folders, to a zine's Pictures.\n"
+         "      folders, to a zine's Pictures; --from-photos adds the library's photos that\n"
+         "      QUERY names (place:TEXT from:DATE to:DATE album:NAME, as photos find).\n"
          "  quirefold render ZINE [--sheet S] (--side N | --page LABEL) [--dpi D] [--placeholders]\n"
          "                  (-o OUT.png | --list OUT.json)\n"
          "      Draw one printed side, or one upright page, as the export draws it.\n"
@@ -105,7 +107,8 @@ std::string cliUsage() {
          "  quirefold pack ZINE -o OUT.zine\n"
          "      Write the zine as one .zine project file, a PDF with a preview page per side.\n"
          "  quirefold unpack FILE.zine -o DIR\n"
-         "      Make a zine folder from a .zine project file.\n"
+         "      Make a zine folder from a .zine project file.\n" +
+         photosUsage() +
          "  ZINE is a zine folder, its zine.json or a .zine file (add rewrites a .zine in one\n"
          "  step; the others only read it); sheets, sides and pages count from 1.\n";
 }
@@ -125,6 +128,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (sub == "store") return runStore(args, out, err);
   if (sub == "pack") return runPack(args, out, err);
   if (sub == "unpack") return runUnpack(args, out, err);
+  if (sub == "photos") return runPhotos(args, out, err);
   bool asJson = false;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--json") {

@@ -37,6 +37,8 @@ const Tables& tables() {
     registerPagePanelActions(out.actions, out.views);
     registerPicturesListActions(out.actions, out.views);
     registerStoreActions(out.actions, out.views);
+    registerLookActions(out.actions, out.views);
+    registerPhotosViews(out.actions, out.views);
     return out;
   }();
   return t;

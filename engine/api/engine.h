@@ -193,6 +193,22 @@ inline constexpr std::string_view kActionNames[] = {
                       // height} of side 0 of sheet 0, tc {side, panel, px, w, h} of its cover
                       // page or null; null without sheets)}; the save is then told with
                       // zine.saved {sig}
+
+    // Looks. A target is {scope: "photo"|"sheet"|"zine", sheet?, side?, panel?, path?}: sheet
+    // defaults to the current one; a photo is the selected part unless panel (and path) name one.
+    "look.set",         // {target…, fx: stack|null, off?}: the stack in normal form (its entries'
+                        // strengths 0 … 1 and parameters checked) becomes the photo's own look
+                        // (both halves of a photo across two pages), the sheet's own stack or the
+                        // zine's; null removes the photo's or sheet's own (off: the sheet shows no
+                        // look at all); answers {redraw}
+    "look.strength",    // {target…, index, value}: one entry's strength, 0 … 1
+    "look.param",       // {target…, index, k, v}: one parameter of one entry (null: neutral again),
+                        // refused out of its range
+    "looks.save",       // {n, p, from?: the name of the look it came from, now, rnd}: a new own
+                        // filter under a free name; answers {id, n, toast, settings}
+    "looks.update",     // {id, n, p}: replaces an own filter; answers {toast, settings}
+    "looks.delete",     // {id, confirmed?}: answers {ask} until confirmed, then {done, settings}
+    "looks.favourite",  // {id, on: 0|1}: a preset or own filter in or out of the favourites
 };
 
 // Every view `view` answers, read-only. Held to the registered views as above.
@@ -283,6 +299,17 @@ inline constexpr std::string_view kViewNames[] = {
     "library.rename",       // {name, current, manifest?, card?, now}: {name} ("" when nothing is
                             // to be done), and the renamed manifest and card when given
     "library.fileName",     // {name}: the file name of a .zine copy
+
+    "looks",       // {presets: [{id, n, d, p}], own: fxc, favourites: fxf, combine: fxm, params: [{k,
+                   // label, group, kind: number|switch|colour, min, max, step, neutral, film}],
+                   // defaults: the neutral parameters, hiddenNote}
+    "look.stack",  // {target…}: {fx: the stack stored there or null, own, key: its table key ("" when
+                   // not in force)}, and for a sheet {off, inForce: the stack its photos follow},
+                   // for the zine {ownSheets}
+    // The photo library browser. Photos are {id, t, lat?, lon?, day}, day the local
+    // calendar day as year × 10000 + month × 100 + day.
+    "photos.trips",  // {photos}: trips newest first, [{ids, t0, t1, lat, lon, cover}]
+    "photos.near",   // {photos, lat, lon, r}: the ids of the photos within r metres
 };
 
 class Engine {

@@ -77,6 +77,11 @@ void registerPicturesListActions(Actions& actions, Views& views);
 void registerZineFileViews(Actions& actions, Views& views);
 // The zine store's rules: saves, listing, tidying, free names (store_actions.cpp).
 void registerStoreActions(Actions& actions, Views& views);
+// Looks: presets, own filters and favourites, the stacks of a photo, a sheet
+// and the zine (look_actions.cpp).
+void registerLookActions(Actions& actions, Views& views);
+// The photo library browser's trips and nearby photos (photos_views.cpp).
+void registerPhotosViews(Actions& actions, Views& views);
 // One sheet event through the sheet tool; answers its effects.
 nlohmann::json pointerEvent(Engine::State& st, const nlohmann::json& event);
 

@@ -7,6 +7,7 @@
 #include "engine/draw/guides.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
+#include "engine/looks/look_stack.h"
 #include "engine/model/folds.h"
 #include "engine/model/split_frames.h"
 
@@ -76,24 +77,6 @@ TextStyle textStyle(const model::Text& text, double u) {
 }
 
 bool boxOn(const model::Text& t) { return t.bg.value_or(false); }
-
-// The look a sheet's photos take when their part has none of its own.
-const model::Look* sheetLook(const model::Zine& zine, const model::Sheet& sheet) {
-  if (sheet.fxs && *sheet.fxs == "off") return nullptr;
-  const model::Look& l = sheet.fxs && *sheet.fxs == "own" ? sheet.fx : zine.fx;
-  return l.is_null() ? nullptr : &l;
-}
-
-// A look applies to a photo when it is switched on and, in mode "some", the
-// photo is not one it leaves out.
-bool lookApplies(const model::Look& look, const std::string& id) {
-  if (!look.is_object()) return false;
-  if (look.contains("on") && look["on"].is_boolean() && !look["on"].get<bool>()) return false;
-  if (look.value("m", std::string()) == "some" && look.contains("ex") && look["ex"].is_array())
-    for (const auto& e : look["ex"])
-      if (e.is_string() && e.get<std::string>() == id) return false;
-  return true;
-}
 
 struct PhotoPlacement {
   const PhotoPixels* px = nullptr;
@@ -180,9 +163,7 @@ class SideDrawer {
       at.ref.source = ImageSource::Preview;
     else if (o_.screen && at.px->previewPending && at.px->thumbnail)
       at.ref.source = ImageSource::Thumbnail;
-    const model::Look* look =
-        part.look && part.look->id == part.id && !part.look->fx.is_null() ? &part.look->fx : sheetLook(zine_, sheet_);
-    if (look && lookApplies(*look, part.id)) {
+    if (const model::Look* look = looks::photoStack(zine_, sheet_, part)) {
       at.look = look;
       if (o_.lookKey) at.ref.look = o_.lookKey(*look, part.id);
     }

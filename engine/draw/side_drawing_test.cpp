@@ -139,7 +139,7 @@ TEST(DrawSide, ChoosesThePictureToDraw) {
   }
 }
 
-TEST(DrawSide, LookKeysNameFilteredCopiesButSpareLeftOutPhotos) {
+TEST(DrawSide, LookKeysNameFilteredCopiesButSpareLeftOutPhotosAndLooksNotInForce) {
   model::Zine z = miniZine();
   side0(z).frames[7].id = "iphoto";
   DrawOptions o;
@@ -148,11 +148,13 @@ TEST(DrawSide, LookKeysNameFilteredCopiesButSpareLeftOutPhotos) {
     model::Look zineLook;
     const char* want;
   };
+  const nlohmann::json warm = {{{"id", "gold"}, {"a", 1}}};
   const Case cases[] = {
       {nullptr, ""},
-      {{{"on", true}, {"k", "warm"}}, "warm"},
-      {{{"on", false}, {"k", "warm"}}, ""},
-      {{{"m", "some"}, {"ex", {"iphoto"}}, {"k", "warm"}}, ""},
+      {{{"on", true}, {"k", "warm"}, {"st", warm}}, "warm"},
+      {{{"on", false}, {"k", "warm"}, {"st", warm}}, ""},
+      {{{"m", "some"}, {"ex", {"iphoto"}}, {"k", "warm"}, {"st", warm}}, ""},
+      {{{"on", true}, {"k", "warm"}, {"st", {{{"id", "gold"}, {"a", 0}}}}}, ""},
   };
   for (const Case& c : cases) {
     z.fx = c.zineLook;

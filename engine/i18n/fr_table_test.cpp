@@ -12,6 +12,8 @@
 
 #include "engine/i18n/tx.h"
 #include "engine/i18n/tx_table.h"
+#include "engine/looks/look_params.h"
+#include "engine/looks/presets.h"
 #include "engine/model/folds.h"
 #include "engine/model/fonts.h"
 #include "engine/model/instructions.h"
@@ -101,6 +103,14 @@ void walkCatalogue(std::vector<Asked>& asked) {
   }
   for (const model::FontFace& face : model::fonts())
     if (!face.kind.empty()) asked.push_back({face.kind, "kind of " + face.family});
+  for (const looks::Preset& p : looks::presets()) {
+    asked.push_back({std::string(p.name), "look " + std::string(p.id)});
+    asked.push_back({std::string(p.description), "description of " + std::string(p.id)});
+  }
+  for (const looks::ParamRange& r : looks::paramRanges()) {
+    asked.push_back({std::string(r.label), "look setting " + std::string(r.key)});
+    asked.push_back({std::string(r.group), "look setting group of " + std::string(r.key)});
+  }
 }
 
 TEST(FrenchTable, HasEveryTextTheEngineAndHostAskFor) {

@@ -9,6 +9,7 @@
 
 #include "host/app/launch_argument.h"
 #include "host/app/media_picker.h"
+#include "host/app/photo_scheme.h"
 #include "host/app/relaunch.h"
 #include "host/app/space_key_monitor.h"
 #include "host/app/startup_error.h"
@@ -105,6 +106,7 @@ void Application::onStartup(GApplication*, gpointer self) {
   a->context_ = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
   a->scheme_.registerOn(a->context_);
+  registerPhotoScheme(a->context_);
   a->scheme_.setObserver(
       [a](const std::string& command, const Response& response) { a->commandAnswered(command, response); });
 

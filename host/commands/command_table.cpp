@@ -6,6 +6,7 @@
 #include "host/commands/media_commands.h"
 #include "host/commands/panel_commands.h"
 #include "host/commands/print_commands.h"
+#include "host/commands/photo_commands.h"
 
 namespace qf::host {
 namespace {
@@ -35,6 +36,7 @@ void addCommands(Bridge& bridge, AppState& state) {
   addFileCommands(bridge, state);
   addPanelCommands(bridge, state);
   addPrintCommands(bridge, state);
+  addPhotoCommands(bridge, state);
 }
 
 }  // namespace qf::host

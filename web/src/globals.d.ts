@@ -19,4 +19,6 @@ interface Window {
     now(): number;
     after(ms: number, fn: () => void): number;
   };
+  /** Testing builds only: seeds the random numbers of play. */
+  __QZ_RANDOM__?: { seed(n: number): void };
 }

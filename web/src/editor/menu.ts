@@ -7,6 +7,7 @@ import { zsDup } from "../library/library_actions";
 import { chooseProjectFile } from "../library/open_file";
 import { pjUI } from "../library/projects_page";
 import { rememberSpread } from "../library/spread";
+import { photosUI } from "../photos/photos_window";
 import { qz } from "../platform/qz";
 import { showError } from "./error_banner";
 import { typing } from "./focus";
@@ -46,7 +47,7 @@ export async function quitApp(): Promise<void> {
 const TABLE: Readonly<Record<string, () => unknown>> = {
   new: () => land(),
   save: () => keys("s"),
-  photos: () => !zineOpen() && land(),
+  photos: () => (zineOpen() ? photosUI() : land()),
   settings: () => openSettings(),
   projects: () => pjUI(),
   open: () => chooseProjectFile(),

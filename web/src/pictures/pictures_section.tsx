@@ -13,6 +13,7 @@ import { carryFromPictures, checkpoint } from "../editor/gestures/sheet_input";
 import { toast } from "../editor/toast";
 import { Tx } from "../i18n/tx";
 import { noMediaPicker, pickMedia } from "../platform/exports";
+import { photosUI } from "../photos/photos_window";
 import { type InFile } from "./intake";
 
 // A press on a thumbnail becomes a carry once it has moved this far, so a
@@ -250,6 +251,9 @@ export function PicturesSection() {
         <p>{Tx("Drop photos or folders here")}</p>
         <button type="button" class="pictures-add" onClick={() => void addPhotos()}>
           {Tx("Add photos or folders…")}
+        </button>
+        <button type="button" class="pictures-from-photos" onClick={() => photosUI()}>
+          {Tx("From Photos…")}
         </button>
         {ownChoosers.value && (
           <button type="button" class="pictures-add-folder" onClick={() => choose(true)}>
