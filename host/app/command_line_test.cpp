@@ -74,7 +74,7 @@ TEST(CommandLine, AWordThatIsNoCommandNorFileListsTheCommands) {
   EXPECT_EQ(line.mode, CommandLine::Mode::Error);
   EXPECT_EQ(line.error,
             "quirefold: unknown command or file: exprot\n"
-            "Commands: serve folds papers new info add render export store pack unpack (see quirefold --help)");
+            "Commands: serve folds papers new info add render export print store pack unpack photos (see quirefold --help)");
 }
 
 TEST(CommandLine, HelpNamesEverySubcommandAndVersionIsTheProjects) {
