@@ -30,8 +30,10 @@ json pagesView(const json& args, const Engine::State& st) {
   long zi = indexArgOr(args, "zine", -1);
   if (zi < -1 || zi > 1000000) throw Error(tx("No such zine."));
   json out = json::array();
-  for (const model::Page& p : model::zinePages(st.editor.zineAt(static_cast<int>(zi))))
-    out.push_back({{"sheet", p.z}, {"side", p.si}, {"panel", p.i}, {"label", p.l}, {"rank", p.r}, {"number", p.n}});
+  const model::Zine& zine = st.editor.zineAt(static_cast<int>(zi));
+  for (const model::Page& p : model::zinePages(zine))
+    out.push_back({{"sheet", p.z}, {"side", p.si}, {"panel", p.i}, {"label", p.l}, {"rank", p.r}, {"number", p.n},
+                   {"turn", model::pageTurn(zine, p)}});
   return out;
 }
 

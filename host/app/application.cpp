@@ -14,6 +14,7 @@
 #include "host/app/space_key_monitor.h"
 #include "host/app/startup_error.h"
 #include "host/commands/command_table.h"
+#include "host/commands/revert_state.h"
 
 namespace qf::host {
 
@@ -139,6 +140,10 @@ void Application::onStartup(GApplication*, gpointer self) {
   };
   a->state_.showPointer = [a] {
     if (a->window_ && a->window_->alive()) showPointerOver(a->window_->view());
+  };
+  a->state_.installMenu = [a]() -> std::string {
+    if (!a->window_ || !a->window_->alive()) return "";
+    return a->window_->installMenu(revertState().get());
   };
   addCommands(a->bridge_, a->state_);
 }

@@ -38,6 +38,10 @@ struct AppState {
   std::function<void()> relaunch;
   // Makes the pointer visible at once (the page has just started a Space drag).
   std::function<void()> showPointer;
+  // Builds the window's menu bar again from the menu state and installs it;
+  // answers the reason when that failed (the old bar stays), else empty.
+  // Main thread only; unset where there is no window (serve mode).
+  std::function<std::string()> installMenu;
   // True while the page holds Space for moving the sheet; main thread only.
   bool spacePan = false;
 };

@@ -3,8 +3,8 @@
 // engine lays the JPEGs out as the PDF.
 import { pdf } from "../api/engine";
 import { waitForBusySign } from "../editor/busy";
-import { paintRequest } from "../editor/photo_images";
 import { Tx } from "../i18n/tx";
+import { paintWithCopies } from "../looks/look_drawing";
 
 export interface PlannedPage {
   sheet: number;
@@ -51,7 +51,7 @@ async function pageJpeg(canvas: HTMLCanvasElement, p: PlannedPage, pre?: PreDraw
   ctx.fillStyle = "#fff";
   ctx.fillRect(0, 0, p.w, p.h);
   if (p.sheet >= 0) {
-    paintRequest(ctx, { what: "exportSide", sheet: p.sheet, side: p.side });
+    await paintWithCopies(ctx, { what: "exportSide", sheet: p.sheet, side: p.side });
   } else if (p.pre >= 0) {
     if (!pre) throw new Error(Tx("The page could not be drawn."));
     pre(ctx, p.pre);

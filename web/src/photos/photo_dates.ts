@@ -1,9 +1,16 @@
 // Dates as the photo window writes them, in the interface's language.
 import { LANG } from "../i18n/tx";
 
+/** One end of a date range: a year, perhaps a month (0 to 11) and a day. */
+export interface Bound {
+  y: number;
+  m: number | null;
+  d: number | null;
+}
+
 export interface Range {
-  from: number | null;
-  to: number | null;
+  from: Bound | null;
+  to: Bound | null;
 }
 
 /** The local calendar day as year × 10000 + month × 100 + day. */
@@ -33,9 +40,19 @@ export function rangeWords(t0: number, t1: number): string {
   return `${shortDate(t0, true)} – ${shortDate(t1, true)}`;
 }
 
-/** The span of a year, or of months `m0` … `m1` (0 to 11) of it. */
-export function yearRange(year: number, m0 = 0, m1 = 11): Range {
-  return { from: new Date(year, m0, 1).getTime(), to: new Date(year, m1 + 1, 1).getTime() - 1 };
+/** A year, or months `m0` … `m1` (0 to 11) of it. */
+export function yearRange(y: number, m0: number | null = null, m1: number | null = m0): Range {
+  return { from: { y, m: m0, d: null }, to: { y, m: m1, d: null } };
 }
 
-export const inRange = (t: number, r: Range) => (r.from === null || t >= r.from) && (r.to === null || t <= r.to);
+/** The first millisecond of a From bound: January and the 1st unless given. */
+export const boundStart = (b: Bound) => new Date(b.y, b.m ?? 0, b.d ?? 1).getTime();
+
+/** The last millisecond of a To bound: December and the month's last day unless given. */
+export function boundEnd(b: Bound): number {
+  const m = b.m ?? 11;
+  return (b.d === null ? new Date(b.y, m + 1, 1) : new Date(b.y, m, b.d + 1)).getTime() - 1;
+}
+
+export const inRange = (t: number, r: Range) =>
+  (r.from === null || t >= boundStart(r.from)) && (r.to === null || t <= boundEnd(r.to));

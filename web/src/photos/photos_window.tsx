@@ -9,6 +9,7 @@ import { settings } from "../api/settings";
 import { busy } from "../editor/busy";
 import { takeDroppedFiles } from "../editor/drop_files";
 import { closeModal, showModal } from "../editor/modal";
+import { openSettings } from "../editor/settings_window";
 import { toast } from "../editor/toast";
 import { Tx } from "../i18n/tx";
 import * as clock from "../platform/clock";
@@ -18,6 +19,7 @@ import {
   type Found,
   fetchPhoto,
   geocodeFind,
+  photoFavourite,
   photoUrl,
   photosAccess,
   photosAlbums,
@@ -25,7 +27,7 @@ import {
   photosProgress,
 } from "../platform/photos";
 import { askPlace, loadPlaceNames, placeName, type PlaceName, startPlaceNames, stopPlaceNames } from "./place_names";
-import { dayHeading, dayKey, inRange, monthName, type Range, rangeWords, yearRange } from "./photo_dates";
+import { type Bound, dayHeading, dayKey, inRange, monthName, type Range, rangeWords, yearRange } from "./photo_dates";
 
 export interface PhotosOptions {
   /** Starts a new zine, named `name` when the user typed none; the photos then go into it. */
@@ -169,7 +171,12 @@ function choose(change: Partial<State>): void {
 function restore(s: State): Partial<State> {
   const v = settings.value.phv as Remembered | null | undefined;
   if (!v || typeof v !== "object") return {};
-  const range = v.range && typeof v.range === "object" ? v.range : { from: null, to: null };
+  const bound = (b: unknown): Bound | null => {
+    if (!b || typeof b !== "object" || typeof (b as Bound).y !== "number") return null;
+    const { y, m, d } = b as Bound;
+    return { y, m: typeof m === "number" ? m : null, d: typeof d === "number" ? d : null };
+  };
+  const range = v.range && typeof v.range === "object" ? { from: bound(v.range.from), to: bound(v.range.to) } : { from: null, to: null };
   const found = v.found ?? null;
   const trip = typeof v.trip === "number" ? s.trips.find((t) => t.t0 === v.trip) : undefined;
   if (trip) return { kind: "trip", trip, range, found };
@@ -317,6 +324,19 @@ function toggle(id: string, shift: boolean, order: Asset[]): void {
   set({ picked: [...s.picked.filter((p) => picked.has(p)), ...[...picked].filter((p) => !s.picked.includes(p))] });
 }
 
+async function markFavourite(a: Asset, on: boolean): Promise<void> {
+  try {
+    await photoFavourite(a.id, on);
+  } catch (e) {
+    toast(e instanceof Error ? e.message : String(e));
+    return;
+  }
+  const s = state.value;
+  const marked = { ...a, fav: on };
+  const byId = new Map(s.byId).set(a.id, marked);
+  set({ photos: s.photos.map((p) => (p.id === a.id ? marked : p)), byId });
+}
+
 function pickAll(ids: string[], on: boolean): void {
   const s = state.value;
   const drop = new Set(ids);
@@ -324,37 +344,38 @@ function pickAll(ids: string[], on: boolean): void {
   set({ picked: on ? [...kept, ...ids] : kept });
 }
 
+function photoYears(s: State): number[] {
+  return [...new Set(s.photos.map((p) => new Date(p.t).getFullYear()).filter((y) => y > 1900))].sort((a, b) => b - a);
+}
+
 function DateChips(props: { s: State }) {
   const { s } = props;
-  const years = [...new Set(s.photos.map((p) => new Date(p.t).getFullYear()).filter((y) => y > 1900))].sort((a, b) => b - a);
-  const from = s.range.from === null ? null : new Date(s.range.from);
-  const to = s.range.to === null ? null : new Date(s.range.to);
-  const oneYear = from && to && from.getFullYear() === to.getFullYear() ? from.getFullYear() : null;
-  const wholeYear = oneYear !== null && from!.getMonth() === 0 && to!.getMonth() === 11;
+  const years = photoYears(s);
+  const { from, to } = s.range;
+  const oneYear = from && to && from.y === to.y ? from.y : null;
+  const wholeYear = oneYear !== null && from!.m === null && to!.m === null && from!.d === null && to!.d === null;
+  const m0 = from?.m ?? 0;
+  const m1 = to?.m ?? 11;
   const months = new Set(
     oneYear === null ? [] : s.photos.filter((p) => new Date(p.t).getFullYear() === oneYear).map((p) => new Date(p.t).getMonth()),
   );
   const pickYear = (y: number, shift: boolean) => {
     if (shift && from && to) {
-      const y0 = Math.min(y, from.getFullYear());
-      const y1 = Math.max(y, to.getFullYear());
-      choose({ range: { from: yearRange(y0).from, to: yearRange(y1).to } });
+      choose({ range: { from: { y: Math.min(y, from.y), m: null, d: null }, to: { y: Math.max(y, to.y), m: null, d: null } } });
     } else choose({ range: yearRange(y) });
   };
   const pickMonth = (m: number, shift: boolean) => {
     if (oneYear === null) return;
-    const m0 = from!.getMonth();
-    const m1 = to!.getMonth();
     if (shift && !wholeYear) choose({ range: yearRange(oneYear, Math.min(m, m0), Math.max(m, m1)) });
     else if (!wholeYear && m0 === m && m1 === m) choose({ range: yearRange(oneYear) });
-    else choose({ range: yearRange(oneYear, m, m) });
+    else choose({ range: yearRange(oneYear, m) });
   };
   return (
     <div class="photos-dates">
       <div class="photos-chips" role="group" aria-label={Tx("Years")}>
         <button
           type="button"
-          class={s.range.from === null && s.range.to === null ? "chip on" : "chip"}
+          class={!from && !to ? "chip on" : "chip"}
           onClick={() => choose({ range: { from: null, to: null } })}
         >
           {Tx("Any time")}
@@ -373,23 +394,63 @@ function DateChips(props: { s: State }) {
       </div>
       {oneYear !== null && (
         <div class="photos-chips" role="group" aria-label={Tx("Months")}>
-          {Array.from({ length: 12 }, (_, m) => {
-            const inside = !wholeYear && m >= from!.getMonth() && m <= to!.getMonth();
-            return (
-              <button
-                type="button"
-                key={m}
-                class={inside ? "chip on" : "chip"}
-                data-month={m + 1}
-                disabled={!months.has(m)}
-                onClick={(e) => pickMonth(m, e.shiftKey)}
-              >
-                {monthName(m)}
-              </button>
-            );
-          })}
+          {Array.from({ length: 12 }, (_, m) => (
+            <button
+              type="button"
+              key={m}
+              class={!wholeYear && m >= m0 && m <= m1 ? "chip on" : "chip"}
+              data-month={m + 1}
+              disabled={!months.has(m)}
+              onClick={(e) => pickMonth(m, e.shiftKey)}
+            >
+              {monthName(m)}
+            </button>
+          ))}
         </div>
       )}
+      <BoundRow s={s} which="from" label={Tx("From")} years={years} />
+      <BoundRow s={s} which="to" label={Tx("To")} years={years} />
+    </div>
+  );
+}
+
+// Three menus for one end of the range. A part set on an empty end starts it
+// at the earliest year (From) or the latest (To); no month means no day, no
+// year no end at all.
+function BoundRow(props: { s: State; which: "from" | "to"; label: string; years: number[] }) {
+  const { s, which, label, years } = props;
+  const b = s.range[which];
+  const setPart = (part: "y" | "m" | "d", value: number | null) => {
+    let next: Bound | null = b ? { ...b } : null;
+    if (part === "y") next = value === null ? null : { m: null, d: null, ...next, y: value };
+    else {
+      if (value !== null && !next && years.length) next = { y: which === "from" ? years[years.length - 1] : years[0], m: null, d: null };
+      if (next && part === "m") next = { ...next, m: value, d: value === null ? null : next.d };
+      if (next && part === "d") next = { ...next, d: next.m === null ? null : value };
+    }
+    choose({ range: { ...s.range, [which]: next } });
+  };
+  const menu = (part: "y" | "m" | "d", name: string, value: number | null, options: [number, string][]) => (
+    <select
+      aria-label={`${label} ${name}`}
+      data-bound={`${which}-${part}`}
+      value={value === null ? "" : String(value)}
+      onChange={(e) => setPart(part, e.currentTarget.value === "" ? null : Number(e.currentTarget.value))}
+    >
+      <option value="">{name}</option>
+      {options.map(([v, text]) => (
+        <option key={v} value={String(v)}>
+          {text}
+        </option>
+      ))}
+    </select>
+  );
+  return (
+    <div class="photos-bound">
+      <span class="photos-bound-label">{label}</span>
+      {menu("d", Tx("Day"), b?.d ?? null, Array.from({ length: 31 }, (_, i) => [i + 1, String(i + 1)]))}
+      {menu("m", Tx("Month"), b?.m ?? null, Array.from({ length: 12 }, (_, m) => [m, monthName(m)]))}
+      {menu("y", Tx("Year"), b?.y ?? null, years.map((y) => [y, String(y)]))}
     </div>
   );
 }
@@ -558,17 +619,37 @@ function Grid(props: { s: State; list: Asset[] }) {
             </h4>
             <div class="photos-tiles">
               {d.photos.map((p) => (
-                <button
-                  type="button"
+                <div
+                  role="checkbox"
+                  tabIndex={0}
                   key={p.id}
                   class={picked.has(p.id) ? "photos-tile picked" : "photos-tile"}
                   data-photo={p.id}
-                  aria-pressed={picked.has(p.id)}
+                  aria-checked={picked.has(p.id)}
                   onClick={(e) => toggle(p.id, e.shiftKey, list)}
+                  onKeyDown={(e) => {
+                    if (e.key === " " || e.key === "Enter") {
+                      e.preventDefault();
+                      toggle(p.id, e.shiftKey, list);
+                    }
+                  }}
                 >
                   <img src={photoUrl(p.id, TILE_REQUEST)} alt="" loading="lazy" draggable={false} />
                   <span class="photos-check" aria-hidden="true" />
-                </button>
+                  <button
+                    type="button"
+                    class={p.fav ? "photos-fav on" : "photos-fav"}
+                    title={Tx("Favourite")}
+                    aria-label={Tx("Favourite")}
+                    aria-pressed={p.fav}
+                    onClick={(e) => {
+                      e.stopPropagation();
+                      void markFavourite(p, !p.fav);
+                    }}
+                  >
+                    ♥
+                  </button>
+                </div>
               ))}
             </div>
           </section>
@@ -642,7 +723,12 @@ function PhotosWindow() {
       {s.phase === "denied" && (
         <div class="photos-message">
           <p>{Tx("Quirefold can’t see your Pictures folder.")}</p>
-          <p>{Tx("Make sure your Pictures folder exists and that you may open it, then open this again.")}</p>
+          <p>
+            {Tx("Make sure your Pictures folder exists and that you may open it, or add a folder of photos in Settings › Photos, then open this again.")}
+          </p>
+          <button type="button" onClick={() => openSettings()}>
+            {Tx("Open Settings")}
+          </button>
         </div>
       )}
       {s.phase === "ready" && (
