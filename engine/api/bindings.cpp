@@ -169,8 +169,9 @@ EMSCRIPTEN_BINDINGS(quirefold_engine) {
       .function("zineBlob", &zineBlob)
       .function("zineRead", &zineRead)
       .function("zineReadRanges", &zineReadRanges)
-      .function("lookPixels", &lookPixels);
+      .function("lookPixels", static_cast<val (*)(qf::Engine&, const std::string&, val)>(&lookPixels));
   emscripten::function("exifDate", &exifDate);
   emscripten::function("declaredSize", &declaredSize);
-  emscripten::function("lookPixels", &lookPixels);
+  emscripten::function("lookPixels",
+                       static_cast<val (*)(val, int, int, const std::string&, const std::string&, bool)>(&lookPixels));
 }
