@@ -13,6 +13,7 @@
 #include "engine/i18n/tx.h"
 #include "engine/model/folds.h"
 #include "engine/model/zine.h"
+#include "engine/output/duplex_page.h"
 #include "engine/output/export_settings.h"
 #include "engine/output/export_side.h"
 #include "engine/output/test_page.h"
@@ -192,6 +193,11 @@ std::optional<SideLearnt> drawRequest(draw::Painter& p, const json& req, const E
     drawExport(p, req, st);
   } else if (what == "testPage") {
     drawTest(p, st);
+  } else if (what == "duplexPage") {
+    const long side = indexArgOr(req, "side", 0);
+    if (side < 0 || side > 1) throw Error(tx("No such side."));
+    output::drawDuplexSide(p, output::duplexPage(st.editor.currentSheet(), st.settings, st.lang),
+                           static_cast<int>(side));
   } else {
     throw Error(tx("Nothing to draw."));
   }

@@ -41,6 +41,7 @@
 //                   into the export, at dpi (default: the settings') on a surface of
 //                   renderSize; fit false: never fitted to the printer (preview pages)
 //   testPage        the printer test page at 300 dpi
+//   duplexPage      {side}: a side of the duplex test page at 300 dpi
 // Sheet and page take {previews, screen, fast, placeholders} (default true, true, false,
 // false) to choose which pictures stand in for photos. images: {id: {full: {w, h},
 // preview?: {w, h}, thumbnail?: {w, h}, previewPending?}}, the pictures the caller holds;
@@ -275,6 +276,7 @@ inline constexpr std::string_view kViewNames[] = {
     "testPage",    // the printer test page for the sheet being edited (or the default paper):
                    // {paper, pw, ph, w, h, name, plan}, plan as exportPlan's
     "trimLine",    // the settings' line about the printer trim box, for the test page's paper
+    "duplexPage",  // the duplex test page's two sides, as testPage's answer, its plan two-sided
     "exportWindow",  // {sheets: [index]}: {proofs: [{sheet, side, w, h, dpi, caption, turned}],
                      // twoSided, info, fits, printLabel, preflight: {photos: [{sheet, side, page,
                      // dpi}], texts: [{sheet, side, text, page}], line}}, what the Export window shows

@@ -15,6 +15,7 @@
 #include "engine/model/reading_order.h"
 #include "engine/output/export_plan.h"
 #include "engine/output/export_settings.h"
+#include "engine/output/duplex_page.h"
 #include "engine/output/export_window.h"
 #include "engine/output/preflight.h"
 #include "engine/output/test_page.h"
@@ -67,6 +68,15 @@ json testPageView(const json&, const Engine::State& st) {
           {"h", t.h},         {"name", t.name}, {"plan", output::planJson(plan)}};
 }
 
+// Printed on both sides, unlike the printer test page.
+json duplexPageView(const json&, const Engine::State& st) {
+  output::TestPage t = output::duplexPage(st.editor.currentSheet(), st.settings, st.lang);
+  output::ExportPlan plan = output::preDrawnPlan({{t.w, t.h, t.pw, t.ph}, {t.w, t.h, t.pw, t.ph}}, t.name);
+  plan.duplex = true;
+  return {{"paper", t.paper}, {"pw", t.pw}, {"ph", t.ph}, {"w", t.w},
+          {"h", t.h},         {"name", t.name}, {"plan", output::planJson(plan)}};
+}
+
 // The settings' line about the trim box, for the paper the test page is for.
 json trimLineView(const json&, const Engine::State& st) {
   output::TestPage t = output::testPage(st.editor.currentSheet(), st.settings, st.lang);
@@ -103,6 +113,7 @@ void registerOutputViews(Actions&, Views& views) {
   views["testPage"] = testPageView;
   views["trimLine"] = trimLineView;
   views["exportWindow"] = exportWindowView;
+  views["duplexPage"] = duplexPageView;
 }
 
 }  // namespace qf::api

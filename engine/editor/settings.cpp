@@ -106,6 +106,9 @@ const std::map<std::string, Rule>& rules() {
       {"gC", {true, boolean()}},
       {"gF", {false, boolean()}},
       {"gk", {0.35, range(0.1, 1)}},
+      // How far back sides are moved to meet their fronts, mm (the duplex test page).
+      {"dbx", {0, range(-5, 5)}},
+      {"dby", {0, range(-5, 5)}},
       {"fxc", {json::array(), list()}},
       {"fxf", {json::array(), list()}},
       {"fxm", {false, boolean()}},

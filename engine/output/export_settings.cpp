@@ -40,6 +40,8 @@ ExportSettings exportSettings(const nlohmann::json& settings) {
   const auto* gF = key(settings, "gF");
   e.gF = gF && gF->is_boolean() && gF->get<bool>();
   e.gk = number(key(settings, "gk"), 0.35);
+  e.dbx = number(key(settings, "dbx"), 0);
+  e.dby = number(key(settings, "dby"), 0);
   return e;
 }
 

@@ -16,6 +16,7 @@ struct ExportSettings {
   double bl = 1.5;                         // bleed, mm
   bool gO = true, gC = true, gF = false;   // outline, cut lines, fold lines
   double gk = 0.35;                        // guide darkness
+  double dbx = 0, dby = 0;                 // back sides moved across and down, mm
 };
 
 ExportSettings exportSettings(const nlohmann::json& settings);

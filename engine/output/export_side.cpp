@@ -27,6 +27,13 @@ void drawExportSide(draw::Painter& p, const model::Zine& zine, int sheet, int si
     draw::renderPage(q, zine, sheet, side, dpi, previews, false, images, base);
   };
 
+  // A back side moves by the shift the duplex test page measured, so that
+  // it meets its front; the edge it uncovers stays paper.
+  draw::Saved shifted(p);
+  if (side == 1 && (settings.dbx != 0 || settings.dby != 0)) {
+    p.fillRect(0, 0, W, H, {255, 255, 255, 255});
+    p.translate(settings.dbx * k, settings.dby * k);
+  }
   model::Rect area{0, 0, W, H};
   if (auto box = exportTrim(settings, s)) {
     const FittedArea fitted = fittedArea(*box, s.pw, W);

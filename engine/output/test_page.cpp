@@ -1,13 +1,13 @@
 #include "engine/output/test_page.h"
 
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "engine/editor/settings.h"
 #include "engine/i18n/tx.h"
 #include "engine/model/papers.h"
+#include "engine/output/mm_painter.h"
 
 namespace qf::output {
 
@@ -30,33 +30,6 @@ TestPage testPage(const model::Sheet* open, const nlohmann::json& settings, std:
 }
 
 namespace {
-
-// The sans-serif face the page ships, so the page and native drawing agree.
-constexpr const char* face = "Inter";
-constexpr draw::Color black{0, 0, 0, 255};
-
-class MmPainter {
- public:
-  explicit MmPainter(draw::Painter& p) : p_(p) {}
-  static constexpr double k = testPageDpi / 25.4;
-
-  void line(double x1, double y1, double x2, double y2, double width) {
-    p_.line(x1 * k, y1 * k, x2 * k, y2 * k, {black, width * k, {}});
-  }
-  void text(const std::string& s, double x, double y, int weight, double size, draw::Align align) {
-    draw::TextStyle style{{face, weight, false, size * k}, black, align, draw::Baseline::Middle, 0};
-    p_.text(s, x * k, y * k, style);
-  }
-  void turnedText(const std::string& s, double x, double y, double size) {
-    draw::Saved saved(p_);
-    p_.translate(x * k, y * k);
-    p_.rotate(std::numbers::pi / 2);
-    text(s, 0, 0, 400, size, draw::Align::Center);
-  }
-
- private:
-  draw::Painter& p_;
-};
 
 // A staircase of lines parallel to an edge at distances 0, 0.5 … 15 mm
 // from it; `place` draws one line of the given length.

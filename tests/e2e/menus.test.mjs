@@ -14,14 +14,6 @@ import { readJson } from "./tx_texts.mjs";
 const app = sharedApp();
 const fr = readJson("engine/i18n/fr.json");
 
-// Ids whose features are being built on other branches right now; the lead
-// takes each out as its branch lands. Every other id the bar can send must
-// reach a command.
-const AWAITING = new Set([
-  "print", // the Export window and printing
-  "export", // the Export window
-]);
-
 const menuTitles = (page) => page.$$eval(".menubar-title", (els) => els.map((e) => e.textContent.trim()));
 const openMenu = (page, title) => page.click(`.menubar-title:text-is("${title}")`);
 const item = (page, id) => page.locator(`.menubar-list li[data-id="${id}"]`).first();
@@ -33,10 +25,8 @@ test("every id the menu bar can send has a command", async () => {
   const sent = bar.menus.flatMap((m) => m.items.filter((i) => i.kind === "own").map((i) => i.id));
   sent.push(bar.browse.id);
   assert.ok(sent.length > 15, "the table was read");
-  const missing = sent.filter((id) => !ids.includes(id) && !AWAITING.has(id));
+  const missing = sent.filter((id) => !ids.includes(id));
   assert.deepEqual(missing, []);
-  for (const id of AWAITING) assert.ok(sent.includes(id), `${id} is still one of the bar's ids`);
-  for (const id of AWAITING) assert.ok(!ids.includes(id), `${id} has landed: take it out of the awaiting list`);
 });
 
 test("the page's own bar opens, its items and accelerators act, and it speaks French after a restart", async () => {

@@ -2,6 +2,7 @@
 // and the page's own bar passes on: one line per id. A feature adds its
 // items here. An id that is not in the table does nothing.
 import { openFoldGuide } from "../foldguide/fold_guide_window";
+import { expUI } from "../output/export_window";
 import { saveFirst } from "../platform/leaving";
 import { zsExport } from "../library/export_copy";
 import { zsDup } from "../library/library_actions";
@@ -64,6 +65,8 @@ export const MENU_COMMANDS: Readonly<Record<string, () => unknown>> = {
   quit: () => quitApp(),
   versions: () => zvBrowse(),
   guide: () => (zineOpen() ? openFoldGuide(editorView().sheet) : land()),
+  export: () => expUI(),
+  print: () => expUI(undefined, true),
 };
 
 /** Runs a menu item; an id that is not in the table does nothing. */

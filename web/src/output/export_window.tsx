@@ -16,7 +16,7 @@ import { alertMessage } from "../editor/question";
 import { reasonOf } from "../editor/reason";
 import { markSheet } from "../editor/redraw";
 import { MM_15, MM_3, SHARE } from "../editor/settings_sections";
-import { SliderRow } from "../editor/slider_row";
+import { SliderRow, type SliderRange } from "../editor/slider_row";
 import { toast } from "../editor/toast";
 import { editorView, tabsView } from "../editor/zines";
 import { Tx } from "../i18n/tx";
@@ -68,6 +68,7 @@ const folderPath = signal("");
 const proofs = new ProofQueue();
 
 const DPIS = [100, 150, 200, 300];
+const SHIFT: SliderRange = { min: -5, max: 5, step: 0.5, unit: "mm" };
 const FILL_IN: Settings = { gO: true, gC: true, gF: false, gk: 0.35, mg: [0, 0, 0, 0], bl: 1.5 };
 
 function set(k: string, v: unknown): void {
@@ -207,23 +208,40 @@ interface TestPageView {
   plan: ExportPlan;
 }
 
-async function testPageAction(): Promise<void> {
-  const job = busy(Tx("Exporting PDF…"), true);
-  let bytes: Uint8Array;
-  let plan: ExportPlan;
+// A test page's PDF: the engine's plan and its pages, both named `name`;
+// null once the failure is said.
+async function testPdf(name: "testPage" | "duplexPage", opening: string, failed: string) {
+  const job = busy(Tx(opening), true);
   try {
     await waitForBusySign();
-    const t = view<TestPageView>("testPage");
-    plan = t.plan;
-    bytes = await buildPdf(plan, (text) => job.say(text), (ctx) => paintRequest(ctx, { what: "testPage" }));
+    const plan = view<TestPageView>(name).plan;
+    const bytes = await buildPdf(plan, (text) => job.say(text), (ctx, side) => paintRequest(ctx, { what: name, side }));
+    return { plan, bytes };
   } catch (e) {
     job.end();
-    await alertMessage(Tx("Could not save the PDF: ") + reasonOf(e));
-    return;
+    await alertMessage(Tx(failed) + reasonOf(e));
+    return null;
+  } finally {
+    job.end();
   }
-  job.end();
+}
+
+async function duplexPageAction(button: Element | null): Promise<void> {
+  const made = await testPdf("duplexPage", "Preparing to print…", "Could not print: ");
+  if (!made) return;
   try {
-    const saved = await saveBlob(new Blob([bytes as BlobPart], { type: "application/pdf" }), plan.file);
+    const first = made.plan.pages[0];
+    await print(made.bytes, { name: made.plan.stem, w: first.pw, h: first.ph, duplex: true, rect: rectOf(button) });
+  } catch (e) {
+    await alertMessage(Tx("Could not print: ") + reasonOf(e));
+  }
+}
+
+async function testPageAction(): Promise<void> {
+  const made = await testPdf("testPage", "Exporting PDF…", "Could not save the PDF: ");
+  if (!made) return;
+  try {
+    const saved = await saveBlob(new Blob([made.bytes as BlobPart], { type: "application/pdf" }), made.plan.file);
     if (saved) savedToast(saved);
   } catch (e) {
     await alertMessage(Tx("Could not save the PDF: ") + reasonOf(e));
@@ -351,6 +369,15 @@ function SettingsPanel(props: { w: WindowView; printMode: boolean }) {
           </button>
         </div>
         <p class="note export-info">{props.w.info}</p>
+        <h4>{Tx("Back side shift")}</h4>
+        <SliderRow id="exp-dbx" label={Tx("Across")} value={num(s.dbx, 0)} range={SHIFT} onChange={(v) => set("dbx", v)} />
+        <SliderRow id="exp-dby" label={Tx("Down")} value={num(s.dby, 0)} range={SHIFT} onChange={(v) => set("dby", v)} />
+        <div class="button-row">
+          <button type="button" class="quiet duplex-page" onClick={(e) => void holding(() => duplexPageAction(e.currentTarget))}>
+            {Tx("Print duplex test page…")}
+          </button>
+        </div>
+        <p class="note">{Tx("Moves every back side to meet its front when your printer prints two-sided off centre.")}</p>
       </fieldset>
       <fieldset class="export-group">
         <legend>{Tx("Guides on the PDF")}</legend>
