@@ -43,6 +43,8 @@ for (const [i, d] of [[1, 1], [2, 1], [3, 2], [4, 3]]) photo(`Lisbon/l${i}.jpg`,
 photo("Porto/p1.jpg", "2024:08:10 12:00:00", null);
 
 const app = sharedApp({ env: { XDG_PICTURES_DIR: pictures, XDG_CACHE_HOME: path.join(dir, "cache") } });
+// A Pictures folder that is not there, and no folder added: nothing to show.
+const bare = sharedApp({ env: { XDG_PICTURES_DIR: path.join(dir, "gone"), XDG_CACHE_HOME: path.join(dir, "cache2") } });
 after(() => fs.rmSync(dir, { recursive: true, force: true }));
 
 async function openWindow(page, button) {
@@ -97,4 +99,15 @@ test("a new zine started from photos takes them, and the trip's name", async () 
   const manifest = await view(page, "manifest", { now: 0 });
   assert.equal(manifest.docs?.[0]?.name ?? manifest.name, "Lisbon");
   assert.deepEqual(app.errors, []);
+});
+
+test("without a folder it can read, the window says so and offers the settings", async () => {
+  const page = await newZinePage(bare);
+  await page.click(".pictures-from-photos");
+  await page.waitForSelector(".photos-window[data-photos=denied]");
+  assert.match(await page.textContent(".photos-message"), /can’t see your Pictures folder/);
+  await page.click(".photos-message button");
+  await page.waitForSelector(".photo-folders .add-photo-folder");
+  assert.match(await page.textContent(".photo-folder-list"), /gone$/);
+  assert.deepEqual(bare.errors, []);
 });

@@ -40,7 +40,7 @@ function TopBar() {
       <ZineTabs />
       <span class="spacer" />
       <SaveStatus />
-      <button type="button" class="topbar-button settings-button" onClick={openSettings}>
+      <button type="button" class="topbar-button settings-button" onClick={() => openSettings()}>
         <span class="gear" aria-hidden="true">
           ⚙
         </span>
