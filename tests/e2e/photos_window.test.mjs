@@ -75,6 +75,14 @@ test("a trip found by its dates and a place found by name; three photos picked g
   assert.equal((await tiles(page)).length, 4);
 
   const shown = await tiles(page);
+  // The page's pictures come with the token's cookie; without it, nothing.
+  const served = await page.evaluate(async (id) => {
+    const r = await fetch(`/qzp/t/${id}?s=64`);
+    return { status: r.status, type: r.headers.get("content-type"), name: r.headers.get("x-name") };
+  }, shown[0]);
+  assert.deepEqual(served, { status: 200, type: "image/jpeg", name: served.name });
+  assert.match(served.name, /^l\d\.jpg$/);
+  assert.equal((await fetch(`${app.origin}/qzp/t/${shown[0]}?s=64`)).status, 403);
   for (const id of shown.slice(0, 3)) await page.click(`.photos-tile[data-photo='${id}']`);
   assert.equal(await page.textContent(".photos-add"), "Add 3 to Pictures");
   await page.click(".photos-add");
