@@ -9,7 +9,7 @@ FUZZ := build/fuzz
 FUZZ_SECONDS ?= 300
 FUZZ_TARGETS := $(words $(wildcard tests/fuzz/*_fuzz.cpp))
 
-.PHONY: all build setup run test bench fuzz fuzz-build clean npm-packages
+.PHONY: all build setup run test bench fuzz fuzz-build clean npm-packages install install-only uninstall
 
 all: build
 
@@ -34,6 +34,29 @@ build: $(NATIVE)/build.ninja $(WASM)/build.ninja npm-packages
 
 npm-packages:
 	scripts/npm_packages
+
+# Installs under PREFIX (/usr/local unless given), staged under DESTDIR when
+# packaging; only a real install brings the desktop's caches up to date.
+PREFIX ?= /usr/local
+DESTDIR ?=
+CACHES = update-mime-database $(PREFIX)/share/mime; \
+	gtk-update-icon-cache -q -t $(PREFIX)/share/icons/hicolor; \
+	update-desktop-database -q $(PREFIX)/share/applications
+install: build
+	$(MAKE) install-only
+
+# The same without building first (the tests stage the build they run in).
+install-only:
+	DESTDIR="$(DESTDIR)" cmake --install $(NATIVE) --prefix "$(PREFIX)"
+	@if [ -z "$(DESTDIR)" ]; then $(CACHES) || true; fi
+
+# Removes what install put: the list comes from a staged install of this build.
+uninstall:
+	@stage=$$(mktemp -d) && DESTDIR="$$stage" cmake --install $(NATIVE) --prefix "$(PREFIX)" >/dev/null && \
+	  (cd "$$stage" && find . -type f -o -type l) | sed 's|^\.||' | while read -r f; do \
+	    rm -f "$(DESTDIR)$$f" && echo "removed $(DESTDIR)$$f"; done; \
+	  rm -rf "$$stage"
+	@if [ -z "$(DESTDIR)" ]; then $(CACHES) || true; fi
 
 run: setup build
 	@bash scripts/run $(NATIVE)/host/quirefold
@@ -78,6 +101,7 @@ bench: build
 	node bench/crop_drag.mjs $(NATIVE)/host/quirefold
 	node bench/intake_page.mjs $(NATIVE)/host/quirefold
 	node bench/store_save.mjs $(NATIVE)/host/quirefold
+	node bench/side_by_side.mjs $(NATIVE)/host/quirefold
 
 clean:
 	rm -rf build

@@ -7,6 +7,8 @@
 #include "engine/api/args.h"
 #include "engine/draw/fold_diagram.h"
 #include "engine/editor/gestures/sheet_tool.h"
+#include "engine/editor/panel/filters_panel.h"
+#include "engine/looks/look_stack.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
 #include "engine/model/folds.h"
@@ -52,6 +54,9 @@ std::optional<draw::PictureSize> pictureSize(const json& entry, const char* key,
   return s;
 }
 
+// A photo under a stack is drawn from the filtered copy of that stack's key.
+std::string photoLookKey(const model::Look& stack, const std::string&) { return looks::stackKey(stack); }
+
 // The on-screen choices of picture: previews stand in for big photos, and a
 // thumbnail while a preview is being made. The caller may switch them off.
 draw::DrawOptions screenOptions(const json& req) {
@@ -60,7 +65,16 @@ draw::DrawOptions screenOptions(const json& req) {
   o.screen = flagArgOr(req, "screen", true);
   o.fast = flagArgOr(req, "fast", false);
   o.emptyPlaceholders = flagArgOr(req, "placeholders", false);
+  o.lookKey = photoLookKey;
   return o;
+}
+
+// The zine the screen shows: the current one, or while the Filters window is
+// open a copy (kept in `working`) with the window's working stack in place.
+const model::Zine& shownZine(const Engine::State& st, std::optional<model::Zine>& working) {
+  if (st.filtersWorking.is_null()) return st.editor.cur();
+  working = editor::panel::withWorkingStack(st.editor.cur(), st.filtersWorking);
+  return *working;
 }
 
 void drawDiagram(draw::Painter& p, const json& req) {
@@ -87,7 +101,8 @@ draw::DrawState editingMarks(const json& req, const Engine::State& st, int sheet
 }
 
 SideLearnt drawSheet(draw::Painter& p, const json& req, const Engine::State& st) {
-  const model::Zine& z = st.editor.cur();
+  std::optional<model::Zine> working;
+  const model::Zine& z = shownZine(st, working);
   int sheet = sheetOf(req, z);
   const model::Sheet& s = z.sheets[static_cast<size_t>(sheet)];
   int side = sideOf(req, s);
@@ -102,7 +117,8 @@ SideLearnt drawSheet(draw::Painter& p, const json& req, const Engine::State& st)
 }
 
 void drawPage(draw::Painter& p, const json& req, const Engine::State& st) {
-  const model::Zine& z = st.editor.cur();
+  std::optional<model::Zine> working;
+  const model::Zine& z = shownZine(st, working);
   int sheet = sheetOf(req, z);
   const model::Sheet& s = z.sheets[static_cast<size_t>(sheet)];
   int side = sideOf(req, s);
@@ -134,7 +150,9 @@ void drawExport(draw::Painter& p, const json& req, const Engine::State& st) {
   long previews = indexArgOr(req, "previews", 0);
   if (previews < 0 || previews > 2) throw Error(tx("Argument {0} must be a whole number.", {"previews"}));
   draw::ImageTable images = imageTableArg(req, "images");
-  output::drawExportSide(p, z, sheet, side, dpi, es, images, static_cast<int>(previews));
+  draw::DrawOptions looked;
+  looked.lookKey = photoLookKey;
+  output::drawExportSide(p, z, sheet, side, dpi, es, images, static_cast<int>(previews), looked);
 }
 
 void drawTest(draw::Painter& p, const Engine::State& st) {

@@ -14,6 +14,7 @@
 #include "host/app/space_key_monitor.h"
 #include "host/app/startup_error.h"
 #include "host/commands/command_table.h"
+#include "host/commands/revert_state.h"
 
 namespace qf::host {
 
@@ -129,12 +130,20 @@ void Application::onStartup(GApplication*, gpointer self) {
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(a->window_->view()));
     return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
   };
+  a->state_.pageView = [a]() -> GtkWidget* {
+    if (!a->window_ || !a->window_->alive()) return nullptr;
+    return GTK_WIDGET(a->window_->view());
+  };
   a->state_.relaunch = [a] {
     a->relaunch_ = true;
     a->quit();
   };
   a->state_.showPointer = [a] {
     if (a->window_ && a->window_->alive()) showPointerOver(a->window_->view());
+  };
+  a->state_.installMenu = [a]() -> std::string {
+    if (!a->window_ || !a->window_->alive()) return "";
+    return a->window_->installMenu(revertState().get());
   };
   addCommands(a->bridge_, a->state_);
 }

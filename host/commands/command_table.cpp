@@ -4,8 +4,10 @@
 
 #include "host/commands/file_commands.h"
 #include "host/commands/media_commands.h"
+#include "host/commands/menu_commands.h"
 #include "host/commands/panel_commands.h"
 #include "host/commands/photo_commands.h"
+#include "host/commands/print_commands.h"
 
 namespace qf::host {
 namespace {
@@ -35,6 +37,8 @@ void addCommands(Bridge& bridge, AppState& state) {
   addFileCommands(bridge, state);
   addPanelCommands(bridge, state);
   addPhotoCommands(bridge, state);
+  addMenuCommands(bridge, state);
+  addPrintCommands(bridge, state);
 }
 
 }  // namespace qf::host

@@ -59,6 +59,12 @@ export function imageKey(id: string, source: ImageSourceCode, look = ""): string
 
 export type ImageMap = ReadonlyMap<string, CanvasImageSource>;
 
+/**
+ * The picture of a photo under a look, drawn `need` device pixels wide;
+ * none draws the photo as it is.
+ */
+export type LookedPicture = (id: string, source: ImageSourceCode, look: string, need: number) => CanvasImageSource | undefined;
+
 export type Context2D = CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D;
 
 let measurer: OffscreenCanvasRenderingContext2D | null = null;
@@ -94,7 +100,7 @@ function setShadow(ctx: Context2D, color: string, blur: number, dx: number, dy: 
   ctx.shadowOffsetY = m.b * dx + m.d * dy;
 }
 
-export function paint(ctx: Context2D, list: unknown[], images: ImageMap = new Map()): void {
+export function paint(ctx: Context2D, list: unknown[], images: ImageMap = new Map(), looked?: LookedPicture): void {
   for (const raw of list) {
     const op = raw as Op;
     switch (op[0]) {
@@ -141,7 +147,13 @@ export function paint(ctx: Context2D, list: unknown[], images: ImageMap = new Ma
       }
       case "image": {
         const [, id, source, look, x, y, w, h] = op;
-        const img = images.get(imageKey(String(id), String(source) as ImageSourceCode, String(look ?? "")));
+        const code = String(source) as ImageSourceCode;
+        let img: CanvasImageSource | undefined;
+        if (look && looked) {
+          const m = ctx.getTransform();
+          img = looked(String(id), code, String(look), Math.abs(Number(w)) * Math.hypot(m.a, m.b));
+        }
+        img ??= images.get(imageKey(String(id), code, looked ? "" : String(look ?? "")));
         if (img) {
           // Halved copies when drawn much smaller, as the native painter does.
           ctx.imageSmoothingQuality = "medium";

@@ -7,7 +7,7 @@
 // them again, where an ImageBitmap pins them (a 24 MP photo: 96 MB).
 import { dispatch } from "../api/actions";
 import { drawList } from "../api/engine";
-import { imageKey, paint, type Context2D, type ImageSourceCode } from "../draw/canvas_painter";
+import { imageKey, paint, type Context2D, type ImageSourceCode, type LookedPicture } from "../draw/canvas_painter";
 
 interface Size {
   w: number;
@@ -143,6 +143,12 @@ export function setPhotoPending(id: string, pending: boolean): void {
   changed(id);
 }
 
+/** Whether any photo's preview is still being made. */
+export function photosPending(): boolean {
+  for (const e of photos.values()) if (e.pending) return true;
+  return false;
+}
+
 /** Called with the photo's id whenever one of its pictures or sizes changes. */
 export function onPhotoChange(fn: (id: string) => void): () => void {
   listeners.add(fn);
@@ -187,7 +193,24 @@ if (window.__QZ_TESTING__ === true) {
   Object.assign(window, { __QZ_PHOTO_SIZES__: photoSizes });
 }
 
+// How the screen finds a photo's picture under a look (the filtered copies).
+let screenLooks: LookedPicture | undefined;
+
+export function drawLooksWith(looked: LookedPicture): void {
+  screenLooks = looked;
+}
+
+/** An engine draw request's list, with the photos the table can draw. */
+export function requestList(request: object): unknown[] {
+  return drawList({ ...request, images: photoSizes() });
+}
+
+/** Replays a draw list with the photos' pictures; photos under a look as `looked` finds them. */
+export function paintList(ctx: Context2D, list: unknown[], looked: LookedPicture | undefined = screenLooks): void {
+  paint(ctx, list, pictures, looked);
+}
+
 /** Draws an engine draw request (a sheet, a page, an export side) onto `ctx` with the photos' pictures. */
 export function paintRequest(ctx: Context2D, request: object): void {
-  paint(ctx, drawList({ ...request, images: photoSizes() }), pictures);
+  paintList(ctx, requestList(request));
 }

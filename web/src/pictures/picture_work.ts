@@ -1,6 +1,8 @@
 // What the background encoder does with one request: decode a file (turned
 // as its camera says) or take a decoded picture, and answer smaller copies.
 // The worker runs it; the page runs it itself when no worker can.
+import { lookCopy, type LookRequest } from "../looks/look_work";
+
 export interface EncodeRequest {
   id: number;
   bitmap?: ImageBitmap; // a decoded picture (the worker closes it)
@@ -9,6 +11,7 @@ export interface EncodeRequest {
   dataUrl?: string; // "image/jpeg" or "image/png": also answer the picture as a data URL
   quality?: number; // of that data URL when a JPEG; 0.8 unless given
   previewPx?: number; // a file: also a larger copy this long, as JPEG bytes
+  look?: LookRequest; // a file: instead, a copy through a look (answered as `bitmap`)
 }
 
 export interface EncodeAnswer {
@@ -58,6 +61,7 @@ function smaller(
 }
 
 export async function encode(req: EncodeRequest): Promise<EncodeAnswer> {
+  if (req.look && req.file) return { id: req.id, bitmap: await lookCopy(req.file, req.look) };
   let source = req.bitmap;
   if (!source && req.file) source = await createImageBitmap(req.file, { imageOrientation: "from-image" });
   if (!source) throw new Error("nothing to encode");

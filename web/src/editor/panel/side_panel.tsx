@@ -2,6 +2,7 @@
 // width is kept in the settings store under its own key.
 import { signal } from "@preact/signals";
 import { Tx } from "../../i18n/tx";
+import { FiltersSection } from "../../looks/filters_section";
 import { PicturesSection } from "../../pictures/pictures_section";
 import { editorView } from "../zines";
 import { PageSection, SpineSection } from "./page_section";
@@ -76,6 +77,7 @@ export function SidePanel() {
       {s && (
         <>
           <PicturesSection />
+          <FiltersSection />
           <SelectionSection />
           <PageSection />
           {s.spine && <SpineSection />}

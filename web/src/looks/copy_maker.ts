@@ -1,0 +1,48 @@
+// Where a filtered picture of a photo comes from: its preview when that is
+// wide enough, else the file it came in as; made by the encoder workers.
+import { photoPictures, photoSizes, pictureSize } from "../editor/photo_images";
+import { imageKey } from "../draw/canvas_painter";
+import { keptFile } from "../pictures/kept_files";
+import { lookedFile } from "../pictures/encoder";
+
+// The photo's preview as bytes (its picture is an element on a blob URL), when it is at least `w` wide.
+async function previewBytes(photo: string, w: number): Promise<Blob | null> {
+  const p = photoPictures().get(imageKey(photo, "p"));
+  const size = pictureSize(p);
+  if (!(p instanceof HTMLImageElement) || !size || size.w < w || !p.src.startsWith("blob:")) return null;
+  return (await fetch(p.src)).blob();
+}
+
+/** The photo's natural size as the table knows it. */
+export function naturalSize(photo: string): { w: number; h: number } | null {
+  const pics = photoPictures();
+  return pictureSize(pics.get(imageKey(photo, "f"))) ?? photoSizes()[photo]?.full ?? null;
+}
+
+async function sourceOf(photo: string, w: number): Promise<Blob> {
+  const file = (await previewBytes(photo, w)) ?? keptFile(photo);
+  if (!file) throw new Error("no picture of this photo");
+  return file;
+}
+
+/** A copy of the photo `w` wide through the stack `key` (empty: as it is). */
+export async function filteredCopy(photo: string, w: number, key: string, quick: boolean): Promise<ImageBitmap> {
+  const n = naturalSize(photo);
+  if (!n) throw new Error("no size for this photo");
+  const h = Math.max(1, Math.round((n.h * w) / n.w));
+  return lookedFile(await sourceOf(photo, w), { key, photo, w, h, quick });
+}
+
+/** For the Filters window: the photo at most `px` wide (or its middle square) through `key`. */
+export async function lookPicture(photo: string, key: string, px: number, o: { quick: boolean; square?: boolean }): Promise<ImageBitmap> {
+  const n = naturalSize(photo);
+  if (!n) throw new Error("no size for this photo");
+  const w = Math.max(1, Math.min(px, o.square ? Math.min(n.w, n.h) : n.w));
+  const h = Math.max(1, Math.round((n.h * w) / n.w));
+  const need = o.square ? Math.ceil((w * n.w) / Math.min(n.w, n.h)) : w;
+  return lookedFile(await sourceOf(photo, need), { key, photo, w, h, quick: o.quick, square: o.square });
+}
+
+export function plainPicture(photo: string, px: number): Promise<ImageBitmap> {
+  return lookPicture(photo, "", px, { quick: true });
+}
