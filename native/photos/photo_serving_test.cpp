@@ -61,5 +61,23 @@ TEST(PhotoImage, ThumbnailSizesAndServedNames) {
   EXPECT_EQ(servedName("/p/a.b.png"), "a.b.jpg");
 }
 
+TEST(PhotoImage, EveryKindTheLibraryTakesBecomesAnUprightJpeg) {
+  const fs::path photos = fs::path(QF_FIXTURE_DIR) / "photos";
+  const struct {
+    const char* name;
+    bool served;
+  } cases[] = {{"orient-6.jpg", true},   {"orient-6.png", true},      {"orient-6.webp", true},
+               {"orient-6.heic", true},  {"two-pages.tif", true},     {"empty.jpg", false},
+               {"notes.jpg", false}};
+  for (const auto& c : cases) {
+    const auto jpeg = photoJpeg((photos / c.name).string(), 64, true);
+    ASSERT_EQ(jpeg.has_value(), c.served) << c.name;
+    if (!jpeg) continue;
+    ASSERT_GT(jpeg->size(), 2u);
+    EXPECT_EQ((*jpeg)[0], 0xFF) << c.name;
+    EXPECT_EQ((*jpeg)[1], 0xD8) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace qf::native

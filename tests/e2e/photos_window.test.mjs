@@ -43,6 +43,8 @@ for (const [i, d] of [[1, 1], [2, 1], [3, 2], [4, 3]]) photo(`Lisbon/l${i}.jpg`,
 photo("Porto/p1.jpg", "2024:08:10 12:00:00", null);
 
 const app = sharedApp({ env: { XDG_PICTURES_DIR: pictures, XDG_CACHE_HOME: path.join(dir, "cache") } });
+// A Pictures folder that is not there, and no folder added: nothing to show.
+const bare = sharedApp({ env: { XDG_PICTURES_DIR: path.join(dir, "gone"), XDG_CACHE_HOME: path.join(dir, "cache2") } });
 after(() => fs.rmSync(dir, { recursive: true, force: true }));
 
 async function openWindow(page, button) {
@@ -73,6 +75,14 @@ test("a trip found by its dates and a place found by name; three photos picked g
   assert.equal((await tiles(page)).length, 4);
 
   const shown = await tiles(page);
+  // The page's pictures come with the token's cookie; without it, nothing.
+  const served = await page.evaluate(async (id) => {
+    const r = await fetch(`/qzp/t/${id}?s=64`);
+    return { status: r.status, type: r.headers.get("content-type"), name: r.headers.get("x-name") };
+  }, shown[0]);
+  assert.deepEqual(served, { status: 200, type: "image/jpeg", name: served.name });
+  assert.match(served.name, /^l\d\.jpg$/);
+  assert.equal((await fetch(`${app.origin}/qzp/t/${shown[0]}?s=64`)).status, 403);
   for (const id of shown.slice(0, 3)) await page.click(`.photos-tile[data-photo='${id}']`);
   assert.equal(await page.textContent(".photos-add"), "Add 3 to Pictures");
   await page.click(".photos-add");
@@ -97,4 +107,15 @@ test("a new zine started from photos takes them, and the trip's name", async () 
   const manifest = await view(page, "manifest", { now: 0 });
   assert.equal(manifest.docs?.[0]?.name ?? manifest.name, "Lisbon");
   assert.deepEqual(app.errors, []);
+});
+
+test("without a folder it can read, the window says so and offers the settings", async () => {
+  const page = await newZinePage(bare);
+  await page.click(".pictures-from-photos");
+  await page.waitForSelector(".photos-window[data-photos=denied]");
+  assert.match(await page.textContent(".photos-message"), /can’t see your Pictures folder/);
+  await page.click(".photos-message button");
+  await page.waitForSelector(".photo-folders .add-photo-folder");
+  assert.match(await page.textContent(".photo-folder-list"), /gone$/);
+  assert.deepEqual(bare.errors, []);
 });

@@ -54,7 +54,7 @@ function TopBar() {
           {Tx("Export…")}
         </button>
       )}
-      <button type="button" class="topbar-button settings-button" onClick={openSettings}>
+      <button type="button" class="topbar-button settings-button" onClick={() => openSettings()}>
         <span class="gear" aria-hidden="true">
           ⚙
         </span>

@@ -244,6 +244,8 @@ function SettingsBody() {
   );
 }
 
-export function openSettings(): void {
+/** Opens the Settings window, at the section `at` when given. */
+export function openSettings(at?: string): void {
+  if (at) section.value = at;
   showModal({ label: Tx("Settings"), content: () => <SettingsBody />, wide: true });
 }

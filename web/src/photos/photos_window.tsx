@@ -726,7 +726,7 @@ function PhotosWindow() {
           <p>
             {Tx("Make sure your Pictures folder exists and that you may open it, or add a folder of photos in Settings › Photos, then open this again.")}
           </p>
-          <button type="button" onClick={() => openSettings()}>
+          <button type="button" onClick={() => openSettings("photos")}>
             {Tx("Open Settings")}
           </button>
         </div>
