@@ -18,6 +18,7 @@ import { startupJob } from "./editor/startup_jobs";
 import { toast } from "./editor/toast";
 import { watchUpdates } from "./editor/updates";
 import { requestRename } from "./editor/zines";
+import { startTour } from "./guide/first_time_guide";
 import { engineTranslations, startTranslations } from "./i18n/start_translations";
 import { LANG } from "./i18n/tx";
 import { openPath } from "./library/open_file";
@@ -66,6 +67,7 @@ async function start() {
   qz("qz_menu_lang", { lang: LANG }).catch((e: unknown) => console.warn("qz_menu_lang:", e));
   installGlobal();
   watchUpdates();
+  void startTour();
   await dismissLoading(() => document.querySelector(".start-page") ?? document);
 }
 

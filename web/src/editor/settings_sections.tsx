@@ -9,7 +9,8 @@ import { revision } from "../api/revision";
 import { type Settings } from "../api/settings";
 import { LANGS, Tx } from "../i18n/tx";
 import { build, buildText, qz, relaunch } from "../platform/qz";
-import { Choice, Toggle } from "./controls";
+import { tourAgain } from "../guide/first_time_guide";
+import { Choice, Hint, Toggle } from "./controls";
 import { paperUI } from "./paper_menu";
 import { SliderRow, type SliderRange } from "./slider_row";
 import { toast } from "./toast";
@@ -101,6 +102,13 @@ export function GeneralSection() {
           onChange={(v) => set("gph", v)}
         />
       </Row>
+      <h4>{Tx("First-time guide")}</h4>
+      <Row label={Tx("Show the first-time guide again")}>
+        <button type="button" class="tour-again" onClick={tourAgain}>
+          {Tx("Show again")}
+        </button>
+      </Row>
+      <Hint text={Tx("Little flags that show the way through a first zine.")} />
     </div>
   );
 }
