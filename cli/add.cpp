@@ -123,11 +123,9 @@ Prepared prepare(const fs::path& file, double maxMegapixels) {
   p.shown = pictures::sniffType(head);
   if (!native::decodesType(p.shown)) return p;
   try {
+    // The decoder says why a picture does not read.
+    native::Surface small = native::decodeAtLeast(p.bytes, pictures::thumbPx, maxMegapixels);
     const auto size = pictures::uprightSize(p.bytes);
-    const double longer = size ? static_cast<double>(std::max(size->w, size->h)) : 0;
-    // The decoder says why a picture does not read; the size is read first
-    // only to know how little of it to decode.
-    native::Surface small = native::decodeImage(p.bytes, longer > 0 ? pictures::thumbPx / longer : 1, maxMegapixels);
     if (!size) throw Error("cannot read the picture's size");
     p.w = static_cast<int>(size->w);
     p.h = static_cast<int>(size->h);

@@ -19,6 +19,7 @@
 #include "engine/pictures/exif.h"
 #include "engine/pictures/file_kind.h"
 #include "engine/pictures/picture_limit.h"
+#include "engine/pictures/upright_size.h"
 #include "native/files/read_file.h"
 #include "native/files/system_reason.h"
 
@@ -256,6 +257,12 @@ Surface decodeImage(std::span<const uint8_t> bytes, double scale, double maxMega
     throw Error("not a JPEG, PNG or WebP picture");
   }
   return upright(std::move(stored), pictures::exifOrientation(bytes));
+}
+
+Surface decodeAtLeast(std::span<const uint8_t> bytes, int side, double maxMegapixels) {
+  const auto size = pictures::uprightSize(bytes);
+  const double longer = size ? static_cast<double>(std::max(size->w, size->h)) : 0;
+  return decodeImage(bytes, longer > 0 ? side / longer : 1, maxMegapixels);
 }
 
 Surface decodeImageFile(const std::string& path, double scale, double maxMegapixels) {

@@ -26,6 +26,11 @@ bool decodesType(std::string_view type);
 Surface decodeImage(std::span<const uint8_t> bytes, double scale = 1,
                     double maxMegapixels = pictures::defaultMaxMegapixels);
 
+// The picture decoded no smaller than `side` pixels on its longer side
+// (whole when its header gives no size): for thumbnails and small copies.
+Surface decodeAtLeast(std::span<const uint8_t> bytes, int side,
+                      double maxMegapixels = pictures::defaultMaxMegapixels);
+
 // The picture in the file at `path`, as decodeImage decodes it; a JPEG is
 // read as it decodes, so that its bytes are never held whole. Throws
 // qf::Error also when the file cannot be read.

@@ -100,6 +100,9 @@ TEST(ImageDecode, ReducedDecodesGiveAtLeastThePartAskedFor) {
     EXPECT_EQ(cairo_image_surface_get_width(s.get()), c.w) << c.file << " at " << c.scale;
     EXPECT_EQ(cairo_image_surface_get_height(s.get()), c.h) << c.file << " at " << c.scale;
   }
+  // At least 50 pixels on the longer side: 3/8 of the sunset's 160.
+  Surface fifty = decodeAtLeast(fixture("sunset.jpg"), 50);
+  EXPECT_EQ(cairo_image_surface_get_width(fifty.get()), 60);
 }
 
 TEST(ImageDecode, ScaledCopyAndBrokenFiles) {

@@ -13,7 +13,7 @@ style::Rgba lookCopy(std::span<const std::uint8_t> bytes) {
   // A JPEG's reduced decode keeps its longer side at least this long, so the
   // copy still averages several source pixels into each of its own.
   constexpr int kDecodeSide = 4 * kLookCopyWidth;
-  Surface s = decodeImage(bytes, kDecodeSide);
+  Surface s = decodeAtLeast(bytes, kDecodeSide);
   cairo_surface_flush(s.get());
   const int w = cairo_image_surface_get_width(s.get()), h = cairo_image_surface_get_height(s.get());
   const int stride = cairo_image_surface_get_stride(s.get());
