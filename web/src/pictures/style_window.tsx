@@ -142,8 +142,7 @@ function timeLeft(batch: Batch): string {
   if (batch.measured === 0) return "";
   const left = (spent / batch.measured) * (batch.files.length - batch.measured);
   if (left <= SAY_LEFT_AFTER_MS) return "";
-  const text =
-    left < 60000 ? `${Math.ceil(left / 1000)}${Tx(" s")}` : `${Math.ceil(left / 60000)}${Tx(" min")}`;
+  const text = left < 60000 ? Tx("{0} s", Math.ceil(left / 1000)) : Tx("{0} min", Math.ceil(left / 60000));
   return Tx(" · about {0} left", text);
 }
 
