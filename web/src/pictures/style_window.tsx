@@ -47,6 +47,8 @@ interface Batch {
 
 const state = signal<{ batch: Batch; looks: Looks | null; picks: Map<number, boolean> } | null>(null);
 const ui = signal({ group: -1, limitOn: false, limit: 1 });
+// The zine's picture panels and how many hold a photo, for the Match note.
+const panels = signal({ all: 0, filled: 0 });
 
 /** `smDecode`: the file's 192-pixel copy, through the browser, else as HEIF or TIFF (first picture). */
 async function smallCopy(file: File): Promise<ImageBitmap> {
@@ -140,8 +142,7 @@ function timeLeft(batch: Batch): string {
   if (batch.measured === 0) return "";
   const left = (spent / batch.measured) * (batch.files.length - batch.measured);
   if (left <= SAY_LEFT_AFTER_MS) return "";
-  const text =
-    left < 60000 ? `${Math.ceil(left / 1000)}${Tx(" s")}` : `${Math.ceil(left / 60000)}${Tx(" min")}`;
+  const text = left < 60000 ? Tx("{0} s", Math.ceil(left / 1000)) : Tx("{0} min", Math.ceil(left / 60000));
   return Tx(" · about {0} left", text);
 }
 
@@ -313,6 +314,14 @@ function StyleBody(props: { done: (files: File[] | null, name: string) => void }
             />
           </label>
           <p class="muted">
+            {Tx(
+              "Low strictness lets in more photos; high keeps only very close matches. This zine has {0} picture panel{1}{2}. Limit keeps the closest matches.",
+              panels.value.all,
+              panels.value.all === 1 ? "" : "s",
+              panels.value.filled ? Tx(", {0} already filled", panels.value.filled) : "",
+            )}
+          </p>
+          <p class="muted">
             {Tx("Compares brightness, contrast, colour, warmth, shadow and highlight tints, and palette. It does not look at what is in the photo.")}
           </p>
           <h3>{Tx("Next time")}</h3>
@@ -357,8 +366,12 @@ export function matchOneStyle(files: File[], skipped: number): Promise<{ files: 
       stopped: false,
     };
     // The limit starts at the picture frames still empty.
-    const empty = view<{ slots: unknown[] }>("fill.plan", { photos: [], order: "bank", frames: "empty", add: false });
-    ui.value = { group: -1, limitOn: false, limit: Math.max(1, empty.slots.length) };
+    const slots = (frames: string) =>
+      view<{ slots: unknown[] }>("fill.plan", { photos: [], order: "bank", frames, add: false }).slots.length;
+    const empty = slots("empty");
+    const all = slots("all");
+    panels.value = { all, filled: all - empty };
+    ui.value = { group: -1, limitOn: false, limit: Math.max(1, empty) };
     state.value = { batch, looks: null, picks: new Map() };
     let settled = false;
     const done = (chosen: File[] | null, name: string) => {
