@@ -77,7 +77,7 @@ test("a film look gives the same pixels in the page as natively", async () => {
       for (let y = 0; y < H; y++)
         for (let x = 0; x < W; x++) px.set([...pixel(x, y), 255], (y * W + x) * 4);
       // The stack as a draw list names it: the list of [parameters, strength].
-      const ours = module.lookPixels(px, W, H, JSON.stringify([[preset.p, 1]]), "grad.png", false);
+      const ours = module.stackPixels(px, W, H, JSON.stringify([[preset.p, 1]]), "grad.png", false);
       const bytes = Uint8Array.from(atob(native), (c) => c.charCodeAt(0));
       const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }), {
         colorSpaceConversion: "none",
