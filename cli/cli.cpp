@@ -6,6 +6,7 @@
 
 #include "cli/add.h"
 #include "cli/export.h"
+#include "cli/look.h"
 #include "cli/render.h"
 #include "cli/store_list.h"
 #include "cli/zine_commands.h"
@@ -100,6 +101,12 @@ std::string cliUsage() {
          "      Write the zine as one .zine project file, a PDF with a preview page per side.\n"
          "  quirefold unpack FILE.zine -o DIR\n"
          "      Make a zine folder from a .zine project file.\n"
+         "  quirefold looks [--json]\n"
+         "      List the film looks and the settings a look takes.\n"
+         "  quirefold look apply --look NAME [--strength S] IN OUT\n"
+         "      Pass one picture through a look (its colour table and film process).\n"
+         "  quirefold look cube --look NAME [--strength S] -o OUT.cube\n"
+         "      Write a look's 33-point colour table as a .cube file for other photo tools.\n"
          "  ZINE is a zine folder, its zine.json or a .zine file (add rewrites a .zine in one\n"
          "  step; the others only read it); sheets, sides and pages count from 1.\n";
 }
@@ -118,6 +125,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (sub == "store") return runStore(args, out, err);
   if (sub == "pack") return runPack(args, out, err);
   if (sub == "unpack") return runUnpack(args, out, err);
+  if (sub == "looks") return runLooks(args, out, err);
+  if (sub == "look") return runLook(args, out, err);
   bool asJson = false;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--json") {

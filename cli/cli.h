@@ -11,7 +11,8 @@ namespace qf::cli {
 
 // The subcommands runCli answers, in the order the usage text lists them.
 inline constexpr std::string_view cliCommands[] = {"folds",  "papers", "new",  "info",  "add",
-                                                   "render", "export", "store", "pack", "unpack"};
+                                                   "render", "export", "store", "pack", "unpack",
+                                                   "looks",  "look"};
 
 bool isCliCommand(std::string_view sub);
 

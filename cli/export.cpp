@@ -18,6 +18,7 @@
 #include "engine/output/export_side.h"
 #include "engine/output/pdf_writer.h"
 #include "native/cairo_painter.h"
+#include "native/filtered_pictures.h"
 #include "native/files/replace_file.h"
 #include "native/files/system_reason.h"
 #include "native/font_library.h"
@@ -78,7 +79,7 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Request& 
 // JPEGs stay in memory however many pages there are.
 output::PageImage drawPage(const output::PlannedPage& page, const model::Zine& zine, double dpi,
                            const output::ExportSettings& es, const native::ZineFolder& folder,
-                           native::FontLibrary& fonts) {
+                           native::FontLibrary& fonts, native::FilteredPictures& pictures) {
   native::Surface surface = native::makeSurface(page.w, page.h);
   {
     CairoContext cr(surface.get());
@@ -87,8 +88,9 @@ output::PageImage drawPage(const output::PlannedPage& page, const model::Zine& z
       cairo_paint(cr.get());
     } else {
       native::CairoPainter p(cr.get(), &fonts);
-      p.setImages(folder.source());
-      output::drawExportSide(p, zine, page.sheet, page.side, dpi, es, folder.images, 0);
+      p.setImages(pictures.source());
+      output::drawExportSide(p, zine, page.sheet, page.side, dpi, es, folder.images, 0, pictures.options());
+      pictures.sideDone();
     }
   }
   output::PageImage image;
@@ -131,7 +133,8 @@ int exportPdf(const Request& r, std::ostream& out) {
   native::FontLibrary fonts(fontDirectory());
   std::vector<output::PageImage> pages;
   pages.reserve(plan.pages.size());
-  for (const auto& page : plan.pages) pages.push_back(drawPage(page, zine, es.dpi, es, folder, fonts));
+  native::FilteredPictures pictures(folder.source());
+  for (const auto& page : plan.pages) pages.push_back(drawPage(page, zine, es.dpi, es, folder, fonts, pictures));
 
   // Whole or not at all: a failed export never leaves half a file under the
   // name asked for.

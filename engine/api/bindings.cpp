@@ -13,8 +13,6 @@
 
 #include "engine/api/engine.h"
 #include "engine/draw/painter.h"
-#include "engine/looks/film_texture.h"
-#include "engine/looks/table_caches.h"
 #include "engine/output/range_source.h"
 #include "engine/pictures/declared_size.h"
 #include "engine/pictures/exif.h"
@@ -88,6 +86,15 @@ val zineReadRanges(qf::Engine& engine, double size, val read, bool full) {
   return answerWithBytes(answer, out);
 }
 
+// Filters a copy of the pixels (a Uint8Array of w × h RGBA) and answers it.
+val lookPixels(qf::Engine& engine, const std::string& requestJson, val pixels) {
+  // Copied in one block: element by element would cost more than the filtering.
+  std::vector<std::uint8_t> px(pixels["length"].as<size_t>());
+  val(emscripten::typed_memory_view(px.size(), px.data())).call<void>("set", pixels);
+  throwRefusal(engine.lookPixels(requestJson, px));
+  return bytesOut(px);
+}
+
 // The page's own clock: a wall-clock reading in the time zone its runtime is in.
 long long pageLocalTime(const qf::pictures::WallClock& c) {
   return static_cast<long long>(val::global("Date")
@@ -113,34 +120,6 @@ val declaredSize(val head) {
   return out;
 }
 
-// The colour tables a worker's copies are made with, kept between copies.
-qf::looks::TableCaches& lookTables() {
-  static qf::looks::TableCaches caches;
-  return caches;
-}
-
-// A filtered copy's pixels: RGBA w × h through the stack named by its key
-// (the JSON list of [p, a] a draw list names it by), light and grain for
-// that photo included unless quick (the quick table, colour only). Answers
-// the new pixels; a key that names no stack in force leaves them as they are.
-val lookPixels(val pixels, int w, int h, const std::string& key, const std::string& photoId, bool quick) {
-  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-  if (w <= 0 || h <= 0 || pixels["length"].as<size_t>() != n) val::global("Error").new_(std::string("bad pixels")).throw_();
-  std::vector<std::uint8_t> rgba(n);
-  val(emscripten::typed_memory_view(n, rgba.data())).call<void>("set", pixels);
-  nlohmann::json stack = {{"on", true}, {"m", "all"}, {"ex", nlohmann::json::array()}, {"st", nlohmann::json::array()}};
-  nlohmann::json entries = nlohmann::json::parse(key, nullptr, false);
-  if (entries.is_array())
-    for (const auto& e : entries)
-      if (e.is_array() && e.size() == 2) stack["st"].push_back({{"p", e[0]}, {"a", e[1]}});
-  if (auto table = lookTables().stack(stack, quick)) {
-    const qf::looks::PixelTable pt(*table);
-    const auto texture = quick ? std::nullopt : qf::looks::stackTexture(stack);
-    qf::looks::filterPixels(rgba.data(), w, h, pt, texture, qf::looks::grainSeed(photoId));
-  }
-  return bytesOut(rgba);
-}
-
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(quirefold_engine) {
@@ -153,8 +132,8 @@ EMSCRIPTEN_BINDINGS(quirefold_engine) {
       .function("pdf", &pdf)
       .function("zineBlob", &zineBlob)
       .function("zineRead", &zineRead)
-      .function("zineReadRanges", &zineReadRanges);
+      .function("zineReadRanges", &zineReadRanges)
+      .function("lookPixels", &lookPixels);
   emscripten::function("exifDate", &exifDate);
   emscripten::function("declaredSize", &declaredSize);
-  emscripten::function("lookPixels", &lookPixels);
 }

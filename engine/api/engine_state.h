@@ -14,6 +14,7 @@
 #include "engine/editor/chooser.h"
 #include "engine/editor/editor_state.h"
 #include "engine/editor/settings.h"
+#include "engine/looks/table_caches.h"
 #include "engine/output/zine_previews.h"
 
 namespace qf {
@@ -29,8 +30,10 @@ struct Engine::State {
   std::shared_ptr<std::map<std::string, output::ZinePreviews>> zinePreviews =
       std::make_shared<std::map<std::string, output::ZinePreviews>>();
   // While the Filters window is open, the stack it works on and what it is
-  // for ({scope, sheet, photo, stack}); the sheets behind it are drawn with it.
+  // for ({scope, sheet, side, panel, path, stack}); the sheets behind it are drawn with it.
   nlohmann::json filtersWorking;
+  // The colour tables' caches, shared in the same way: only lookPixels uses them.
+  std::shared_ptr<looks::TableCaches> tables = std::make_shared<looks::TableCaches>();
 };
 
 namespace api {
