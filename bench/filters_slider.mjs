@@ -58,19 +58,21 @@ try {
         const out = [];
         let i = 0;
         let movedAt = null;
-        let wanted = null;
+        let before = null;
+        // A move counts as shown once the preview shows a change asked for after it.
         const frame = (t) => {
-          if (movedAt !== null && canvas.dataset.shown === wanted) {
+          const asked = Number(canvas.dataset.asked);
+          if (movedAt !== null && asked > before && Number(canvas.dataset.shown) >= asked) {
             out.push(t - movedAt);
             movedAt = null;
           }
           if (movedAt === null) {
             if (i >= moves) return resolve(out);
+            before = Number(canvas.dataset.asked);
             slider.value = String(i % 2 ? 0.4 : 0.9 - (i % 7) * 0.05);
             slider.dispatchEvent(new Event("input", { bubbles: true }));
             i++;
             movedAt = performance.now();
-            wanted = canvas.dataset.asked;
           }
           requestAnimationFrame(frame);
         };
