@@ -9,7 +9,7 @@ FUZZ := build/fuzz
 FUZZ_SECONDS ?= 300
 FUZZ_TARGETS := $(words $(wildcard tests/fuzz/*_fuzz.cpp))
 
-.PHONY: all build setup run test bench fuzz fuzz-build clean
+.PHONY: all build setup run test bench fuzz fuzz-build clean npm-packages install install-only uninstall
 
 all: build
 
@@ -27,13 +27,36 @@ $(FUZZ)/build.ninja: CMakeLists.txt CMakePresets.json
 
 # The page's engine first, then the page (which bundles it), then the native
 # program (which compiles the page's files into its asset table).
-build: $(NATIVE)/build.ninja $(WASM)/build.ninja node_modules/.package-lock.json
+build: $(NATIVE)/build.ninja $(WASM)/build.ninja npm-packages
 	cmake --build $(WASM) -j$(JOBS)
 	node web/build.mjs
 	cmake --build $(NATIVE) -j$(JOBS)
 
-node_modules/.package-lock.json: package-lock.json
-	npm ci --no-audit --no-fund
+npm-packages:
+	scripts/npm_packages
+
+# Installs under PREFIX (/usr/local unless given), staged under DESTDIR when
+# packaging; only a real install brings the desktop's caches up to date.
+PREFIX ?= /usr/local
+DESTDIR ?=
+CACHES = update-mime-database $(PREFIX)/share/mime; \
+	gtk-update-icon-cache -q -t $(PREFIX)/share/icons/hicolor; \
+	update-desktop-database -q $(PREFIX)/share/applications
+install: build
+	$(MAKE) install-only
+
+# The same without building first (the tests stage the build they run in).
+install-only:
+	DESTDIR="$(DESTDIR)" cmake --install $(NATIVE) --prefix "$(PREFIX)"
+	@if [ -z "$(DESTDIR)" ]; then $(CACHES) || true; fi
+
+# Removes what install put: the list comes from a staged install of this build.
+uninstall:
+	@stage=$$(mktemp -d) && DESTDIR="$$stage" cmake --install $(NATIVE) --prefix "$(PREFIX)" >/dev/null && \
+	  (cd "$$stage" && find . -type f -o -type l) | sed 's|^\.||' | while read -r f; do \
+	    rm -f "$(DESTDIR)$$f" && echo "removed $(DESTDIR)$$f"; done; \
+	  rm -rf "$$stage"
+	@if [ -z "$(DESTDIR)" ]; then $(CACHES) || true; fi
 
 run: setup build
 	@bash scripts/run $(NATIVE)/host/quirefold
@@ -53,7 +76,7 @@ fuzz: fuzz-build
 # target tries 2000 inputs from a fixed seed (at most 30 s), all at once, while
 # the other tests run; its log follows theirs.
 test: setup build $(FUZZ)/build.ninja
-	cmake -DQF_FUZZ_SECONDS=30 -DQF_FUZZ_RUNS=2000 -DQF_FUZZ_SEED=1 -DQF_FUZZ_SKIP=heif $(FUZZ) >/dev/null
+	cmake -DQF_FUZZ_SECONDS=30 -DQF_FUZZ_RUNS=2000 -DQF_FUZZ_SEED=1 -DQF_FUZZ_SKIP= $(FUZZ) >/dev/null
 	{ cmake --build $(FUZZ) -j$(JOBS) && ctest --test-dir $(FUZZ) -j$(FUZZ_TARGETS) --output-on-failure; } \
 	  >$(FUZZ)/test.log 2>&1 & fuzzing=$$!; \
 	cmake --build $(NATIVE) --target benchmarks -j$(JOBS) && \
@@ -71,6 +94,7 @@ bench: build
 	$(NATIVE)/bench/pdf_bench
 	$(NATIVE)/bench/draw_bench
 	$(NATIVE)/bench/zine_bench
+	$(NATIVE)/bench/photos_bench
 	node bench/startup_serve.mjs $(NATIVE)/host/quirefold
 	sh bench/startup_window.sh $(NATIVE)/host/quirefold
 	node bench/redraw_page.mjs $(NATIVE)/host/quirefold
@@ -78,6 +102,7 @@ bench: build
 	node bench/filters_slider.mjs $(NATIVE)/host/quirefold
 	node bench/intake_page.mjs $(NATIVE)/host/quirefold
 	node bench/store_save.mjs $(NATIVE)/host/quirefold
+	node bench/side_by_side.mjs $(NATIVE)/host/quirefold
 
 clean:
 	rm -rf build

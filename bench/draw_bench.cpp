@@ -89,7 +89,7 @@ Scene scene(int pictureW, int pictureH, bool previews) {
 }
 
 native::ImageSource sourceOf(const Scene& s) {
-  return [&s](const draw::ImageRef& ref) -> cairo_surface_t* {
+  return [&s](const draw::ImageRef& ref, double, double) -> cairo_surface_t* {
     const int i = std::stoi(ref.id.substr(1)) % 2;
     return s.pictures.at("i" + std::to_string(i)).get();
   };

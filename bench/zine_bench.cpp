@@ -71,7 +71,9 @@ struct Scene {
   std::map<std::string, Bytes> kept;
   native::Surface pictures[2];
   native::ImageSource source() const {
-    return [this](const draw::ImageRef& ref) { return pictures[std::stoi(ref.id.substr(1)) % 2].get(); };
+    return [this](const draw::ImageRef& ref, double, double) {
+      return pictures[std::stoi(ref.id.substr(1)) % 2].get();
+    };
   }
 };
 

@@ -1,4 +1,5 @@
 #include "cli/add.h"
+#include "cli/photos.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +20,9 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/kept_name.h"
+#include "cli/match_style.h"
 #include "cli/system_input.h"
+#include "cli/temp_folder.h"
 #include "cli/zine_file.h"
 #include "engine/editor/settings.h"
 #include "engine/error.h"
@@ -32,6 +35,7 @@
 #include "engine/pictures/intake.h"
 #include "engine/pictures/photo_record.h"
 #include "engine/pictures/conversions.h"
+#include "engine/pictures/upright_size.h"
 #include "native/files/folder_walk.h"
 #include "native/files/plain_name.h"
 #include "native/files/read_file.h"
@@ -44,6 +48,8 @@
 #include "native/local_time.h"
 #include "native/pdf_pages.h"
 #include "native/tiff_pages.h"
+#include "native/threads/in_order.h"
+#include "native/threads/thread_pool.h"
 
 namespace qf::cli {
 
@@ -86,22 +92,6 @@ long long fileTimeMs(const fs::path& p) {
   return static_cast<long long>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
 }
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quirefold-add-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw Error(files::systemReason(errno) + ": " + pattern);
-    path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-};
-
 std::string thumbnailUrl(cairo_surface_t* picture) {
   try {
     native::Surface small = native::scaledCopy(picture, pictures::thumbPx);
@@ -110,6 +100,43 @@ std::string thumbnailUrl(cairo_surface_t* picture) {
   } catch (const Error&) {
     return {};  // a photo without thumbnail still draws
   }
+}
+
+// What can be done with a file before it is kept, away from the zine and on
+// any thread: its bytes read, and for a picture kept as it is, its size, its
+// thumbnail (from a decode of just the pixels a thumbnail needs, which also
+// tells that it reads) and its file time.
+struct Prepared {
+  int readError = 0;
+  std::vector<std::uint8_t> bytes;
+  std::string shown;    // the media type the bytes say, from their first bytes
+  std::string problem;  // why a picture kept as it is cannot be read
+  int w = 0, h = 0;     // upright, at full size
+  std::string turl;
+  long long fileTime = 0;
+};
+
+Prepared prepare(const fs::path& file, double maxMegapixels) {
+  Prepared p;
+  if ((p.readError = files::readFile(file.string(), p.bytes)) || p.bytes.empty()) return p;
+  const std::span<const std::uint8_t> head(p.bytes.data(), std::min<size_t>(p.bytes.size(), 64));
+  p.shown = pictures::sniffType(head);
+  if (!native::decodesType(p.shown)) return p;
+  try {
+    const auto size = pictures::uprightSize(p.bytes);
+    const double longer = size ? static_cast<double>(std::max(size->w, size->h)) : 0;
+    // The decoder says why a picture does not read; the size is read first
+    // only to know how little of it to decode.
+    native::Surface small = native::decodeImage(p.bytes, longer > 0 ? pictures::thumbPx / longer : 1, maxMegapixels);
+    if (!size) throw Error("cannot read the picture's size");
+    p.w = static_cast<int>(size->w);
+    p.h = static_cast<int>(size->h);
+    if (pictures::thumbSize(p.w, p.h)) p.turl = thumbnailUrl(small.get());
+  } catch (const std::exception& e) {
+    p.problem = e.what();
+  }
+  p.fileTime = fileTimeMs(file);
+  return p;
 }
 
 // The store's card for the zine counts its photos; a card that is missing or
@@ -202,15 +229,15 @@ class Adder {
 
   // One file, by what its bytes are rather than what its name says: phones
   // write HEIF pictures named .jpg.
-  void add(const Found& f) {
+  void add(const Found& f, const Prepared& prepared) {
     const std::string& name = f.intake.name;
-    std::vector<std::uint8_t> bytes;
-    if (int err = files::readFile(f.file.string(), bytes)) return fail(name, files::systemReason(err));
+    if (prepared.readError) return fail(name, files::systemReason(prepared.readError));
+    const std::vector<std::uint8_t>& bytes = prepared.bytes;
     if (bytes.empty()) return fail(name, "the file is empty");
     const std::span<const std::uint8_t> head(bytes.data(), std::min<size_t>(bytes.size(), 64));
-    const std::string shown = pictures::sniffType(head);
+    const std::string& shown = prepared.shown;
     try {
-      if (native::decodesType(shown)) return addPicture(f, bytes, shown);
+      if (native::decodesType(shown)) return addPicture(f, prepared);
       switch (shown.empty() ? pictures::FileKind::other : pictures::sniffKind(head)) {
         case pictures::FileKind::heif: return addHeif(name, bytes);
         case pictures::FileKind::tiff: return addTiff(name, bytes);
@@ -235,9 +262,8 @@ class Adder {
 
  private:
   // Writes the kept bytes into p/ and the record into the manifest.
-  void keepPhoto(const std::string& name, const std::string& type, std::span<const std::uint8_t> bytes,
-                 cairo_surface_t* picture, long long camera, long long fileTime) {
-    const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+  void keepPhoto(const std::string& name, const std::string& type, std::span<const std::uint8_t> bytes, int w, int h,
+                 const std::string& turl, long long camera, long long fileTime) {
     // Sixty pages drawn within one millisecond share the time in their ids,
     // and four random characters alone clash now and then: draw again.
     pictures::PhotoRecord record;
@@ -245,7 +271,7 @@ class Adder {
       record = pictures::newPhotoRecord(name, type, bytes.size(), w, h, camera, fileTime, nowMs(), rnd_);
     } while (ids_.count(record.id) > 0);
     ids_.insert(record.id);
-    if (pictures::thumbSize(w, h)) record.turl = thumbnailUrl(picture);
+    record.turl = turl;
     const fs::path kept = keptName(keep_, record.id, type);
     if (int err = files::replaceFile((keep_ / kept).string(), bytes)) throw writeFailure(keep_ / kept, err);
     unlisted_.emplace_back(keep_ / kept, record.id);
@@ -258,17 +284,18 @@ class Adder {
     commit(false);
   }
 
-  void addPicture(const Found& f, const std::vector<std::uint8_t>& bytes, const std::string& type) {
+  void addPicture(const Found& f, const Prepared& p) {
     const std::string& name = f.intake.name;
+    const std::vector<std::uint8_t>& bytes = p.bytes;
     // Two copies of one file in the same batch: the second is already there.
     for (const pictures::HeldPhoto& h : held_)
       if (h.name == name && h.size == bytes.size()) {
         out_ << "Skipped " << name << ": already in Pictures\n";
         return;
       }
-    native::Surface picture = native::decodeImage(bytes, 0, maxMegapixels_);
+    if (!p.problem.empty()) throw Error(p.problem);
     const long long camera = pictures::exifDate(bytes, native::localTimeMs);
-    keepPhoto(name, type, bytes, picture.get(), camera, fileTimeMs(f.file));
+    keepPhoto(name, p.shown, bytes, p.w, p.h, p.turl, camera, p.fileTime);
     out_ << "Added " << name << "\n";
   }
 
@@ -276,7 +303,9 @@ class Adder {
   void keepConverted(const std::string& name, cairo_surface_t* picture, bool asPng) {
     const std::vector<std::uint8_t> encoded =
         asPng ? native::encodePng(picture) : native::encodeJpeg(picture, convertedQuality);
-    keepPhoto(name, asPng ? "image/png" : "image/jpeg", encoded, picture, 0, 0);
+    const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+    keepPhoto(name, asPng ? "image/png" : "image/jpeg", encoded, w, h, pictures::thumbSize(w, h) ? thumbnailUrl(picture) : "",
+              0, 0);
   }
 
   void addHeif(const std::string& file, std::span<const std::uint8_t> bytes) {
@@ -361,12 +390,16 @@ class Adder {
 }  // namespace
 
 std::string addUsage() {
-  return "quirefold add ZINE PATH... [--all-pages] [--dpi D]\n"
+  return "quirefold add ZINE PATH... [--from-photos QUERY] [--all-pages] [--dpi D] [--match-style]\n"
          "  Adds photos, and the photos of folders, to a zine's Pictures as dropping them on\n"
          "  the window does. JPEG, PNG and WebP files are kept as they are; every image of a\n"
          "  HEIF file becomes a JPEG photo, every page of a TIFF a PNG photo (at most 60), and\n"
          "  every page of a PDF a JPEG photo drawn at D dpi (201.6 unless given).\n"
          "  A PDF of more than 60 pages gives its first 60 unless --all-pages is given.\n"
+         "  --from-photos adds the photo library's photos QUERY names: place:TEXT from:DATE\n"
+         "  to:DATE album:NAME (DATE: YYYY, YYYY-MM or YYYY-MM-DD; text alone is a place).\n"
+         "  --match-style adds only the largest group of photos that share one look, near-\n"
+         "  duplicates left out, and says which photos it skipped.\n"
          "  ZINE is a zine folder, its zine.json or a .zine file (rewritten in one step).\n"
          "  One line per file: added, skipped or\n"
          "  could not be read, with the reason.\n";
@@ -375,6 +408,8 @@ std::string addUsage() {
 int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> paths;
   bool allPages = false;
+  std::optional<std::string> fromPhotos;
+  bool matchOne = false;
   double dpi = pictures::defaultDpi;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
@@ -383,6 +418,14 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (args[i] == "--all-pages") {
       allPages = true;
+    } else if (args[i] == "--from-photos") {
+      if (i + 1 >= args.size()) {
+        err << "quirefold add: --from-photos takes a query\n";
+        return 2;
+      }
+      fromPhotos = args[++i];
+    } else if (args[i] == "--match-style") {
+      matchOne = true;
     } else if (args[i] == "--dpi") {
       char* end = nullptr;
       dpi = i + 1 < args.size() ? std::strtod(args[i + 1].c_str(), &end) : 0;
@@ -397,6 +440,15 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
     } else {
       paths.push_back(args[i]);
     }
+  }
+  if (fromPhotos) {
+    const auto found = photosOfQuery(*fromPhotos, err);
+    if (!found) return 1;
+    if (found->empty() && paths.size() == 1) {
+      out << "No photos match " << *fromPhotos << "\n";
+      return 0;
+    }
+    paths.insert(paths.end(), found->begin(), found->end());
   }
   if (paths.size() < 2) {
     err << "quirefold add: give a zine folder and at least one photo or folder\n";
@@ -487,7 +539,14 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
     intake.push_back(f.intake);
     present.push_back(std::move(f));
   }
-  const pictures::IntakeSort sorted = pictures::sortIntake(intake, held);
+  pictures::IntakeSort sorted = pictures::sortIntake(intake, held);
+  if (matchOne) {
+    std::vector<StyleCandidate> candidates;
+    for (size_t i : sorted.pictures) candidates.push_back({present[i].file, intake[i].name});
+    std::vector<size_t> chosen;
+    for (size_t k : matchStyle(candidates, out)) chosen.push_back(sorted.pictures[k]);
+    sorted.pictures = std::move(chosen);
+  }
   for (size_t i : sorted.already) out << "Skipped " << intake[i].name << ": already in Pictures\n";
   for (size_t i : sorted.projects) {
     out << intake[i].name << ": a project file, not added (open it in Quirefold instead)\n";
@@ -497,9 +556,18 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const double maxMegapixels = editor::setting(json::object(), "mpx").get<double>();
   Adder adder(zine, manifestFile, held, keep, dpi, allPages, maxMegapixels, out);
   try {
-    // The PDFs first, then the pictures, as the window adds them.
-    for (size_t i : sorted.pdfs) adder.add(present[i]);
-    for (size_t i : sorted.pictures) adder.add(present[i]);
+    // The PDFs first, then the pictures, as the window adds them. Several
+    // files are read and made ready at once; each is kept, and listed, in
+    // turn, so zine.json grows one photo at a time as before.
+    std::vector<size_t> order(sorted.pdfs.begin(), sorted.pdfs.end());
+    order.insert(order.end(), sorted.pictures.begin(), sorted.pictures.end());
+    native::ThreadPool pool;
+    native::inOrder(
+        order.size(), pool.size() + 1,
+        [&](size_t k) {
+          return pool.submit([file = present[order[k]].file, maxMegapixels] { return prepare(file, maxMegapixels); });
+        },
+        [&](size_t k, Prepared prepared) { adder.add(present[order[k]], prepared); });
     if (sorted.skipped > 0) out << pictures::skippedMessage(sorted.skipped) << "\n";
     adder.commit(true);
   } catch (const WriteFailure& e) {

@@ -15,6 +15,7 @@
 
 #include "cli/cli.h"
 #include "cli/command_outcome.h"
+#include "cli/zine_folder_fixture.h"
 #include "engine/model/manifest.h"
 #include "native/local_time.h"
 #include "native/testing/file_view.h"
@@ -31,29 +32,13 @@ const fs::path photos = fs::path(QF_FIXTURE_DIR) / "photos";
 
 Outcome run(const std::vector<std::string>& args) { return outcomeOf(runCli, args); }
 
-class AddCommand : public ::testing::Test {
+class AddCommand : public ZineFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("qf-add-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    zine_ = dir_ / "zine";
-    Outcome made = run({"new", "--fold", "spine", "--paper", "A5", "-o", zine_.string()});
-    ASSERT_EQ(made.status, 0) << made.err;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  json manifest() {
-    std::ifstream f(zine_ / "zine.json");
-    std::stringstream s;
-    s << f.rdbuf();
-    return json::parse(s.str());
-  }
+  AddCommand() : ZineFolderTest("spine") {}
   void copy(const std::string& fixture, const fs::path& to) {
     fs::create_directories(to.parent_path());
     fs::copy_file(photos / fixture, to);
   }
-  fs::path dir_, zine_;
 };
 
 TEST_F(AddCommand, LinesAndStatusRunByRun) {

@@ -10,9 +10,9 @@
 namespace qf::cli {
 
 // The subcommands runCli answers, in the order the usage text lists them.
-inline constexpr std::string_view cliCommands[] = {"folds",  "papers", "new",  "info",  "add",
-                                                   "render", "export", "store", "pack", "unpack",
-                                                   "looks",  "look"};
+inline constexpr std::string_view cliCommands[] = {"folds",  "papers", "new",    "info",   "add",        "fill",
+                                                   "render", "export", "print",  "store",  "pack",       "unpack",
+                                                   "photos", "fold-guide", "versions", "looks", "look"};
 
 bool isCliCommand(std::string_view sub);
 

@@ -39,6 +39,30 @@ TEST(Cli, JsonFormsAreTheCatalogue) {
   EXPECT_EQ(papers[8], (nlohmann::json{{"name", "Half Letter"}, {"w", 139.7}, {"h", 215.9}}));
 }
 
+// The folded stack from the shell: the mended double gate reads like a
+// book, the tri-fold zig-zags, every page upright.
+TEST(Cli, FoldGuideListsStepsThenTheLeaves) {
+  Outcome d = run({"fold-guide", "dgate"});
+  ASSERT_EQ(d.status, 0) << d.err;
+  EXPECT_NE(d.out.find("4/5 Close it in half like a book, flaps inside.\n"), std::string::npos) << d.out;
+  EXPECT_NE(d.out.find("Folded:\n  1. Cover L (0) / Ctr L (0)\n  2. L in (0) / L out (0)\n  3. R out (0) / R in (0)\n"
+                       "  4. Ctr R (0) / Cover R (0)\n"),
+            std::string::npos)
+      << d.out;
+  Outcome p = run({"fold-guide", "parallel", "--variant", "0", "--json"});
+  ASSERT_EQ(p.status, 0) << p.err;
+  auto leaves = nlohmann::json::parse(p.out)["leaves"];
+  ASSERT_EQ(leaves.size(), 3u);
+  EXPECT_EQ(leaves[0]["up"][0], (nlohmann::json{{"label", "1"}, {"turn", 0}}));
+  EXPECT_EQ(leaves[2]["down"][0], (nlohmann::json{{"label", "4"}, {"turn", 0}}));
+  for (auto args : std::vector<std::vector<std::string>>{
+           {"fold-guide"}, {"fold-guide", "nope"}, {"fold-guide", "roll", "--variant", "2"}, {"fold-guide", "roll", "--variant", "x"}}) {
+    Outcome r = run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
 TEST(Cli, PapersText) {
   Outcome r = run({"papers"});
   ASSERT_EQ(r.status, 0);

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory>
 #include <filesystem>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "cli/drawing_command.h"
+#include "cli/test_page.h"
 #include "engine/draw/side_drawing.h"
 #include "engine/editor/settings.h"
 #include "engine/error.h"
@@ -18,12 +21,15 @@
 #include "engine/output/export_side.h"
 #include "engine/output/pdf_writer.h"
 #include "native/cairo_painter.h"
-#include "native/filtered_pictures.h"
 #include "native/files/replace_file.h"
 #include "native/files/system_reason.h"
+#include "native/filtered_pictures.h"
 #include "native/font_library.h"
 #include "native/jpeg_encode.h"
 #include "native/png.h"
+#include "native/side_pictures.h"
+#include "native/threads/in_order.h"
+#include "native/threads/thread_pool.h"
 #include "native/zine_folder.h"
 
 namespace qf::cli {
@@ -33,6 +39,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: quirefold export ZINE -o OUT.pdf [--dpi D] [--sheet N]... [--fit] [--bleed MM]\n"
+    "       quirefold export --test-page [ZINE] -o OUT.pdf\n"
     "  ZINE: a zine folder (with zine.json and p/), its zine.json or a .zine file; sheets count from 1,\n"
     "  all by default\n"
     "  --fit: fit each side inside the printable area (margins as the settings' defaults), with --bleed MM\n";
@@ -44,6 +51,8 @@ struct Request {
   std::vector<int> sheets;  // from 1
   bool fit = false;
   std::optional<double> bleed;
+  output::Destination destination = output::Destination::Save;
+  bool* duplex = nullptr;
 };
 
 std::optional<std::string> parse(const std::vector<std::string>& args, Request& r) {
@@ -75,11 +84,17 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Request& 
   return std::nullopt;
 }
 
+// How much the rasters of the sides drawn at once may take, and how much of
+// the pictures decoded for later sides may stay meanwhile.
+constexpr std::size_t kSidesInFlightBytes = std::size_t{96} << 20;
+constexpr std::size_t kKeptPictureBytes = std::size_t{128} << 20;
+
 // One planned page drawn, encoded and its surface freed, so that only the
 // JPEGs stay in memory however many pages there are.
 output::PageImage drawPage(const output::PlannedPage& page, const model::Zine& zine, double dpi,
-                           const output::ExportSettings& es, const native::ZineFolder& folder,
-                           native::FontLibrary& fonts, native::FilteredPictures& pictures) {
+                           const output::ExportSettings& es, const draw::ImageTable& images,
+                           const native::ImageSource& source, native::FontLibrary& fonts,
+                           native::PreparedLooks& looks) {
   native::Surface surface = native::makeSurface(page.w, page.h);
   {
     CairoContext cr(surface.get());
@@ -87,10 +102,11 @@ output::PageImage drawPage(const output::PlannedPage& page, const model::Zine& z
       cairo_set_source_rgb(cr.get(), 1, 1, 1);
       cairo_paint(cr.get());
     } else {
+      // The side's filtered copies live until it is drawn.
+      native::FilteredPictures filtered(source, looks);
       native::CairoPainter p(cr.get(), &fonts);
-      p.setImages(pictures.source());
-      output::drawExportSide(p, zine, page.sheet, page.side, dpi, es, folder.images, 0, pictures.options());
-      pictures.sideDone();
+      p.setImages(filtered.source());
+      output::drawExportSide(p, zine, page.sheet, page.side, dpi, es, images, 0, filtered.options());
     }
   }
   output::PageImage image;
@@ -102,10 +118,54 @@ output::PageImage drawPage(const output::PlannedPage& page, const model::Zine& z
   return image;
 }
 
+// Every page drawn and encoded, several at once on the cores, each from the
+// pictures at the scale it draws them; the pages come out in the plan's
+// order, the same bytes whatever the number of threads.
+std::vector<output::PageImage> drawPages(const output::ExportPlan& plan, const model::Zine& zine,
+                                         const output::ExportSettings& es, const native::ZineFolder& folder,
+                                         std::ostream& out) {
+  std::vector<native::PictureNeeds> needs;
+  std::size_t largest = 1;
+  for (const auto& page : plan.pages) {
+    largest = std::max(largest, static_cast<std::size_t>(page.w) * static_cast<std::size_t>(page.h) * 4);
+    if (page.blank()) needs.emplace_back();
+    else
+      needs.push_back(native::pictureNeeds(folder.images, [&](native::CairoPainter& p) {
+        output::drawExportSide(p, zine, page.sheet, page.side, es.dpi, es, folder.images, 0);
+      }));
+  }
+  native::SidePictures pictures(folder, std::move(needs), kKeptPictureBytes);
+  native::FontLibrary fonts(fontDirectory());
+  native::PreparedLooks looks;
+  native::ThreadPool pool;
+  std::vector<output::PageImage> pages;
+  pages.reserve(plan.pages.size());
+  native::inOrder(
+      plan.pages.size(), std::clamp<std::size_t>(kSidesInFlightBytes / largest, 1, pool.size()),
+      [&](std::size_t i) {
+        auto held = std::make_shared<native::SidePictures::Held>(pictures.start(i, pool));
+        return pool.submit([&, i, held] {
+          return drawPage(plan.pages[i], zine, es.dpi, es, folder.images, native::SidePictures::source(*held), fonts,
+                          looks);
+        });
+      },
+      [&](std::size_t i, output::PageImage image) {
+        pictures.finish(i);
+        pages.push_back(std::move(image));
+      });
+  // The photos were only checked by their headers: one that does not decode
+  // is said now, as the ones that could not be read were at first.
+  for (const auto& [id, reason] : pictures.failures())
+    for (const model::Photo& ph : zine.bank)
+      if (ph.id == id) out << "quirefold export: " << ph.f.value_or(ph.name) << ": " << reason << "\n";
+  return pages;
+}
+
 int exportPdf(const Request& r, std::ostream& out) {
   // The command line has no settings of its own: their defaults.
   nlohmann::json settings = editor::withDefaults(nlohmann::json::object(), "");
-  const native::ZineFolder folder = native::readZineFolder(r.zine.string(), settings["mpx"].get<double>());
+  // Every photo is decoded for drawing anyway: only its header is read first.
+  const native::ZineFolder folder = native::readZineFolder(r.zine.string(), settings["mpx"].get<double>(), false);
   for (const auto& problem : folder.problems) out << "quirefold export: " << problem << "\n";
   const model::Zine& zine = folder.zine;
 
@@ -125,16 +185,13 @@ int exportPdf(const Request& r, std::ostream& out) {
   if (sheets.empty())
     for (size_t i = 0; i < zine.sheets.size(); ++i) sheets.push_back(static_cast<int>(i));
 
-  const output::ExportPlan plan = output::exportPlan(zine, sheets, output::Destination::Save, es.dpi, "");
+  const output::ExportPlan plan = output::exportPlan(zine, sheets, r.destination, es.dpi, "");
+  if (r.duplex) *r.duplex = plan.duplex;
   for (const auto& page : plan.pages)
     if (page.w < 1 || page.h < 1 || static_cast<double>(page.w) * page.h > 400e6)
       throw Error("a page would be too large at this resolution");
 
-  native::FontLibrary fonts(fontDirectory());
-  std::vector<output::PageImage> pages;
-  pages.reserve(plan.pages.size());
-  native::FilteredPictures pictures(folder.source());
-  for (const auto& page : plan.pages) pages.push_back(drawPage(page, zine, es.dpi, es, folder, fonts, pictures));
+  const std::vector<output::PageImage> pages = drawPages(plan, zine, es, folder, out);
 
   // Whole or not at all: a failed export never leaves half a file under the
   // name asked for.
@@ -155,7 +212,15 @@ int exportPdf(const Request& r, std::ostream& out) {
 }  // namespace
 
 int runExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (std::find(args.begin(), args.end(), "--test-page") != args.end()) return runTestPage(args, out, err);
+  return runExportFor(args, out, err, output::Destination::Save, nullptr);
+}
+
+int runExportFor(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 output::Destination destination, bool* duplex) {
   Request r;
+  r.destination = destination;
+  r.duplex = duplex;
   return runDrawingCommand(
       "export", kUsage, err, [&] { return parse(args, r); }, [&] { return exportPdf(r, out); });
 }

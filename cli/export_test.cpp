@@ -1,10 +1,13 @@
 #include "cli/export.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include "cli/command_outcome.h"
@@ -123,6 +126,51 @@ TEST(Export, PageMatchesTheRenderedSide) {
   // lines, letters) by a pixel; anything wrong with the pictures themselves
   // (channels, orientation, a photo left out) changes far more than this.
   EXPECT_LT(d.share, 0.04) << d.differing << " of " << d.total << ", largest " << d.maxDelta;
+}
+
+// Sides are drawn several at once: the PDF is the same to the byte with one
+// thread and with many, for a zine of several sheets whose photos are drawn
+// smaller than they are (decoded reduced) and at full size.
+TEST(Export, TheSameBytesWhateverTheNumberOfThreads) {
+  const fs::path dir = scratch("threads");
+  fs::create_directories(dir / "zine");
+  fs::copy(fs::path(kDrawn) / "p", dir / "zine" / "p");
+  std::ifstream in(fs::path(kDrawn) / "zine.json");
+  nlohmann::json manifest = nlohmann::json::parse(in);
+  for (int copy = 0; copy < 5; ++copy) manifest["docs"].push_back(manifest["docs"][0]);
+  std::ofstream(dir / "zine" / "zine.json") << manifest.dump();
+  const char* was = std::getenv("QUIREFOLD_THREADS");
+  const std::string kept = was ? was : "";
+  for (const char* dpi : {"40", "300"}) {
+    std::string bytes[2];
+    for (int k = 0; k < 2; ++k) {
+      ::setenv("QUIREFOLD_THREADS", k == 0 ? "1" : "7", 1);
+      const fs::path pdf = dir / ("out" + std::to_string(k) + ".pdf");
+      const Outcome r = run({(dir / "zine").string(), "-o", pdf.string(), "--dpi", dpi});
+      ASSERT_EQ(r.status, 0) << r.err;
+      std::ifstream file(pdf, std::ios::binary);
+      bytes[k].assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    EXPECT_GT(bytes[0].size(), 1000u) << dpi;
+    EXPECT_TRUE(bytes[0] == bytes[1]) << "at " << dpi << " dpi";
+  }
+  if (was) ::setenv("QUIREFOLD_THREADS", kept.c_str(), 1);
+  else ::unsetenv("QUIREFOLD_THREADS");
+}
+
+// A photo whose header reads but whose pixels do not is found while drawing:
+// said in a line, drawn as a missing photo, and the PDF still made.
+TEST(Export, APhotoThatDoesNotDecodeIsSaidAndLeftOut) {
+  const fs::path dir = scratch("undecodable");
+  fs::create_directories(dir / "zine");
+  fs::copy(fs::path(kDrawn) / "p", dir / "zine" / "p");
+  fs::copy_file(fs::path(kDrawn) / "zine.json", dir / "zine" / "zine.json");
+  fs::copy_file(fs::path(QF_FIXTURE_DIR) / "photos" / "truncated.jpg", dir / "zine" / "p" / "sunset.jpg",
+                fs::copy_options::overwrite_existing);
+  const Outcome r = run({(dir / "zine").string(), "-o", (dir / "out.pdf").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("quirefold export: sunset.jpg: cannot decode the JPEG picture"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(dir / "out.pdf"));
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ int render(const Request& r, std::ostream& out) {
   if (w < 1 || h < 1 || static_cast<double>(w) * h > 400e6) throw Error("the picture would be too large");
 
   native::FontLibrary fonts(fontDirectory());
-  native::FilteredPictures pictures(folder.source());
+  native::PreparedLooks looks;
+  native::FilteredPictures pictures(folder.source(), looks);
   draw::DrawOptions drawOptions;
   drawOptions.emptyPlaceholders = r.placeholders;
   drawOptions = pictures.options(drawOptions);

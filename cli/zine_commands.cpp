@@ -60,7 +60,7 @@ std::string folderName(const std::string& zineName) {
 }
 
 int runNew(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::string fold, paper, orientation, name, dir;
+  std::string fold, paper, orientation, name, dir, variant = "0";
   bool haveName = false;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -68,6 +68,7 @@ int runNew(const std::vector<std::string>& args, std::ostream& out, std::ostream
                           : a == "--paper"       ? &paper
                           : a == "--orientation" ? &orientation
                           : a == "--name"        ? &name
+                          : a == "--variant"     ? &variant
                           : a == "-o"            ? &dir
                                                  : nullptr;
     if (!target) {
@@ -90,6 +91,14 @@ int runNew(const std::vector<std::string>& args, std::ostream& out, std::ostream
     err << "quirefold new: unknown fold " << fold << " (see quirefold folds)\n";
     return 2;
   }
+  const bool wholeNumber = !variant.empty() && variant.size() < 4 &&
+                           variant.find_first_not_of("0123456789") == std::string::npos;
+  const int vi = wholeNumber ? std::stoi(variant) : -1;
+  if (vi < 0 || vi >= static_cast<int>(f->v.size())) {
+    err << "quirefold new: --variant must be 0 to " << f->v.size() - 1 << " for " << fold
+        << " (see quirefold folds)\n";
+    return 2;
+  }
   if (orientation.empty()) orientation = std::string(1, f->o);
   if (orientation != "p" && orientation != "l") {
     err << "quirefold new: --orientation must be p or l\n";
@@ -105,7 +114,7 @@ int runNew(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const long long now = nowMs();
   const std::string rnd = randomChars(24);
   Engine engine;
-  json started = json::parse(engine.dispatch(json{{"a", "zine.start"}, {"fold", fold}, {"vi", 0}, {"paper", paper},
+  json started = json::parse(engine.dispatch(json{{"a", "zine.start"}, {"fold", fold}, {"vi", vi}, {"paper", paper},
                                                   {"o", orientation}, {"name", haveName ? name : ""},
                                                   {"now", now}, {"rnd", rnd}}
                                                  .dump(-1, ' ', false, json::error_handler_t::replace)));
@@ -198,6 +207,7 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                       {"fold", s["fold"]},
                       {"foldName", s["foldName"]},
                       {"variant", s["variant"]},
+                      {"vi", s["vi"]},
                       {"paper", s["paper"]},
                       {"orientation", s["o"]},
                       {"sides", s["sides"]}});
@@ -206,7 +216,7 @@ int runInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   json pages = json::array();
   for (const json& p : json::parse(engine.view("pages", "{}")))
     pages.push_back({{"number", p["number"]}, {"label", p["label"]}, {"sheet", p["sheet"].get<int>() + 1},
-                     {"side", p["side"].get<int>() + 1}, {"panel", p["panel"].get<int>() + 1}});
+                     {"side", p["side"].get<int>() + 1}, {"panel", p["panel"].get<int>() + 1}, {"turn", p["turn"]}});
   const json& first = sheets[0];
   json info = {{"name", editor["name"]}, {"fold", first["fold"]},     {"paper", first["paper"]},
                {"orientation", first["orientation"]}, {"sheets", sheets}, {"pages", pages},

@@ -8,7 +8,7 @@
 
 namespace qf::cli {
 
-// quirefold new --fold ID --paper NAME [--orientation p|l] [--name TEXT] [-o DIR]
+// quirefold new --fold ID [--variant N] --paper NAME [--orientation p|l] [--name TEXT] [-o DIR]
 // Exit status: 0 made, 1 the folder could not be written (or is not empty),
 // 2 bad arguments.
 int runNew(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

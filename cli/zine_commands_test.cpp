@@ -69,7 +69,8 @@ TEST_F(ZineCommands, NewThenInfo) {
     EXPECT_EQ(j["paper"], "A5");
     EXPECT_EQ(j["orientation"], "l");
     EXPECT_EQ(j["sheets"], (json{{{"name", "Road trip"}, {"fold", "spine"}, {"foldName", "Zine with a spine"},
-                                  {"variant", "Standard"}, {"paper", "A5"}, {"orientation", "l"}, {"sides", 1}}}));
+                                  {"variant", "Standard"}, {"vi", 0}, {"paper", "A5"}, {"orientation", "l"}, {"sides", 1}}}));
+    EXPECT_EQ(j["pages"][3], (json{{"number", 4}, {"label", "3"}, {"sheet", 1}, {"side", 1}, {"panel", 12}, {"turn", 180}}));
     EXPECT_EQ(j["photos"], json::array());
   }
   Outcome text = run({"info", zine.string()});
@@ -99,6 +100,15 @@ TEST_F(ZineCommands, NewDefaultsToAFolderNamedAfterTheZine) {
   EXPECT_EQ(m["docs"][0]["o"], "p");  // the fold's own orientation
 }
 
+TEST_F(ZineCommands, NewTakesTheVariant) {
+  fs::path zine = dir_ / "roll";
+  ASSERT_EQ(run({"new", "--fold", "roll", "--variant", "1", "--paper", "A4", "-o", zine.string()}).status, 0);
+  json j = json::parse(run({"info", zine.string(), "--json"}).out);
+  EXPECT_EQ(j["sheets"][0]["vi"], 1);
+  EXPECT_EQ(j["sheets"][0]["variant"], "B: 6 panels");
+  EXPECT_EQ(j["pages"].size(), 12u);
+}
+
 TEST_F(ZineCommands, BadArguments) {
   const std::vector<std::vector<std::string>> bad = {
       {"new"},
@@ -109,6 +119,9 @@ TEST_F(ZineCommands, BadArguments) {
       {"new", "--fold", "mini8", "--paper", "A4", "--orientation", "x"},
       {"new", "--fold", "mini8", "--paper", "A4", "--colour", "red"},
       {"new", "--fold", "mini8", "--paper"},
+      {"new", "--fold", "roll", "--variant", "2", "--paper", "A4"},
+      {"new", "--fold", "roll", "--variant", "-1", "--paper", "A4"},
+      {"new", "--fold", "roll", "--variant", "one", "--paper", "A4"},
       {"info"},
       {"info", "a", "b"},
       {"info", "a", "--yaml"},

@@ -227,14 +227,15 @@ void CairoPainter::setShadow(const draw::Shadow& shadow) {
 
 void CairoPainter::image(const draw::ImageRef& ref, double x, double y, double w, double h) {
   if (!images_ || !(w != 0) || !(h != 0)) return;
-  cairo_surface_t* img = images_(ref);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  const double spanW = std::hypot(m.xx * w, m.yx * w), spanH = std::hypot(m.xy * h, m.yy * h);
+  cairo_surface_t* img = images_(ref, spanW, spanH);
   if (!img || cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) return;
   int iw = cairo_image_surface_get_width(img), ih = cairo_image_surface_get_height(img);
   if (iw <= 0 || ih <= 0) return;
   // How many device pixels one picture pixel covers, along its shorter reach.
-  cairo_matrix_t m;
-  cairo_get_matrix(cr_, &m);
-  const double kx = std::hypot(m.xx * w, m.yx * w) / iw, ky = std::hypot(m.xy * h, m.yy * h) / ih;
+  const double kx = spanW / iw, ky = spanH / ih;
   int level = 0;
   for (double k = std::max(kx, ky); k < 0.5 && (iw >> (level + 1)) >= 1 && (ih >> (level + 1)) >= 1; k *= 2) ++level;
   if (level > 0) {
@@ -242,24 +243,64 @@ void CairoPainter::image(const draw::ImageRef& ref, double x, double y, double w
     iw = cairo_image_surface_get_width(img);
     ih = cairo_image_surface_get_height(img);
   }
+  // Filling the picture's rectangle costs one pass; clipping to it and
+  // painting would build a mask first. Only a faint picture needs that.
+  auto resample = [img, iw, ih](cairo_t* cr, double alpha) {
+    cairo_set_source_surface(cr, img, 0, 0);
+    cairo_pattern_t* pat = cairo_get_source(cr);
+    // Edge pixels repeat outwards, as a browser samples a drawn image's border;
+    // Cairo's default would fade the picture's edge into the paper.
+    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, 0, iw, ih);
+    if (alpha >= 1) {
+      cairo_fill(cr);
+    } else {
+      cairo_clip(cr);
+      cairo_paint_with_alpha(cr, alpha);
+    }
+  };
   cairo_save(cr_);
   cairo_translate(cr_, x, y);
   cairo_scale(cr_, w / iw, h / ih);
-  cairo_set_source_surface(cr_, img, 0, 0);
-  cairo_pattern_t* pat = cairo_get_source(cr_);
-  // Edge pixels repeat outwards, as a browser samples a drawn image's border;
-  // Cairo's default would fade the picture's edge into the paper.
-  cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(pat, CAIRO_FILTER_BILINEAR);
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, 0, 0, iw, ih);
-  // Filling the picture's rectangle costs one pass; clipping to it and
-  // painting would build a mask first. Only a faint picture needs that.
-  if (state_.alpha >= 1) {
-    cairo_fill(cr_);
-  } else {
-    cairo_clip(cr_);
-    cairo_paint_with_alpha(cr_, state_.alpha);
+  if (!scaled_) {
+    resample(cr_, state_.alpha);
+    cairo_restore(cr_);
+    return;
+  }
+  // Kept resampled: the device box the picture covers within the clip.
+  cairo_matrix_t toDevice;
+  cairo_get_matrix(cr_, &toDevice);
+  double px[4] = {0, static_cast<double>(iw), 0, static_cast<double>(iw)};
+  double py[4] = {0, 0, static_cast<double>(ih), static_cast<double>(ih)};
+  double lx = 1e300, ly = 1e300, hx = -1e300, hy = -1e300;
+  for (int i = 0; i < 4; ++i) {
+    cairo_matrix_transform_point(&toDevice, &px[i], &py[i]);
+    lx = std::min(lx, px[i]);
+    hx = std::max(hx, px[i]);
+    ly = std::min(ly, py[i]);
+    hy = std::max(hy, py[i]);
+  }
+  double cx1, cy1, cx2, cy2;
+  cairo_identity_matrix(cr_);
+  cairo_clip_extents(cr_, &cx1, &cy1, &cx2, &cy2);
+  const std::array<int, 4> box{static_cast<int>(std::floor(std::max(lx, cx1))),
+                               static_cast<int>(std::floor(std::max(ly, cy1))),
+                               static_cast<int>(std::ceil(std::min(hx, cx2))),
+                               static_cast<int>(std::ceil(std::min(hy, cy2)))};
+  const ScaledPictures::Placed& placed = scaled_->placed(img, toDevice, box, [&](cairo_t* cr) { resample(cr, 1); });
+  if (placed.raster) {
+    cairo_set_source_surface(cr_, placed.raster.get(), placed.x, placed.y);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, box[0], box[1], box[2] - box[0], box[3] - box[1]);
+    if (state_.alpha >= 1) {
+      cairo_fill(cr_);
+    } else {
+      cairo_clip(cr_);
+      cairo_paint_with_alpha(cr_, state_.alpha);
+    }
   }
   cairo_restore(cr_);
 }

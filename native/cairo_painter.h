@@ -15,12 +15,15 @@
 #include "engine/draw/painter.h"
 #include "native/font_library.h"
 #include "native/png.h"
+#include "native/scaled_pictures.h"
 
 namespace qf::native {
 
-// Finds the picture an image call names; the surface is borrowed (ARGB32)
-// and must outlive the drawing. Null when there is none.
-using ImageSource = std::function<cairo_surface_t*(const draw::ImageRef& ref)>;
+// Finds the picture an image call names, told how many device pixels the
+// picture's width and height cover there (so that it can be made no larger
+// than that needs); the surface is borrowed (ARGB32) and must outlive the
+// drawing. Null when there is none.
+using ImageSource = std::function<cairo_surface_t*(const draw::ImageRef& ref, double spanW, double spanH)>;
 
 // Halved copies of pictures (mip levels) for drawing them much smaller than
 // they are: bilinear sampling alone would skip most pixels and alias, as
@@ -65,6 +68,12 @@ class CairoPainter : public draw::Painter {
   void setImages(ImageSource images) { images_ = std::move(images); }
   // Shares halved pictures across drawings (the painter keeps its own otherwise).
   void setMipCache(std::shared_ptr<MipCache> cache) { mips_ = std::move(cache); }
+  // Keeps pictures as this drawing resamples them, for the next drawing of
+  // the same side: one painter is one drawing.
+  void setScaledPictures(std::shared_ptr<ScaledPictures> kept) {
+    scaled_ = std::move(kept);
+    if (scaled_) scaled_->begin();
+  }
 
   cairo_t* context() const { return cr_; }
 
@@ -82,6 +91,7 @@ class CairoPainter : public draw::Painter {
   FontLibrary* fonts_;
   ImageSource images_;
   std::shared_ptr<MipCache> mips_ = std::make_shared<MipCache>();
+  std::shared_ptr<ScaledPictures> scaled_;
   State state_;
   std::vector<State> saved_;
 };

@@ -5,22 +5,32 @@
 
 namespace qf::native {
 
+std::string PreparedLooks::prepare(const model::Look& stack) {
+  const std::string key = looks::stackKey(stack);
+  std::lock_guard<std::mutex> hold(lock_);
+  auto it = looks_.find(key);
+  if (it == looks_.end()) it = looks_.emplace(key, looks::prepareLook(tables_, stack)).first;
+  return it->second ? key : std::string();
+}
+
+std::shared_ptr<const looks::PreparedLook> PreparedLooks::find(const std::string& key) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto it = looks_.find(key);
+  return it == looks_.end() ? nullptr : it->second;
+}
+
 draw::DrawOptions FilteredPictures::options(draw::DrawOptions base) {
-  base.lookKey = [this](const model::Look& stack, const std::string&) {
-    const std::string key = looks::stackKey(stack);
-    if (!looks_.count(key)) looks_[key] = looks::prepareLook(tables_, stack);
-    return looks_[key] ? key : std::string();
-  };
+  base.lookKey = [this](const model::Look& stack, const std::string&) { return looks_.prepare(stack); };
   return base;
 }
 
 ImageSource FilteredPictures::source() {
-  return [this](const draw::ImageRef& ref) -> cairo_surface_t* {
-    cairo_surface_t* plain = plain_(ref);
+  return [this](const draw::ImageRef& ref, double w, double h) -> cairo_surface_t* {
+    cairo_surface_t* plain = plain_(ref, w, h);
     if (ref.look.empty() || !plain) return plain;
-    auto look = looks_.find(ref.look);
-    if (look == looks_.end() || !look->second) return plain;
-    auto& copy = copies_[{ref.id, ref.look}];
+    const auto look = looks_.find(ref.look);
+    if (!look) return plain;
+    auto& copy = copies_[{plain, ref.look}];
     if (!copy) {
       Surface made = makeSurface(cairo_image_surface_get_width(plain), cairo_image_surface_get_height(plain));
       cairo_t* cr = cairo_create(made.get());
@@ -28,7 +38,7 @@ ImageSource FilteredPictures::source() {
       cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
       cairo_paint(cr);
       cairo_destroy(cr);
-      filterSurface(made.get(), *look->second, ref.id);
+      filterSurface(made.get(), *look, ref.id);
       copy = std::move(made);
     }
     return copy.get();

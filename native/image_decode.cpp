@@ -1,5 +1,7 @@
 #include "native/image_decode.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <csetjmp>
 #include <cstring>
@@ -13,9 +15,12 @@
 #include <webp/decode.h>
 
 #include "engine/error.h"
+#include "engine/pictures/decode_scale.h"
 #include "engine/pictures/exif.h"
 #include "engine/pictures/file_kind.h"
 #include "engine/pictures/picture_limit.h"
+#include "native/files/read_file.h"
+#include "native/files/system_reason.h"
 
 namespace qf::native {
 
@@ -58,9 +63,12 @@ Surface fromRgba(const uint8_t* rgba, int w, int h, int srcStride) {
   return s;
 }
 
-// Fills `rgba`, owned by the caller: after a longjmp, locals changed since
+// Fills `out`, owned by the caller: after a longjmp, locals changed since
 // setjmp hold unknown values, so none with a destructor may live here.
-void decodeJpegInto(std::span<const uint8_t> bytes, int maxSide, std::vector<uint8_t>& rgba, int& w, int& h) {
+// libjpeg writes the rows straight into the surface: B, G, R and an opaque
+// A in memory are Cairo's premultiplied ARGB32 on these machines.
+// From `file` when there is one, else from `bytes`.
+void decodeJpegInto(std::span<const uint8_t> bytes, std::FILE* file, int eighths, Surface& out) {
   jpeg_decompress_struct info;
   JpegError err;
   info.err = jpeg_std_error(&err.mgr);
@@ -71,26 +79,28 @@ void decodeJpegInto(std::span<const uint8_t> bytes, int maxSide, std::vector<uin
     throw Error(std::string("cannot decode the JPEG picture: ") + err.message);
   }
   jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  if (file) jpeg_stdio_src(&info, file);
+  else jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_EXT_RGBA;
-  if (maxSide > 0) {
-    const unsigned longer = std::max(info.image_width, info.image_height);
-    unsigned denom = 1;
-    while (denom < 8 && longer / (denom * 2) >= static_cast<unsigned>(maxSide)) denom *= 2;
-    info.scale_num = 1;
-    info.scale_denom = denom;
-  }
+  info.out_color_space = JCS_EXT_BGRA;
+  info.scale_num = static_cast<unsigned>(eighths);
+  info.scale_denom = 8;
   jpeg_start_decompress(&info);
-  w = static_cast<int>(info.output_width);
-  h = static_cast<int>(info.output_height);
-  rgba.resize(static_cast<size_t>(info.output_width) * info.output_height * 4);
+  try {
+    out = makeSurface(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  } catch (...) {
+    jpeg_destroy_decompress(&info);
+    throw;
+  }
+  uint8_t* data = cairo_image_surface_get_data(out.get());
+  const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(out.get()));
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = rgba.data() + static_cast<size_t>(info.output_scanline) * info.output_width * 4;
+    JSAMPROW row = data + static_cast<size_t>(info.output_scanline) * stride;
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
+  cairo_surface_mark_dirty(out.get());
 }
 
 // The size the header declares, 0 × 0 when it cannot be read (decoding then
@@ -114,14 +124,13 @@ void jpegSize(std::span<const uint8_t> bytes, unsigned& w, unsigned& h) {
   jpeg_destroy_decompress(&info);
 }
 
-Surface decodeJpeg(std::span<const uint8_t> bytes, int maxSide, double maxMegapixels) {
+Surface decodeJpeg(std::span<const uint8_t> bytes, double scale, double maxMegapixels) {
   unsigned declaredW = 0, declaredH = 0;
   jpegSize(bytes, declaredW, declaredH);
   pictures::checkPictureSize(declaredW, declaredH, maxMegapixels);
-  std::vector<uint8_t> rgba;
-  int w = 0, h = 0;
-  decodeJpegInto(bytes, maxSide, rgba, w, h);
-  return fromRgba(rgba.data(), w, h, w * 4);
+  Surface out;
+  decodeJpegInto(bytes, nullptr, pictures::decodeEighths(scale), out);
+  return out;
 }
 
 // libpng reads every chunk but the image data whole, into memory of the
@@ -163,14 +172,28 @@ Surface decodePng(std::span<const uint8_t> bytes, double maxMegapixels) {
                   static_cast<int>(PNG_IMAGE_ROW_STRIDE(img)));
 }
 
-Surface decodeWebp(std::span<const uint8_t> bytes, double maxMegapixels) {
-  int w = 0, h = 0;
-  if (!WebPGetInfo(bytes.data(), bytes.size(), &w, &h)) throw Error("cannot decode the WebP picture");
+// libwebp scales while it decodes, so a reduced picture never sets aside
+// the full raster.
+Surface decodeWebp(std::span<const uint8_t> bytes, double scale, double maxMegapixels) {
+  WebPDecoderConfig config;
+  if (!WebPInitDecoderConfig(&config)) throw Error("cannot decode the WebP picture");
+  if (WebPGetFeatures(bytes.data(), bytes.size(), &config.input) != VP8_STATUS_OK)
+    throw Error("cannot decode the WebP picture");
+  const int w = config.input.width, h = config.input.height;
   pictures::checkPictureSize(static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h), maxMegapixels);
-  uint8_t* rgba = WebPDecodeRGBA(bytes.data(), bytes.size(), &w, &h);
-  if (!rgba) throw Error("cannot decode the WebP picture");
-  Surface s = fromRgba(rgba, w, h, w * 4);
-  WebPFree(rgba);
+  if (scale < 1) {
+    config.options.use_scaling = 1;
+    config.options.scaled_width = std::max(1, static_cast<int>(std::ceil(w * scale)));
+    config.options.scaled_height = std::max(1, static_cast<int>(std::ceil(h * scale)));
+  }
+  config.output.colorspace = MODE_RGBA;
+  if (WebPDecode(bytes.data(), bytes.size(), &config) != VP8_STATUS_OK) {
+    WebPFreeDecBuffer(&config.output);
+    throw Error("cannot decode the WebP picture");
+  }
+  const WebPRGBABuffer& out = config.output.u.RGBA;
+  Surface s = fromRgba(out.rgba, config.output.width, config.output.height, out.stride);
+  WebPFreeDecBuffer(&config.output);
   return s;
 }
 
@@ -181,6 +204,10 @@ bool decodesType(std::string_view type) {
 }
 
 namespace {
+
+// A JPEG's EXIF block (at most 64 KB) and frame header mostly lie within its
+// first part; the rest is only streamed through the decoder.
+constexpr std::size_t kHeadBytes = 256 * 1024;
 
 // Turns a picture the way its EXIF orientation (1 … 8) says, as browsers do
 // when they decode, so that native drawing and the page see the same photo.
@@ -216,19 +243,46 @@ Surface upright(Surface stored, int orientation) {
 
 }  // namespace
 
-Surface decodeImage(std::span<const uint8_t> bytes, int maxSide, double maxMegapixels) {
+Surface decodeImage(std::span<const uint8_t> bytes, double scale, double maxMegapixels) {
   const std::string type = pictures::sniffType(bytes);
   Surface stored;
   if (type == "image/jpeg") {
-    stored = decodeJpeg(bytes, maxSide, maxMegapixels);
+    stored = decodeJpeg(bytes, scale, maxMegapixels);
   } else if (type == "image/png") {
     stored = decodePng(bytes, maxMegapixels);
   } else if (type == "image/webp") {
-    stored = decodeWebp(bytes, maxMegapixels);
+    stored = decodeWebp(bytes, scale, maxMegapixels);
   } else {
     throw Error("not a JPEG, PNG or WebP picture");
   }
   return upright(std::move(stored), pictures::exifOrientation(bytes));
+}
+
+Surface decodeImageFile(const std::string& path, double scale, double maxMegapixels) {
+  std::vector<uint8_t> bytes;
+  auto readUpTo = [&](std::size_t limit) {
+    if (int err = files::readFile(path, bytes, limit)) throw Error("cannot read " + path + ": " + files::systemReason(err));
+  };
+  readUpTo(kHeadBytes);
+  unsigned w = 0, h = 0;
+  if (bytes.size() == kHeadBytes && pictures::sniffType(bytes) == "image/jpeg") jpegSize(bytes, w, h);
+  // Small files, other kinds, and a JPEG whose header goes on past its head: whole.
+  if (!w || !h) {
+    if (bytes.size() == kHeadBytes) readUpTo(SIZE_MAX);
+    return decodeImage(bytes, scale, maxMegapixels);
+  }
+  pictures::checkPictureSize(w, h, maxMegapixels);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw Error("cannot read " + path + ": " + files::systemReason(errno));
+  Surface out;
+  try {
+    decodeJpegInto({}, file, pictures::decodeEighths(scale), out);
+  } catch (...) {
+    std::fclose(file);
+    throw;
+  }
+  std::fclose(file);
+  return upright(std::move(out), pictures::exifOrientation(bytes));
 }
 
 Surface scaledCopy(cairo_surface_t* src, int maxSide) {

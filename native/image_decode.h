@@ -16,14 +16,21 @@ namespace qf::native {
 // sniffer names them): JPEG, PNG and WebP.
 bool decodesType(std::string_view type);
 
-// An ARGB32 surface (premultiplied, as Cairo keeps it). `maxSide` > 0 lets a
-// JPEG decode at a reduced scale (1/2, 1/4, 1/8) while its longer side stays
-// at least that long. The picture comes upright: turned or mirrored as its
+// An ARGB32 surface (premultiplied, as Cairo keeps it). `scale` below 1 is
+// the fraction of the full size the caller needs: a JPEG decodes at the
+// smallest n/8 that gives at least that (pictures::decodeEighths), a WebP at
+// that fraction, a PNG whole. The picture comes upright: turned or mirrored as its
 // EXIF orientation says, as the browser decodes it. Throws qf::Error with
 // the reason, also for a picture whose declared size is over
 // `maxMegapixels` (before a pixel is decoded).
-Surface decodeImage(std::span<const uint8_t> bytes, int maxSide = 0,
+Surface decodeImage(std::span<const uint8_t> bytes, double scale = 1,
                     double maxMegapixels = pictures::defaultMaxMegapixels);
+
+// The picture in the file at `path`, as decodeImage decodes it; a JPEG is
+// read as it decodes, so that its bytes are never held whole. Throws
+// qf::Error also when the file cannot be read.
+Surface decodeImageFile(const std::string& path, double scale = 1,
+                        double maxMegapixels = pictures::defaultMaxMegapixels);
 
 // The same picture scaled to fit `maxSide` on its longer side (never
 // enlarged), with Cairo's good filter: previews and thumbnails.

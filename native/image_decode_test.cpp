@@ -1,13 +1,16 @@
 #include "native/image_decode.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "engine/error.h"
 #include "engine/pictures/file_kind.h"
+#include "native/jpeg_encode.h"
 
 namespace qf::native {
 namespace {
@@ -78,8 +81,29 @@ TEST(ImageDecode, TurnsPicturesUprightByTheirOrientation) {
   }
 }
 
-TEST(ImageDecode, ScaledJpegAndBrokenFiles) {
-  Surface half = decodeImage(fixture("sunset.jpg"), 80);
+// A JPEG in eighths of its size, at least the part asked for; a WebP at
+// the part asked for; a PNG whole.
+TEST(ImageDecode, ReducedDecodesGiveAtLeastThePartAskedFor) {
+  struct Case {
+    const char* file;
+    double scale;
+    int w, h;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"sunset.jpg", 1, 160, 120},
+                                                   {"sunset.jpg", 0.5, 80, 60},
+                                                   {"sunset.jpg", 0.3, 60, 45},
+                                                   {"sunset.jpg", 0.01, 20, 15},
+                                                   {"tree.jpg", 0.25, 23, 35},
+                                                   {"dots.webp", 0.25, 30, 30},
+                                                   {"dots.png", 0.25, 120, 120}}) {
+    Surface s = decodeImage(fixture(c.file), c.scale);
+    EXPECT_EQ(cairo_image_surface_get_width(s.get()), c.w) << c.file << " at " << c.scale;
+    EXPECT_EQ(cairo_image_surface_get_height(s.get()), c.h) << c.file << " at " << c.scale;
+  }
+}
+
+TEST(ImageDecode, ScaledCopyAndBrokenFiles) {
+  Surface half = decodeImage(fixture("sunset.jpg"), 0.5);
   EXPECT_EQ(cairo_image_surface_get_width(half.get()), 80);
   Surface copy = scaledCopy(half.get(), 40);
   EXPECT_EQ(cairo_image_surface_get_width(copy.get()), 40);
@@ -104,6 +128,38 @@ TEST(ImageDecode, ScaledJpegAndBrokenFiles) {
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(), "cannot decode the PNG picture: a part of it is longer than the file");
   }
+}
+
+// A JPEG larger than its head is streamed from its file: the same pixels as
+// from its bytes, the same refusals.
+TEST(ImageDecode, FilesDecodeAsTheirBytes) {
+  Surface noise = makeSurface(900, 700);
+  auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(noise.get()));
+  uint32_t seed = 7;
+  for (int i = 0; i < 900 * 700; ++i) px[i] = 0xFF000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
+  cairo_surface_mark_dirty(noise.get());
+  const std::vector<uint8_t> big = encodeJpeg(noise.get(), 100);
+  ASSERT_GT(big.size(), 256u * 1024);
+  const std::string dir = ::testing::TempDir() + "qf-decode-file-" + std::to_string(getpid());
+  std::filesystem::create_directories(dir);
+  auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(dir + "/" + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                            static_cast<std::streamsize>(bytes.size()));
+    return dir + "/" + name;
+  };
+  for (const auto& [name, bytes] : {std::pair<std::string, std::vector<uint8_t>>{"big.jpg", big},
+                                    {"sunset.jpg", fixture("sunset.jpg")},
+                                    {"dots.webp", fixture("dots.webp")}})
+    for (double scale : {1.0, 0.3}) {
+      Surface fromFile = decodeImageFile(write(name, bytes), scale), fromBytes = decodeImage(bytes, scale);
+      EXPECT_EQ(compareImages(fromFile.get(), fromBytes.get(), 0).differing, 0) << name << " at " << scale;
+      EXPECT_TRUE(compareImages(fromFile.get(), fromBytes.get(), 0).sameSize) << name << " at " << scale;
+    }
+  std::vector<uint8_t> cut(big.begin(), big.begin() + static_cast<std::ptrdiff_t>(big.size() * 3 / 4));
+  EXPECT_THROW(decodeImageFile(write("cut.jpg", cut)), Error);
+  EXPECT_THROW(decodeImageFile(write("big.jpg", big), 1, 0.1), Error);  // 0.63 megapixels over a limit of 0.1
+  EXPECT_THROW(decodeImageFile(dir + "/none.jpg"), Error);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

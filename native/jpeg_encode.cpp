@@ -46,7 +46,7 @@ std::vector<std::uint8_t> encodeJpeg(cairo_surface_t* surface, int quality) {
   ErrorJump err{};
   unsigned char* out = nullptr;
   unsigned long outSize = 0;
-  std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
+  std::vector<std::uint32_t> row(static_cast<size_t>(w));
   cinfo.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = onError;
   err.mgr.emit_message = silent;
@@ -59,22 +59,27 @@ std::vector<std::uint8_t> encodeJpeg(cairo_surface_t* surface, int quality) {
   jpeg_mem_dest(&cinfo, &out, &outSize);
   cinfo.image_width = static_cast<JDIMENSION>(w);
   cinfo.image_height = static_cast<JDIMENSION>(h);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
+  // Cairo's native-endian words are B, G, R, A in memory on these machines:
+  // libjpeg reads opaque rows straight from the surface.
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_EXT_BGRX;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, quality < 1 ? 1 : quality > 100 ? 100 : quality, TRUE);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
     const auto* px = reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(cinfo.next_scanline) * stride);
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t v = px[x];
-      // Premultiplied over white: c + (255 − a).
-      const unsigned a = alpha ? v >> 24 : 255;
-      row[static_cast<size_t>(x) * 3 + 0] = static_cast<unsigned char>(((v >> 16) & 0xFF) + 255 - a);
-      row[static_cast<size_t>(x) * 3 + 1] = static_cast<unsigned char>(((v >> 8) & 0xFF) + 255 - a);
-      row[static_cast<size_t>(x) * 3 + 2] = static_cast<unsigned char>((v & 0xFF) + 255 - a);
+    bool opaque = true;
+    for (int x = 0; alpha && opaque && x < w; ++x) opaque = px[x] >> 24 == 255;
+    JSAMPROW rows[1] = {const_cast<JSAMPROW>(reinterpret_cast<const unsigned char*>(px))};
+    if (!opaque) {
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t v = px[x], lift = 255 - (v >> 24);
+        // Premultiplied over white: c + (255 − a), in each channel.
+        row[static_cast<size_t>(x)] = (((v >> 16) & 0xFF) + lift) << 16 | (((v >> 8) & 0xFF) + lift) << 8 |
+                                      ((v & 0xFF) + lift);
+      }
+      rows[0] = reinterpret_cast<JSAMPROW>(row.data());
     }
-    JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&cinfo, rows, 1);
   }
   jpeg_finish_compress(&cinfo);

@@ -162,6 +162,18 @@ Surface TiffFile::page(int index, double maxMegapixels) {
   pictures::checkPictureSize(w, h, maxMegapixels);
   char message[1024] = "";
   if (!TIFFRGBAImageOK(tiff_, message)) throw Error(message);
+  // libtiff reads a whole strip or tile, every sample of it, before it
+  // converts a row, so dozens of samples per pixel or a tile far larger than
+  // the picture would need gigabytes for a picture within the limit. No photo
+  // stores more than 16-bit CMYK with alpha: ten bytes a pixel.
+  std::uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
+  TIFFGetFieldDefaulted(tiff_, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tiff_, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  std::uint64_t buffered = TIFFIsTiled(tiff_) ? TIFFTileSize64(tiff_) : TIFFStripSize64(tiff_);
+  if (planar == PLANARCONFIG_SEPARATE) buffered *= samples;
+  constexpr std::uint64_t widestPixel = 10, smallPicture = 1024 * 1024;
+  if (buffered == 0 || buffered > widestPixel * std::max<std::uint64_t>(std::uint64_t{w} * h, smallPicture))
+    throw Error("this page is stored in a way too large to read");
   // Asked for in the file's own orientation, libtiff hands the rows over as
   // stored; it cannot transpose, so turning is done here for all eight.
   std::vector<std::uint32_t> raster(static_cast<size_t>(w) * h);

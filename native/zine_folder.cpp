@@ -1,6 +1,8 @@
 #include "native/zine_folder.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <future>
 
 #include "engine/error.h"
 #include "engine/model/data_url.h"
@@ -8,17 +10,26 @@
 #include "engine/i18n/tx.h"
 #include "engine/model/manifest.h"
 #include "engine/output/zine_read.h"
+#include "engine/pictures/file_kind.h"
+#include "engine/pictures/picture_limit.h"
+#include "engine/pictures/upright_size.h"
 #include "native/files/plain_name.h"
 #include "native/files/read_file.h"
 #include "native/files/system_reason.h"
 #include "native/image_decode.h"
 #include "native/range_file.h"
+#include "native/threads/in_order.h"
+#include "native/threads/thread_pool.h"
 
 namespace qf::native {
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Where a picture's header ends at the latest: its EXIF block (at most 64 KB)
+// and the frame header after it.
+constexpr std::size_t kHeaderBytes = 256 * 1024;
 
 std::vector<uint8_t> readWhole(const fs::path& p) {
   std::vector<uint8_t> bytes;
@@ -28,19 +39,63 @@ std::vector<uint8_t> readWhole(const fs::path& p) {
 
 }  // namespace
 
-Surface ZineFolder::decode(const std::string& id) const {
-  if (auto b = bytes_.find(id); b != bytes_.end()) return decodeImage(b->second, 0, maxMegapixels_);
-  return decodeImage(readWhole(files_.at(id)), 0, maxMegapixels_);
+Surface ZineFolder::decode(const std::string& id, double scale) const {
+  if (!images.count(id)) throw Error("the photo could not be read");
+  if (auto b = bytes_.find(id); b != bytes_.end()) return decodeImage(b->second, scale, maxMegapixels_);
+  auto file = files_.find(id);
+  if (file == files_.end()) throw Error("no such photo");
+  return decodeImageFile(file->second.string(), scale, maxMegapixels_);
 }
 
-void ZineFolder::check(const model::Photo& ph, const std::string& label) {
-  try {
-    cairo_surface_t* s = hold(ph.id, decode(ph.id));
-    images[ph.id].full = {static_cast<double>(cairo_image_surface_get_width(s)),
-                          static_cast<double>(cairo_image_surface_get_height(s))};
-  } catch (const Error& e) {
-    problems.push_back(label + ": " + e.what());
-  }
+void ZineFolder::check(const std::vector<Listed>& photos, bool decodeEach) {
+  struct Checked {
+    std::optional<draw::PictureSize> size;
+    std::string problem;
+  };
+  auto checkOne = [this, decodeEach](const std::string& id) {
+    Checked c;
+    try {
+      std::vector<uint8_t> read;
+      auto b = bytes_.find(id);
+      if (b == bytes_.end()) {
+        const std::string file = files_.at(id).string();
+        auto readUpTo = [&](std::size_t limit) {
+          if (int err = files::readFile(file, read, limit))
+            throw Error("cannot read " + file + ": " + files::systemReason(err));
+        };
+        // A JPEG's size and orientation mostly lie within its first part;
+        // other kinds may keep their EXIF block after the pixels.
+        readUpTo(decodeEach ? SIZE_MAX : kHeaderBytes);
+        if (read.size() == kHeaderBytes && (pictures::sniffType(read) != "image/jpeg" || !pictures::uprightSize(read)))
+          readUpTo(SIZE_MAX);
+      }
+      const std::vector<uint8_t>& bytes = b == bytes_.end() ? read : b->second;
+      if (decodeEach) (void)decodeImage(bytes, 0, maxMegapixels_);
+      else if (!decodesType(pictures::sniffType(bytes))) throw Error("not a JPEG, PNG or WebP picture");
+      const auto size = pictures::uprightSize(bytes);
+      if (!size) throw Error("cannot read the picture's size");
+      pictures::checkPictureSize(size->w, size->h, maxMegapixels_);
+      c.size = draw::PictureSize{static_cast<double>(size->w), static_cast<double>(size->h)};
+    } catch (const Error& e) {
+      c.problem = e.what();
+    }
+    return c;
+  };
+  ThreadPool pool;
+  inOrder(
+      photos.size(), 2 * pool.size(),
+      [&](std::size_t i) {
+        std::promise<Checked> known;
+        if (!photos[i].problem.empty()) {
+          known.set_value({std::nullopt, photos[i].problem});
+          return known.get_future();
+        }
+        return pool.submit([&checkOne, id = photos[i].id] { return checkOne(id); });
+      },
+      [&](std::size_t i, Checked c) {
+        if (c.size) images[photos[i].id].full = *c.size;
+        else problems.push_back(photos[i].label + ": " + c.problem);
+      });
 }
 
 std::optional<std::vector<std::uint8_t>> ZineFolder::keptBytes(const std::string& id) const {
@@ -67,14 +122,14 @@ cairo_surface_t* ZineFolder::picture(const std::string& id) const {
   // Only photos that decoded at first have a size to be drawn at.
   if (!images.count(id)) return nullptr;
   try {
-    return hold(id, decode(id));
+    return hold(id, decode(id, 1));
   } catch (const Error&) {
     return nullptr;  // it could be read at first: changed since, it draws as a missing photo
   }
 }
 
 ImageSource ZineFolder::source() const {
-  return [this](const draw::ImageRef& ref) { return picture(ref.id); };
+  return [this](const draw::ImageRef& ref, double, double) { return picture(ref.id); };
 }
 
 bool isZineFile(const std::string& path) {
@@ -96,7 +151,7 @@ model::ReadOptions readOptions(model::Random& rnd) {
 
 }  // namespace
 
-ZineFolder readZineFolder(const std::string& path, double maxMegapixels) {
+ZineFolder readZineFolder(const std::string& path, double maxMegapixels, bool decodeEach) {
   // Spine defaults are completed with a fixed draw, so one zine always
   // draws the same picture.
   model::Random rnd("native");
@@ -113,11 +168,13 @@ ZineFolder readZineFolder(const std::string& path, double maxMegapixels) {
       throw Error(tx("Could not open project:") + " " + e.what());
     }
     // The photos come in Pictures order, which reading the manifest keeps.
+    std::vector<ZineFolder::Listed> listed;
     for (std::size_t i = 0; i < out.zine.bank.size() && i < contents.photos.size(); ++i) {
       const model::Photo& ph = out.zine.bank[i];
       out.bytes_[ph.id] = std::move(contents.photos[i]);
-      out.check(ph, ph.name);
+      listed.push_back({ph.id, ph.name, ""});
     }
+    out.check(listed, decodeEach);
     return out;
   }
 
@@ -127,28 +184,29 @@ ZineFolder readZineFolder(const std::string& path, double maxMegapixels) {
   const std::vector<uint8_t> text = readWhole(manifest);
   out.zine = model::readManifestText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
                                      readOptions(rnd));
+  std::vector<ZineFolder::Listed> listed;
   for (const model::Photo& ph : out.zine.bank) {
     if (!ph.f) {
       // Older zines carried a photo's bytes in the manifest itself.
       if (!ph.data) continue;
       if (auto d = model::readDataUrl(*ph.data)) {
         out.bytes_[ph.id] = std::move(d->bytes);
-        out.check(ph, ph.name);
+        listed.push_back({ph.id, ph.name, ""});
       } else {
-        out.problems.push_back(ph.name + ": its bytes in zine.json are not a readable data: URL");
+        listed.push_back({ph.id, ph.name, "its bytes in zine.json are not a readable data: URL"});
       }
       continue;
     }
     // The manifest names photo files; only a plain name inside p/ is
     // followed, so a crafted zine.json cannot make us read files elsewhere.
     if (!files::isPlainName(*ph.f)) {
-      out.problems.push_back(*ph.f + ": not a file name inside p/");
+      listed.push_back({ph.id, *ph.f, "not a file name inside p/"});
       continue;
     }
-    // Each photo is decoded once here; only the last few stay held.
     out.files_[ph.id] = folder / "p" / *ph.f;
-    out.check(ph, *ph.f);
+    listed.push_back({ph.id, *ph.f, ""});
   }
+  out.check(listed, decodeEach);
   return out;
 }
 

@@ -39,17 +39,28 @@ class ZineFolder {
   // The pictures for a CairoPainter; every source draws the full-size one.
   ImageSource source() const;
 
+  // Photo `id` decoded afresh at `scale` of its size (as decodeImage), for
+  // any thread; throws qf::Error when it cannot be, and for a photo that
+  // could not be read at first.
+  Surface decode(const std::string& id, double scale) const;
+
   // The photo's kept bytes as its file holds them, also when they do not
   // decode (a .zine written from the zine still carries them); none when
   // they cannot be read at all.
   std::optional<std::vector<std::uint8_t>> keptBytes(const std::string& id) const;
 
  private:
-  friend ZineFolder readZineFolder(const std::string& path, double maxMegapixels);
-  Surface decode(const std::string& id) const;
+  friend ZineFolder readZineFolder(const std::string& path, double maxMegapixels, bool decodeEach);
   cairo_surface_t* hold(const std::string& id, Surface picture) const;
-  // Decodes the photo once, to know that it reads and how large it is.
-  void check(const model::Photo& photo, const std::string& label);
+  // Each photo listed, by id, with the label a problem with it is said
+  // under, or the problem already found. Its size comes from its header;
+  // with `decodeEach`, each is also decoded once, several at once and at
+  // the smallest scale, to know that it reads. Problems are noted in the
+  // order listed.
+  struct Listed {
+    std::string id, label, problem;
+  };
+  void check(const std::vector<Listed>& photos, bool decodeEach);
 
   double maxMegapixels_ = pictures::defaultMaxMegapixels;
   std::map<std::string, std::filesystem::path> files_;        // by photo id, every plain-named file in p/
@@ -64,7 +75,10 @@ bool isZineFile(const std::string& path);
 // `path` is the folder, its zine.json or a .zine file. Throws qf::Error when
 // the manifest cannot be read ("Could not open project: …" for a .zine); a
 // photo that cannot be read, or is over `maxMegapixels`, is left out (it
-// draws as a missing one) and noted in `problems`.
-ZineFolder readZineFolder(const std::string& path, double maxMegapixels = pictures::defaultMaxMegapixels);
+// draws as a missing one) and noted in `problems`. Without `decodeEach`
+// only the photos' headers are read: one whose pixels do not decode is
+// found when it is drawn (an export, which decodes each photo anyway).
+ZineFolder readZineFolder(const std::string& path, double maxMegapixels = pictures::defaultMaxMegapixels,
+                          bool decodeEach = true);
 
 }  // namespace qf::native

@@ -51,6 +51,11 @@ val pdf(qf::Engine& engine, const std::string& pagesJson, val jpegs) {
   return bytesOut(out);
 }
 
+std::string measureLook(qf::Engine& engine, const std::string& requestJson, val rgba) {
+  std::vector<std::uint8_t> in = emscripten::convertJSArrayToNumberVector<std::uint8_t>(rgba);
+  return engine.measureLook(requestJson, in);
+}
+
 // {answer: the JSON answer, bytes: Uint8Array} for the two project-file calls.
 val answerWithBytes(const std::string& answer, const std::vector<std::uint8_t>& out) {
   throwRefusal(answer);
@@ -130,6 +135,7 @@ EMSCRIPTEN_BINDINGS(quirefold_engine) {
       .function("pointer", &qf::Engine::pointer)
       .function("drawList", &drawListMeasured)
       .function("pdf", &pdf)
+      .function("measureLook", &measureLook)
       .function("zineBlob", &zineBlob)
       .function("zineRead", &zineRead)
       .function("zineReadRanges", &zineReadRanges)

@@ -114,7 +114,7 @@ void registerEditingActions(Actions& actions, Views& views) {
 }
 
 json pointerEvent(Engine::State& st, const json& event) {
-  editor::gestures::SheetEvent ev = editor::gestures::readEvent(event);
+  editor::gestures::SheetEvent ev = editor::gestures::readEvent(sheetEventOfPage(st, event));
   try {
     editor::gestures::Effects fx = editor::gestures::handle(st.editor, ev, toolContext(st));
     return editor::gestures::effectsJson(fx, st.editor);

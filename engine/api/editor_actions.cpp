@@ -66,7 +66,9 @@ void startZine(Act& c) {
   c.st.chooser.setName("");
 }
 
-void openZine(Act& c) {
+// The zine of the action's manifest (an object, or its text) with the
+// photos' types and sizes the page read from their files.
+Zine manifestArg(Act& c) {
   const json& manifest = arg(c.a, "manifest");
   model::Random rnd = rndArg(c.a);
   nowArg(c.a);
@@ -78,9 +80,16 @@ void openZine(Act& c) {
     if (!photos.is_object()) throw Error(tx("Argument {0} must be an object.", {"photos"}));
     options.photos = &photos;
   }
-  Zine z = manifest.is_string() ? model::readManifestText(manifest.get<std::string>(), options)
-                                : model::readManifest(manifest, options);
-  c.st.editor.open(std::move(z));
+  return manifest.is_string() ? model::readManifestText(manifest.get<std::string>(), options)
+                              : model::readManifest(manifest, options);
+}
+
+void openZine(Act& c) { c.st.editor.open(manifestArg(c)); }
+
+// A version restored: in the place of the zine, which keeps its lasting id.
+void restoreZine(Act& c) {
+  int index = c.st.editor.zineIndex(static_cast<int>(indexArgOr(c.a, "zine", -1)));
+  c.st.editor.replaceZine(index, manifestArg(c));
 }
 
 void addSheet(Act& c) {
@@ -166,6 +175,7 @@ json editorView(const json&, const Engine::State& st) {
 void registerEditorActions(Actions& actions, Views& views) {
   actions["zine.start"] = startZine;
   actions["zine.open"] = openZine;
+  actions["zine.restore"] = restoreZine;
   actions["zine.switch"] = [](Act& c) { c.st.editor.switchZine(zineArg(c.a)); };
   actions["zine.close"] = [](Act& c) { c.st.editor.closeZine(zineArg(c.a)); };
   actions["zine.move"] = [](Act& c) {

@@ -30,6 +30,7 @@ const Tables& tables() {
     registerEditorActions(out.actions, out.views);
     registerEditingActions(out.actions, out.views);
     registerOutputViews(out.actions, out.views);
+    registerFoldGuideViews(out.actions, out.views);
     registerZineFileViews(out.actions, out.views);
     registerLibraryViews(out.actions, out.views);
     registerPictureActions(out.actions, out.views);
@@ -39,7 +40,13 @@ const Tables& tables() {
     registerPicturesListActions(out.actions, out.views);
     registerStoreActions(out.actions, out.views);
     registerLookActions(out.actions, out.views);
+    registerPhotosViews(out.actions, out.views);
+    registerVersionActions(out.actions, out.views);
+    registerMenuBarView(out.actions, out.views);
     registerFiltersActions(out.actions, out.views);
+    registerPageViewActions(out.actions, out.views);
+    registerFillActions(out.actions, out.views);
+    registerStyleActions(out.actions, out.views);
     return out;
   }();
   return t;
@@ -126,6 +133,10 @@ std::string Engine::view(const std::string& name, const std::string& argsJson) {
 // rather than through dispatch's copy; the sheet tool checks before it changes.
 std::string Engine::pointer(const std::string& eventJson) {
   return api::guarded([&]() -> std::string { return api::pointerEvent(*state_, api::parseObject(eventJson)).dump(); });
+}
+
+std::string Engine::measureLook(const std::string& requestJson, std::span<const std::uint8_t> rgba) {
+  return api::guarded([&]() -> std::string { return api::measureLook(*state_, api::parseObject(requestJson), rgba).dump(); });
 }
 
 std::string Engine::draw(draw::Painter& painter, const std::string& requestJson) {

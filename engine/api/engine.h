@@ -21,7 +21,8 @@
 // Pointer (pointer): one event {t: down|move|up|cancel|hover|wheel|pinch|touch|key|keyup|
 // frame|carry|settle, sheet, W, H, k, x, y, x2?, y2?, time, button, clicks, shift, alt, ctrl, meta,
 // over: sheet|pictures|join|none, dx, dy, scale, phase, key, turned, photo}, positions in
-// sheet surface pixels; answers {state, selection, sheet, redraw?, changed?, panel?,
+// sheet surface pixels; or, on a page of the page views, {page: {sheet, side, panel, w}, x?,
+// y?}, w the page's shown width and x, y from its centre in screen points; answers {state, selection, sheet, redraw?, changed?, panel?,
 // cursor?, menu?: {x, y, items}, toast?, editText?, addText?, scroll?: {x, y}, zoomView?,
 // turnView?, drift?, pan?: start|stop, pictures?, active?}. Command keys (with Ctrl or
 // Meta) are left to the menus.
@@ -211,11 +212,29 @@ inline constexpr std::string_view kActionNames[] = {
     "looks.update",     // {id, n, p}: replaces an own filter; answers {toast, settings}
     "looks.delete",     // {id, confirmed?}: answers {ask} until confirmed, then {done, settings}
     "looks.favourite",  // {id, on: 0|1}: a preset or own filter in or out of the favourites
+    // Versions of a zine (the page reads and writes v/ and keeps the editing clock).
+    "zine.restore",  // {zine?, manifest, photos?}: a version's store manifest takes the zine's
+                     // place (its lasting id, source and tab kept), current, with a fresh undo
+                     // history and never saved
 
     // The Filters section and window.
     "filters.working",  // {working: {scope, stack}|null}: the Filters window's working stack,
                         // which the drawing shows on what it edits (the current sheet, every
                         // sheet without its own setting, or the selected photo) until null
+    // The page views.
+    "page.swap",  // {pages: [n, m]}: swap two pages by number (from 1), one undo step "swap pages";
+                  // answers {toast, redraw}
+
+    // Auto fill.
+    "zine.fill",  // {photos: [ids in order], frames: empty|all, newSheets}: new sheets like the
+                  // current one, then the slots in reading order get the photos, one undo step
+                  // "fill zine"; answers {placed, toast, sheet, redraw, pictures}
+
+    // Match one style: a batch measured file by file (measureLook), then its looks.
+    "style.begin",  // {count}: a new batch of count files, none measured yet
+    "style.looks",  // {strictness, skip, limit (0: none), group?}: {groups: [{name, like,
+                    // members, palette: [{colour, weight}]}], group, chosen, similar}, indices
+                    // into the batch
 };
 
 // Every view `view` answers, read-only. Held to the registered views as above.
@@ -247,8 +266,8 @@ inline constexpr std::string_view kViewNames[] = {
     "panel.page",    // the current sheet's Page and Spine sections
     "fold.dialog",   // {fold?, vi?, o?}: "Change fold": {entries, fold, vi, o, line, canApply}
 
-    "pages",       // {zine?}: [{sheet, side, panel, label, rank, number}], every page of the
-                   // zine in reading order (number from 1)
+    "pages",       // {zine?}: [{sheet, side, panel, label, rank, number, turn}], every page of
+                   // the zine in reading order (number from 1), turn: degrees its panel prints turned
     "exportPlan",  // {sheets?: [index], destination: "save"|"print"|"share", name?}: the
                    // export's pages {pages: [{sheet, side, pre, w, h, pw, ph, q, busy}], duplex,
                    // stem, file} at the settings' resolution; sheets default to the sheet being
@@ -256,9 +275,16 @@ inline constexpr std::string_view kViewNames[] = {
     "testPage",    // the printer test page for the sheet being edited (or the default paper):
                    // {paper, pw, ph, w, h, name, plan}, plan as exportPlan's
     "trimLine",    // the settings' line about the printer trim box, for the test page's paper
+    "exportWindow",  // {sheets: [index]}: {proofs: [{sheet, side, w, h, dpi, caption, turned}],
+                     // twoSided, info, fits, printLabel, preflight: {photos: [{sheet, side, page,
+                     // dpi}], texts: [{sheet, side, text, page}], line}}, what the Export window shows
     "zinePlan",    // {zine?}: {sides: [{sheet, side, key, sig, draw, w, h, request}], thumbnail:
                    // {side, sig, px}|null, cover: {sheet, side, panel, px, sig, request}|null, dpi,
                    // toDraw}: the .zine preview pages to draw before zineBlob (draw: true)
+    "foldGuide",        // {fold, vi?, aspect?, pw?, spine?}: the fold guide's steps (captions), panels,
+                        // hp, tk and the folded zine's leaves; null for a variant without a script
+    "foldGuide.frame",  // the same and t (0 … 1): {step, u, panels: [12 numbers each], camera};
+                        // or flip (a flip-through position): {panels, camera}
 
     "pictures.text",       // {adding: [done, total]} | {unread: [name, reason]}: the text intake shows
     "pictures.limit",      // {w, h}: null when a picture of w × h pixels may be decoded (the
@@ -291,6 +317,23 @@ inline constexpr std::string_view kViewNames[] = {
                           // it is not in force)
     "filters.copyWidth",  // {need, natural, preview?, screen}: the width to make a copy at
 
+    // Versions: why is "open", "auto", "fill", "fx" or "restore"; times in ms since 1970.
+    "versions.capture",  // {zine?, why, now, lastFx?, onDisk}: null when none is taken (no lasting
+                         // id; no photos unless restoring; a Filters one within 5 minutes of
+                         // lastFx), else {zid, version: {t, why, n, ns, np, pics: [], man},
+                         // write: [{id, f, type}] (photo files not yet on disk)}
+    "versions.files",    // {names}: [{t, name}] of the names in v/ that are versions, newest first
+    "versions.plan",     // {times, newest: its man|null, man, now}: {write: false} when the new
+                         // one repeats the newest, else {write: true, prune: [times to remove]}
+    "versions.words",    // {versions: [{t, why, ns, np}], now, tz}: [{time, day, dayTime, size,
+                         // reason, menu}] naming each in the interface language
+    "versions.due",      // {latest, now}: whether the editing clock takes a version now
+    "versions.sides",    // {man}: the number of side pictures of each of its sheets
+
+    "menu.bar",  // {menus: [{title, items: [{kind: own|system|separator|revert, id, label,
+                 // accel ("CmdOrCtrl+Shift+O")}]}], browse: {id, label}, max}: the menu bar
+                 // in the interface language (the host builds its own bar from the same table)
+
     // The shelf, the Projects page and zines brought in and out. Entries are the store
     // listing's library entries; tz is the local offset from UTC in minutes east.
     "library.shelf",        // {live, spread?: {key, n, images, time}, now, tz}: the shelf's cards,
@@ -322,6 +365,15 @@ inline constexpr std::string_view kViewNames[] = {
     "look.stack",  // {target…}: {fx: the stack stored there or null, own, key: its table key ("" when
                    // not in force)}, and for a sheet {off, inForce: the stack its photos follow},
                    // for the zine {ownSheets}
+    // The photo library browser. Photos are {id, t, lat?, lon?, day}, day the local
+    // calendar day as year × 10000 + month × 100 + day.
+    "photos.trips",  // {photos}: trips newest first, [{ids, t0, t1, lat, lon, cover}]
+    "photos.near",   // {photos, lat, lon, r}: the ids of the photos within r metres
+    "pageRows",  // {view: spr|all, W, H, zoom?}: the page views' rows [{caption, cells: [null |
+                 // {sheet, side, panel, number, caption, w, h}]}], sizes in screen points
+    "fill.plan",  // {photos: [ids], order: date|look|bank, vectors?: {id: look vector}, frames:
+                  // empty|all, add}: {order: [ids], undated, slots: [{sheet, side, panel, path,
+                  // label, photo}], newSheets, newLabels, fit}
 };
 
 class Engine {
@@ -336,6 +388,10 @@ class Engine {
   // A pointer, wheel or key event on the current sheet; answers the effects
   // (redraw, cursor, menu, toast, selection, …) or {"error": …}.
   std::string pointer(const std::string& eventJson);
+  // Match one style: measures one photo's small copy (w × h RGBA, at most
+  // 4096 each way) for the batch ({index, w, h, time?}) or, for a photo in
+  // Pictures, ({kept: id, w, h}); answers {vector, sharp}.
+  std::string measureLook(const std::string& requestJson, std::span<const std::uint8_t> rgba);
   // Draws onto any painter; answers "null" or {"error": …}.
   std::string draw(draw::Painter& painter, const std::string& requestJson);
   // How a draw list measures text: the width of one line as the backend that

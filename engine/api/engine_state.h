@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/editor/settings.h"
 #include "engine/looks/table_caches.h"
 #include "engine/output/zine_previews.h"
+#include "engine/style/look_batch.h"
 
 namespace qf {
 
@@ -32,6 +34,9 @@ struct Engine::State {
   // While the Filters window is open, the stack it works on and what it is
   // for ({scope, sheet, side, panel, path, stack}); the sheets behind it are drawn with it.
   nlohmann::json filtersWorking;
+  // The batch Match one style is measuring, shared like the previews: its
+  // pair scores outlive every action that asks for the groups again.
+  std::shared_ptr<style::LookBatch> looks = std::make_shared<style::LookBatch>();
   // The colour tables' caches, shared in the same way: only lookPixels uses them.
   std::shared_ptr<looks::TableCaches> tables = std::make_shared<looks::TableCaches>();
 };
@@ -67,6 +72,8 @@ void registerSettingsActions(Actions& actions, Views& views);
 void registerEditorActions(Actions& actions, Views& views);
 // Reading order, export plan and printer test page (output_views.cpp).
 void registerOutputViews(Actions& actions, Views& views);
+// The fold guide's steps and frames (foldguide_views.cpp).
+void registerFoldGuideViews(Actions& actions, Views& views);
 // The shelf, the Projects page and the zines brought in and out (library_views.cpp).
 void registerLibraryViews(Actions& actions, Views& views);
 // Undo, selection, frame operations and the sheet tool (editing_actions.cpp).
@@ -86,8 +93,22 @@ void registerStoreActions(Actions& actions, Views& views);
 // Looks: presets, own filters and favourites, the stacks of a photo, a sheet
 // and the zine (look_actions.cpp).
 void registerLookActions(Actions& actions, Views& views);
+// The photo library browser's trips and nearby photos (photos_views.cpp).
+void registerPhotosViews(Actions& actions, Views& views);
+void registerVersionActions(Actions& actions, Views& views);
+void registerMenuBarView(Actions& actions, Views& views);
 // The Filters section and window (filters_actions.cpp).
 void registerFiltersActions(Actions& actions, Views& views);
+// Auto fill's plan and the fill (fill_actions.cpp).
+void registerFillActions(Actions& actions, Views& views);
+// Match one style's batch (style_actions.cpp); measureLook behind Engine::measureLook.
+void registerStyleActions(Actions& actions, Views& views);
+nlohmann::json measureLook(Engine::State& st, const nlohmann::json& request, std::span<const std::uint8_t> rgba);
+// The page views' rows and page swaps (page_view_actions.cpp).
+void registerPageViewActions(Actions& actions, Views& views);
+// An event given on a shown page ({page: {sheet, side, panel, w}}, x and y
+// from its centre in screen points) as the same event on its sheet.
+nlohmann::json sheetEventOfPage(const Engine::State& st, const nlohmann::json& event);
 // One sheet event through the sheet tool; answers its effects.
 nlohmann::json pointerEvent(Engine::State& st, const nlohmann::json& event);
 

@@ -15,6 +15,8 @@
 #include "engine/model/reading_order.h"
 #include "engine/output/export_plan.h"
 #include "engine/output/export_settings.h"
+#include "engine/output/export_window.h"
+#include "engine/output/preflight.h"
 #include "engine/output/test_page.h"
 
 namespace qf::api {
@@ -27,8 +29,10 @@ json pagesView(const json& args, const Engine::State& st) {
   long zi = indexArgOr(args, "zine", -1);
   if (zi < -1 || zi > 1000000) throw Error(tx("No such zine."));
   json out = json::array();
-  for (const model::Page& p : model::zinePages(st.editor.zineAt(static_cast<int>(zi))))
-    out.push_back({{"sheet", p.z}, {"side", p.si}, {"panel", p.i}, {"label", p.l}, {"rank", p.r}, {"number", p.n}});
+  const model::Zine& zine = st.editor.zineAt(static_cast<int>(zi));
+  for (const model::Page& p : model::zinePages(zine))
+    out.push_back({{"sheet", p.z}, {"side", p.si}, {"panel", p.i}, {"label", p.l}, {"rank", p.r}, {"number", p.n},
+                   {"turn", model::pageTurn(zine, p)}});
   return out;
 }
 
@@ -69,6 +73,28 @@ json trimLineView(const json&, const Engine::State& st) {
   return model::trimLine(st.settings, t.paper, t.pw, t.ph);
 }
 
+json exportWindowView(const json& args, const Engine::State& st) {
+  const model::Zine& z = st.editor.cur();
+  const std::vector<int> sheets = sheetList(args);
+  json out = output::exportWindowJson(output::exportWindow(z, sheets, output::exportSettings(st.settings)));
+  const auto& work = st.editor.work;
+  const output::NaturalSize natural = [&work](const std::string& id) -> std::optional<draw::BoxSize> {
+    auto it = work.photoSizes.find(id);
+    if (it == work.photoSizes.end()) return std::nullopt;
+    return draw::BoxSize{it->second.w, it->second.h};
+  };
+  const output::MeasuredText measured = [&work, &z](int sheet, int side, int text) -> std::optional<draw::BoxSize> {
+    auto bySheet = work.textBoxes.find(z.sheets[static_cast<size_t>(sheet)].undoKey);
+    if (bySheet == work.textBoxes.end()) return std::nullopt;
+    auto bySide = bySheet->second.find(side);
+    if (bySide == bySheet->second.end() || text >= static_cast<int>(bySide->second.size())) return std::nullopt;
+    const auto& box = bySide->second[static_cast<size_t>(text)];
+    return draw::BoxSize{box.w, box.h};
+  };
+  out["preflight"] = output::preflightJson(output::preflight(z, sheets, natural, measured));
+  return out;
+}
+
 }  // namespace
 
 void registerOutputViews(Actions&, Views& views) {
@@ -76,6 +102,7 @@ void registerOutputViews(Actions&, Views& views) {
   views["exportPlan"] = exportPlanView;
   views["testPage"] = testPageView;
   views["trimLine"] = trimLineView;
+  views["exportWindow"] = exportWindowView;
 }
 
 }  // namespace qf::api

@@ -287,6 +287,23 @@ void EditorState::switchZine(int zine) {
   startPage_ = false;
 }
 
+void EditorState::replaceZine(int zine, Zine restored) {
+  if (!validIndex(zine, zines_.size())) throw Error(tx("No such zine."));
+  if (restored.sheets.empty()) throw Error(tx("no sheets in file"));
+  for (Sheet& s : restored.sheets) s.shownSide = 0;
+  if (!validIndex(restored.sa, restored.sheets.size())) restored.sa = 0;
+  Zine& old = zines_[static_cast<size_t>(zine)];
+  restored.storeId = old.storeId;
+  restored.source = old.source;
+  restored.openKey = old.openKey;
+  restored.savedSig.reset();
+  old = std::move(restored);
+  histories_[static_cast<size_t>(zine)] = UndoHistory(old);
+  current_ = zine;
+  work.reset();
+  startPage_ = false;
+}
+
 void EditorState::closeZine(int zine) {
   if (!validIndex(zine, zines_.size())) throw Error(tx("No such zine."));
   zines_.erase(zines_.begin() + zine);

@@ -91,6 +91,10 @@ class EditorState {
   std::vector<std::string> removePictures(const std::set<std::string>& ids);
 
   void switchZine(int zine);
+  // A restored version takes the place of the zine at `zine`, which becomes
+  // current: it keeps the zine's lasting id, source and tab key, starts a
+  // fresh undo history and counts as never saved.
+  void replaceZine(int zine, model::Zine restored);
   void closeZine(int zine);
   void moveZine(int from, int to);
   void renameZine(const std::string& name);

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/foldguide/fold_script.h"
 #include "engine/i18n/tx.h"
 #include "engine/i18n/tx_table.h"
 #include "engine/looks/look_params.h"
@@ -100,6 +101,10 @@ void walkCatalogue(std::vector<Asked>& asked) {
       for (const model::Side& side : v.s)
         for (const model::Cell& cell : side.cells) asked.push_back({cell.label, "page label in " + f.id});
     }
+    for (int vi = 0; vi < static_cast<int>(f.v.size()); ++vi)
+      if (const foldguide::FoldScript* script = foldguide::foldScript(f.id, vi))
+        for (const foldguide::FoldStep& step : script->steps)
+          if (!step.turnOver) asked.push_back({step.caption, "fold guide step of " + f.id});
   }
   for (const model::FontFace& face : model::fonts())
     if (!face.kind.empty()) asked.push_back({face.kind, "kind of " + face.family});

@@ -65,11 +65,10 @@ const LightTables& lightTables() {
   return t;
 }
 
-std::uint8_t encodeLinear(float v) {
-  const auto& e = lightTables().encode;
-  if (!(v > 0)) return e[0];
-  if (v >= 1) return e[4096];
-  return e[static_cast<size_t>(static_cast<int>(v * 4096))];
+std::uint8_t encodeLinear(const std::uint8_t* encode, float v) {
+  // Entry ⌊v × 4096⌋, the first below 0 and the last from 1 on; clamping
+  // first keeps the loop free of branches.
+  return encode[static_cast<size_t>(static_cast<int>(std::min(std::max(v, 0.0f), 1.0f) * 4096))];
 }
 
 float luma(float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
@@ -147,6 +146,7 @@ float along(const std::vector<float>& row, const Columns& c, int x) {
 void filmLight(std::uint8_t* px, int W, int H, const Texture& t) {
   if (t.vg == 0 && t.ha == 0 && t.bl == 0) return;
   const auto& dec = lightTables().decode;
+  const std::uint8_t* enc = lightTables().encode.data();
   Grid glow;
   const bool glows = t.ha > 0 || t.bl > 0;
   Grid tight, wider, wide;
@@ -155,21 +155,34 @@ void filmLight(std::uint8_t* px, int W, int H, const Texture& t) {
     glow.w = std::max(2, static_cast<int>(std::lround(W * k)));
     glow.h = std::max(2, static_cast<int>(std::lround(H * k)));
     glow.v.assign(static_cast<size_t>(glow.w) * static_cast<size_t>(glow.h), 0);
-    std::vector<int> count(glow.v.size(), 0);
-    std::vector<int> column(static_cast<size_t>(W));
-    for (int x = 0; x < W; ++x)
+    std::vector<int> column(static_cast<size_t>(W)), perColumn(static_cast<size_t>(glow.w)), perRow(static_cast<size_t>(glow.h));
+    for (int x = 0; x < W; ++x) {
       column[static_cast<size_t>(x)] = std::min(glow.w - 1, static_cast<int>(static_cast<long long>(x) * glow.w / W));
+      ++perColumn[static_cast<size_t>(column[static_cast<size_t>(x)])];
+    }
     for (int y = 0; y < H; ++y) {
       const int row = std::min(glow.h - 1, static_cast<int>(static_cast<long long>(y) * glow.h / H));
+      ++perRow[static_cast<size_t>(row)];
       const std::uint8_t* p = px + static_cast<size_t>(y) * static_cast<size_t>(W) * 4;
+      float* cells = glow.v.data() + static_cast<size_t>(row) * static_cast<size_t>(glow.w);
+      // A run of pixels in one cell is summed in a register, then added once.
+      int cur = column[0];
+      float run = 0;
       for (int x = 0; x < W; ++x, p += 4) {
-        const size_t cell = static_cast<size_t>(row * glow.w + column[static_cast<size_t>(x)]);
-        glow.v[cell] += glowOf(luma(dec[p[0]], dec[p[1]], dec[p[2]]));
-        ++count[cell];
+        if (column[static_cast<size_t>(x)] != cur) {
+          cells[cur] += run;
+          run = 0;
+          cur = column[static_cast<size_t>(x)];
+        }
+        run += glowOf(luma(dec[p[0]], dec[p[1]], dec[p[2]]));
       }
+      cells[cur] += run;
     }
-    for (size_t i = 0; i < glow.v.size(); ++i)
-      if (count[i] > 0) glow.v[i] /= static_cast<float>(count[i]);
+    for (int r = 0; r < glow.h; ++r)
+      for (int c = 0; c < glow.w; ++c) {
+        const int n = perRow[static_cast<size_t>(r)] * perColumn[static_cast<size_t>(c)];
+        if (n > 0) glow.v[static_cast<size_t>(r * glow.w + c)] /= static_cast<float>(n);
+      }
     const int longer = std::max(glow.w, glow.h);
     auto radius = [&](double f) { return std::max(1, static_cast<int>(std::lround(f * longer))); };
     if (t.ha > 0) {
@@ -218,9 +231,9 @@ void filmLight(std::uint8_t* px, int W, int H, const Texture& t) {
           b += 0.9f * h;
         }
       }
-      p[0] = encodeLinear(r);
-      p[1] = encodeLinear(g);
-      p[2] = encodeLinear(b);
+      p[0] = encodeLinear(enc, r);
+      p[1] = encodeLinear(enc, g);
+      p[2] = encodeLinear(enc, b);
     }
   }
 }
@@ -254,18 +267,34 @@ struct Lattice {
 // interpolated between the two lattice rows around the pixel row, so each
 // pixel only interpolates along x.
 struct NoiseRow {
+  explicit NoiseRow(const Lattice& lattice) : l(lattice) {}
   const Lattice& l;
-  std::vector<float> v;
+  std::vector<float> v, above, below;  // the row; the hashes of its two lattice rows
+  std::uint32_t row = 0;
+  bool filled = false;
   void fill(int y, std::uint32_t c, std::uint32_t seed) {
     const double fy = y / l.z;
     const auto y0 = static_cast<std::uint32_t>(std::floor(fy));
     const float wy = static_cast<float>(fy - std::floor(fy));
-    v.resize(l.points());
-    for (size_t k = 0; k < v.size(); ++k) {
-      const float a = hashValue(static_cast<std::uint32_t>(k), y0, c, seed);
-      const float b = hashValue(static_cast<std::uint32_t>(k), y0 + 1, c, seed);
-      v[k] = a + (b - a) * wy;
+    const size_t n = l.points();
+    // Several pixel rows share two lattice rows: hash each lattice row once.
+    if (!filled || y0 != row) {
+      above.resize(n);
+      below.resize(n);
+      if (filled && y0 == row + 1) {
+        above.swap(below);
+        for (size_t k = 0; k < n; ++k) below[k] = hashValue(static_cast<std::uint32_t>(k), y0 + 1, c, seed);
+      } else {
+        for (size_t k = 0; k < n; ++k) {
+          above[k] = hashValue(static_cast<std::uint32_t>(k), y0, c, seed);
+          below[k] = hashValue(static_cast<std::uint32_t>(k), y0 + 1, c, seed);
+        }
+      }
+      row = y0;
+      filled = true;
     }
+    v.resize(n);
+    for (size_t k = 0; k < n; ++k) v[k] = above[k] + (below[k] - above[k]) * wy;
   }
   float at(size_t x) const {
     const size_t i = l.cell[x];
@@ -291,7 +320,7 @@ void filmGrain(std::uint8_t* px, int W, int H, const Texture& t, std::uint32_t s
   const bool colour = t.gc > 0;
   const float gc = static_cast<float>(t.gc);
   const Lattice coarse(cell, W), fine(cell / 2, W);
-  NoiseRow n0{coarse, {}}, n1{fine, {}}, n2{coarse, {}}, n3{coarse, {}};
+  NoiseRow n0(coarse), n1(fine), n2(coarse), n3(coarse);
   auto put = [](std::uint8_t& v, float d) {
     // Rounds to the nearest, ties to even.
     const float r = roundEven(static_cast<float>(v) + d);

@@ -90,7 +90,8 @@ std::vector<Fold> build() {
   f.push_back({"parallel", "Parallel fold", 'l',
                {variant("A: tri-fold", 3, 1, {side({run(1, 3)}), side({run(4, 6)})},
                         {duplexShort,
-                         "Fold the sheet in thirds, the fold on one end tucked inside the other (parallel folds)."}),
+                         "Fold the sheet in thirds like a Z: the first fold goes back, the second comes forward, page 1 on "
+                         "top."}),
                 variant("B: half, then half", 4, 1, {side({run(1, 4)}), side({run(5, 8)})},
                         {duplexShort, "Fold in half, then in half again in the same direction (parallel)."})}});
 
@@ -102,12 +103,15 @@ std::vector<Fold> build() {
                 variant("B: 6 panels", 6, 1, {side({run(1, 6)}), side({run(7, 12)})},
                         {duplexShort, "Roll the sheet in on itself, each fold slightly tighter than the last."})}});
 
-  f.push_back({"dgate", "Double gate fold", 'l',
-               {variant("Standard", 4, 1,
-                        {side({row({"L in", "Ctr L", "Ctr R", "R in"})}),
-                         side({row({"R out", "Cover R", "Cover L", "L out"})})},
-                        {duplexShort,
-                         "Fold both outer quarters to the centre, then close the whole thing like a book."})}});
+  // Closed like a book, the double gate shows the outsides of both doors
+  // together as soon as the front cover opens, the inside spread after them,
+  // and Cover R is the back cover.
+  Variant dgate = variant("Standard", 4, 1,
+                          {side({row({"L in", "Ctr L", "Ctr R", "R in"})}),
+                           side({row({"R out", "Cover R", "Cover L", "L out"})})},
+                          {duplexShort, "Fold both outer quarters to the centre, then close the whole thing like a book."});
+  dgate.ranks = {{"R out", 1.5}, {"Cover R", 7}};
+  f.push_back({"dgate", "Double gate fold", 'l', {dgate}});
 
   f.push_back({"map", "Map fold", 'l',
                {variant("A: 4 x 2", 4, 2, {side({run(1, 4), run(5, 8)})},

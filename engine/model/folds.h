@@ -5,6 +5,7 @@
 // second and fourth column lines.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qf::model {
@@ -31,6 +32,9 @@ struct Variant {
   // The texts st is joined from (a shared sentence stays one text), so that
   // each is translated on its own; see instructions.h.
   std::vector<std::string> stParts;
+  // Reading ranks of this variant's own, for labels whose place in the shared
+  // table does not match how this variant folds.
+  std::vector<std::pair<std::string, double>> ranks;
 };
 
 struct Fold {

@@ -26,13 +26,19 @@ double pgRank(std::string_view label) {
   return 5000;
 }
 
+double variantRank(const Variant& v, std::string_view label) {
+  for (const auto& [l, rank] : v.ranks)
+    if (l == label) return rank;
+  return pgRank(label);
+}
+
 std::vector<Page> sheetPages(const Sheet& sheet, int z) {
   const Variant& v = sheetVariant(sheet);
   std::vector<Page> out;
   for (size_t si = 0; si < v.s.size(); ++si) {
     const auto& cells = v.s[si].cells;
     for (size_t i = 0; i < cells.size(); ++i)
-      out.push_back({z, static_cast<int>(si), static_cast<int>(i), cells[i].label, pgRank(cells[i].label), 0});
+      out.push_back({z, static_cast<int>(si), static_cast<int>(i), cells[i].label, variantRank(v, cells[i].label), 0});
   }
   std::stable_sort(out.begin(), out.end(), [](const Page& a, const Page& b) {
     if (a.r != b.r) return a.r < b.r;

@@ -25,6 +25,9 @@ struct Page {
 // Decimal labels rank as their number; named labels by their place in a
 // book (covers first, Back last); anything else 5000.
 double pgRank(std::string_view label);
+// The rank of a label on a sheet of that variant: its own rank where it has
+// one, else pgRank.
+double variantRank(const Variant& v, std::string_view label);
 
 // The pages of one sheet in reading order (numbered from 1).
 std::vector<Page> sheetPages(const Sheet& sheet, int z = 0);

@@ -53,7 +53,7 @@ TEST(ReadingOrder, EveryFoldReadsInBookOrder) {
       {"parallel", 1, numbered(1, 8)},
       {"roll", 0, numbered(1, 8)},
       {"roll", 1, numbered(1, 12)},
-      {"dgate", 0, {"Cover L", "Cover R", "L out", "L in", "Ctr L", "Ctr R", "R in", "R out"}},
+      {"dgate", 0, {"Cover L", "L out", "R out", "L in", "Ctr L", "Ctr R", "R in", "Cover R"}},
       {"map", 0, numbered(1, 8)},
       {"map", 1, numbered(1, 9)},
       {"blizzard", 0, numbered(1, 16)},

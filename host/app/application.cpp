@@ -9,10 +9,12 @@
 
 #include "host/app/launch_argument.h"
 #include "host/app/media_picker.h"
+#include "host/app/photo_scheme.h"
 #include "host/app/relaunch.h"
 #include "host/app/space_key_monitor.h"
 #include "host/app/startup_error.h"
 #include "host/commands/command_table.h"
+#include "host/commands/revert_state.h"
 
 namespace qf::host {
 
@@ -105,6 +107,7 @@ void Application::onStartup(GApplication*, gpointer self) {
   a->context_ = webkit_web_context_new_with_website_data_manager(manager);
   g_object_unref(manager);
   a->scheme_.registerOn(a->context_);
+  registerPhotoScheme(a->context_);
   a->scheme_.setObserver(
       [a](const std::string& command, const Response& response) { a->commandAnswered(command, response); });
 
@@ -127,12 +130,20 @@ void Application::onStartup(GApplication*, gpointer self) {
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(a->window_->view()));
     return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
   };
+  a->state_.pageView = [a]() -> GtkWidget* {
+    if (!a->window_ || !a->window_->alive()) return nullptr;
+    return GTK_WIDGET(a->window_->view());
+  };
   a->state_.relaunch = [a] {
     a->relaunch_ = true;
     a->quit();
   };
   a->state_.showPointer = [a] {
     if (a->window_ && a->window_->alive()) showPointerOver(a->window_->view());
+  };
+  a->state_.installMenu = [a]() -> std::string {
+    if (!a->window_ || !a->window_->alive()) return "";
+    return a->window_->installMenu(revertState().get());
   };
   addCommands(a->bridge_, a->state_);
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/cli.h"
+
 namespace qf::host {
 namespace {
 
@@ -72,9 +74,12 @@ TEST(CommandLine, AnUnknownOptionIsOneLineNamingIt) {
 TEST(CommandLine, AWordThatIsNoCommandNorFileListsTheCommands) {
   const CommandLine line = parse({"exprot"});
   EXPECT_EQ(line.mode, CommandLine::Mode::Error);
-  EXPECT_EQ(line.error,
-            "quirefold: unknown command or file: exprot\n"
-            "Commands: serve folds papers new info add render export store pack unpack (see quirefold --help)");
+  const std::string head = "quirefold: unknown command or file: exprot\nCommands: serve folds papers new info ";
+  EXPECT_EQ(line.error.substr(0, head.size()), head);
+  // Every command the command line answers is listed, whatever commands come.
+  for (std::string_view command : cli::cliCommands)
+    EXPECT_NE(line.error.find(" " + std::string(command) + " "), std::string::npos) << command;
+  EXPECT_TRUE(line.error.ends_with(" (see quirefold --help)")) << line.error;
 }
 
 TEST(CommandLine, HelpNamesEverySubcommandAndVersionIsTheProjects) {

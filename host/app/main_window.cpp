@@ -6,6 +6,7 @@
 #include "engine/i18n/tx.h"
 #include "host/app/app_scheme.h"
 #include "host/app/window_fit.h"
+#include "host/commands/revert_state.h"
 
 #ifndef QF_TESTING
 #define QF_TESTING 0
@@ -64,7 +65,12 @@ MainWindow::MainWindow(GtkApplication* app, WebKitWebContext* context, PageEvent
   g_object_unref(scripts);
   g_object_unref(settings);
   webkit_web_view_set_background_color(view_, &paper);
-  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_pack_end(GTK_BOX(box_), GTK_WIDGET(view_), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window_), box_);
+  menuHandlers_.own = [this](const std::string& id) { events_.emit("qz-menu", id); };
+  menuHandlers_.system = [this](const std::string& what) { systemItem(what); };
+  installMenu(revertState().get());
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(onDestroy), this);
@@ -117,6 +123,69 @@ void MainWindow::requestClose() {
   if (window_) gtk_window_close(GTK_WINDOW(window_));
 }
 
+std::string MainWindow::installMenu(const RevertMenu& revert) {
+  if (!window_) return "the window is closed";
+  BuiltMenuBar built = buildMenuBar(revert, menuHandlers_);
+  if (menuBar_) gtk_widget_destroy(menuBar_);
+  if (accels_) {
+    gtk_window_remove_accel_group(GTK_WINDOW(window_), accels_);
+    g_object_unref(accels_);
+  }
+  menuBar_ = built.bar;
+  accels_ = built.accels;
+  gtk_window_add_accel_group(GTK_WINDOW(window_), accels_);
+  gtk_box_pack_start(GTK_BOX(box_), menuBar_, FALSE, FALSE, 0);
+  gtk_widget_show_all(menuBar_);
+  return "";
+}
+
+void MainWindow::systemItem(const std::string& what) {
+  if (!window_) return;
+  GtkWindow* w = GTK_WINDOW(window_);
+  const GdkWindowState state = gtk_widget_get_window(window_)
+                                   ? gdk_window_get_state(gtk_widget_get_window(window_))
+                                   : GdkWindowState(0);
+  if (what == "about") {
+    showAbout();
+  } else if (what == "close") {
+    requestClose();
+  } else if (what == "cut") {
+    webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_CUT);
+  } else if (what == "copy") {
+    webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_COPY);
+  } else if (what == "paste") {
+    webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_PASTE);
+  } else if (what == "selectall") {
+    webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+  } else if (what == "fullscreen") {
+    if (state & GDK_WINDOW_STATE_FULLSCREEN)
+      gtk_window_unfullscreen(w);
+    else
+      gtk_window_fullscreen(w);
+  } else if (what == "minimize") {
+    gtk_window_iconify(w);
+  } else if (what == "zoom") {
+    if (gtk_window_is_maximized(w))
+      gtk_window_unmaximize(w);
+    else
+      gtk_window_maximize(w);
+  }
+}
+
+void MainWindow::showAbout() {
+  GtkWidget* about = gtk_about_dialog_new();
+  gtk_window_set_transient_for(GTK_WINDOW(about), GTK_WINDOW(window_));
+  gtk_window_set_modal(GTK_WINDOW(about), TRUE);
+  gtk_window_set_title(GTK_WINDOW(about), tx("About Quirefold").c_str());
+  GtkAboutDialog* a = GTK_ABOUT_DIALOG(about);
+  gtk_about_dialog_set_program_name(a, "Quirefold");
+  gtk_about_dialog_set_version(a, QF_VERSION);
+  gtk_about_dialog_set_logo_icon_name(a, "org.quirefold.Quirefold");
+  gtk_about_dialog_set_comments(a, tx("Zines from your photos, folded from one sheet of paper.").c_str());
+  g_signal_connect(about, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  gtk_widget_show(about);
+}
+
 std::string MainWindow::title() const {
   const char* title = view_ ? webkit_web_view_get_title(view_) : nullptr;
   return title ? title : "";
@@ -160,6 +229,12 @@ void MainWindow::onDestroy(GtkWidget*, gpointer self) {
   }
   w->window_ = nullptr;
   w->view_ = nullptr;
+  w->box_ = nullptr;
+  w->menuBar_ = nullptr;
+  if (w->accels_) {
+    g_object_unref(w->accels_);
+    w->accels_ = nullptr;
+  }
 }
 
 gboolean MainWindow::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {

@@ -9,6 +9,7 @@
 #include <webkit2/webkit2.h>
 
 #include "host/app/close_guard.h"
+#include "host/app/menu_bar.h"
 #include "host/app/page_events.h"
 
 namespace qf::host {
@@ -30,6 +31,12 @@ class MainWindow {
   void pageStarted() { guard_.setPageReady(true); }
   bool pageReady() const { return guard_.pageReady(); }
   std::string title() const;
+  // Builds the menu bar again from scratch and puts it in place of the old
+  // one; the reason when it could not (the old bar stays), else empty.
+  std::string installMenu(const RevertMenu& revert);
+  GtkWidget* menuBar() const { return menuBar_; }
+  // What the system items do: on the web view's focused field or on the window.
+  void systemItem(const std::string& what);
   WebKitWebView* view() const { return view_; }
   GtkWindow* window() const { return window_ ? GTK_WINDOW(window_) : nullptr; }
 
@@ -44,10 +51,15 @@ class MainWindow {
   static gboolean onGraceOver(gpointer self);
 
   void fitToScreen();
+  void showAbout();
   void openOutside(const char* uri);
 
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  GtkWidget* box_ = nullptr;
+  GtkWidget* menuBar_ = nullptr;
+  GtkAccelGroup* accels_ = nullptr;
+  MenuHandlers menuHandlers_;
   PageEvents& events_;
   CloseGuard guard_;
   guint graceTimer_ = 0;

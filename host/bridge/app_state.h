@@ -13,6 +13,7 @@
 
 // GTK's own declaration, so that this header needs no GTK.
 typedef struct _GtkWindow GtkWindow;
+typedef struct _GtkWidget GtkWidget;
 
 namespace qf::host {
 
@@ -30,10 +31,17 @@ struct AppState {
   // The window that file panels are modal to; main thread only. Unset, or
   // answering null, where there is none (serve mode): panels show on their own.
   std::function<GtkWindow*()> panelParent;
+  // The web view, which menus beside the page's buttons point into; main
+  // thread only. Unset, or answering null, where there is none (serve mode).
+  std::function<GtkWidget*()> pageView;
   // Ends the program and starts it again with the same arguments.
   std::function<void()> relaunch;
   // Makes the pointer visible at once (the page has just started a Space drag).
   std::function<void()> showPointer;
+  // Builds the window's menu bar again from the menu state and installs it;
+  // answers the reason when that failed (the old bar stays), else empty.
+  // Main thread only; unset where there is no window (serve mode).
+  std::function<std::string()> installMenu;
   // True while the page holds Space for moving the sheet; main thread only.
   bool spacePan = false;
 };

@@ -4,7 +4,10 @@
 
 #include "host/commands/file_commands.h"
 #include "host/commands/media_commands.h"
+#include "host/commands/menu_commands.h"
 #include "host/commands/panel_commands.h"
+#include "host/commands/photo_commands.h"
+#include "host/commands/print_commands.h"
 
 namespace qf::host {
 namespace {
@@ -33,6 +36,9 @@ void addCommands(Bridge& bridge, AppState& state) {
   addMediaCommands(bridge, state);
   addFileCommands(bridge, state);
   addPanelCommands(bridge, state);
+  addPhotoCommands(bridge, state);
+  addMenuCommands(bridge, state);
+  addPrintCommands(bridge, state);
 }
 
 }  // namespace qf::host

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/assets/assets.h"
+#include "host/commands/photo_library.h"
 #include "host/bridge/wire.h"
 #include "host/serve/closing_answer.h"
 #include "host/serve/head_gate.h"
@@ -471,8 +472,33 @@ struct Server::Impl final : EventSink {
         std::string cookie = cookieName() + "=" + token + "; HttpOnly; SameSite=Strict; Path=/";
         soup_message_headers_append(soup_server_message_get_response_headers(msg), "Set-Cookie", cookie.c_str());
       }
+      if (path.rfind("/qzp/", 0) == 0) {
+        photo(msg, path.substr(4));
+        return;
+      }
       asset(msg, path, req);
     }
+  }
+
+  // The library's pictures, as the window's qzp:// scheme answers them.
+  void photo(SoupServerMessage* msg, std::string path) {
+    const char* query = g_uri_get_query(soup_server_message_get_uri(msg));
+    auto held = hold(msg);
+    soup_server_message_pause(msg);
+    photoLibrary().serve(std::move(path), query ? query : "", [held, alive = alive](PhotoAnswer answer) {
+      if (!*alive || held->finished) return;
+      SoupMessageHeaders* res = soup_server_message_get_response_headers(held->msg);
+      soup_message_headers_replace(res, "Access-Control-Allow-Origin", "*");
+      soup_server_message_set_status(held->msg, static_cast<guint>(answer.status), nullptr);
+      if (answer.status == 200) {
+        soup_message_headers_replace(res, "Cache-Control", "max-age=86400");
+        soup_message_headers_replace(res, "Access-Control-Expose-Headers", "x-name");
+        soup_message_headers_replace(res, "x-name", answer.name.c_str());
+        soup_server_message_set_response(held->msg, "image/jpeg", SOUP_MEMORY_COPY, answer.jpeg.data(),
+                                         answer.jpeg.size());
+      }
+      soup_server_message_unpause(held->msg);
+    });
   }
 
   void asset(SoupServerMessage* msg, const std::string& path, SoupMessageHeaders* req) {

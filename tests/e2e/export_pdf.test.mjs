@@ -1,15 +1,14 @@
-// "Export PDF" from a sheet's heading: the sheet drawn at the export
+// "Export PDF" from a sheet's heading, through the Export window: the sheet drawn at the export
 // resolution, laid out by the engine and saved into the export folder (the
 // Downloads folder from the user's XDG folders, or the chosen one) under a
 // free name, checked with pdfinfo.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { openWithPhotos, start, zineWithPhotos } from "./harness.mjs";
+import { homeWithDownloads, openWithPhotos, start, zineWithPhotos } from "./harness.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const drawnDir = path.join(root, "tests/fixtures/zines/drawn");
@@ -18,12 +17,9 @@ let app;
 let home;
 let downloads;
 before(async () => {
-  home = fs.mkdtempSync(path.join(os.tmpdir(), "quirefold-export-"));
-  downloads = path.join(home, "Fetched");
-  fs.mkdirSync(path.join(home, "config"), { recursive: true });
-  fs.mkdirSync(downloads);
-  fs.writeFileSync(path.join(home, "config/user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
-  app = await start({ env: { XDG_CONFIG_HOME: path.join(home, "config") } });
+  let env;
+  ({ home, downloads, env } = homeWithDownloads("quirefold-export-"));
+  app = await start({ env });
 });
 after(async () => {
   await app?.close();
@@ -49,6 +45,7 @@ function pdfInfo(file) {
 async function exportFromHeading(page) {
   await page.evaluate(() => document.querySelector(".toast")?.setAttribute("data-old", ""));
   await page.click('.sheet[data-sheet="0"] .sheet-export');
+  await page.click(".export-window .export-pdf");
   const toast = await page.waitForSelector(".toast:not([data-old])", { timeout: 30000 });
   assert.equal(await toast.$eval("button", (b) => b.textContent), "Show in Files");
   return toast.$eval("span", (s) => s.textContent);

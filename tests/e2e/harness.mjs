@@ -83,12 +83,15 @@ export async function start({ env, store: given } = {}) {
     const contexts = [];
 
     // `setup(page)` runs before the page loads (to route requests, say).
-    async function newPage(setup) {
+    // The first-time guide's flags would lie over what a test clicks: a
+    // page starts as a user who finished the guide, unless `guide` is asked for.
+    async function newPage(setup, { guide = false } = {}) {
       const context = await browser.newContext({ viewport: { width: 1200, height: 900 } });
       contexts.push(context);
       const page = await context.newPage();
       page.on("pageerror", (e) => errors.push(e));
       await page.addInitScript(recordMessages);
+      if (!guide) await page.addInitScript(guideFinished);
       if (setup) await setup(page);
       await page.goto(url);
       await pageShown(page);
@@ -126,6 +129,12 @@ export function recordMessages() {
       said.push((el.querySelector("span") ?? el).textContent);
     }
   }).observe(document, { childList: true, subtree: true });
+}
+
+// For `addInitScript`: settings that say the first-time guide was finished,
+// unless the page has settings already (a reload keeps its own).
+export function guideFinished() {
+  if (localStorage.getItem("qz") === null) localStorage.setItem("qz", JSON.stringify({ tour: { end: 1 } }));
 }
 
 /** Every short message the page has shown so far, in order. */
@@ -289,6 +298,19 @@ export function sharedApp(options) {
     await app?.close();
   });
   return new Proxy({}, { get: (_, key) => app?.[key] });
+}
+
+/**
+ * A temporary home whose user folders name `Fetched` as the Downloads
+ * folder: {home, downloads, env}, env for `start`. The caller removes home.
+ */
+export function homeWithDownloads(prefix) {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  const downloads = path.join(home, "Fetched");
+  fs.mkdirSync(path.join(home, "config"), { recursive: true });
+  fs.mkdirSync(downloads);
+  fs.writeFileSync(path.join(home, "config/user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+  return { home, downloads, env: { XDG_CONFIG_HOME: path.join(home, "config") } };
 }
 
 /** An engine view as the page sees it. */

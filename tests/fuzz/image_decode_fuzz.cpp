@@ -13,9 +13,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  for (const int maxSide : {0, 64}) {
+  for (const double scale : {1.0, 0.1}) {
     try {
-      const qf::native::Surface picture = qf::native::decodeImage(bytes, maxSide, qf::fuzz::maxMegapixels);
+      const qf::native::Surface picture = qf::native::decodeImage(bytes, scale, qf::fuzz::maxMegapixels);
       if (cairo_image_surface_get_width(picture.get()) < 1 || cairo_image_surface_get_height(picture.get()) < 1)
         std::abort();
     } catch (const qf::Error&) {

@@ -10,6 +10,8 @@ interface Window {
   __QZ_SHOWN_MS__?: number;
   /** Testing builds only: the shared signs, for the end-to-end tests. */
   __QZ_SIGNS__?: Record<string, unknown>;
+  /** Testing builds only: the menu table's ids and a way to choose one. */
+  __QZ_MENU__?: { ids: () => string[]; pick: (id: string) => void };
   /** Testing builds only: set before the page loads, its clock starts held. */
   __QZ_HOLD_CLOCK__?: boolean;
   /** Testing builds only: the page's clock, which a test may hold and move on. */
@@ -19,4 +21,6 @@ interface Window {
     now(): number;
     after(ms: number, fn: () => void): number;
   };
+  /** Testing builds only: seeds the random numbers of play. */
+  __QZ_RANDOM__?: { seed(n: number): void };
 }

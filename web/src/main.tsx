@@ -12,13 +12,15 @@ import { openChooser } from "./editor/chooser";
 import { watchDrops } from "./editor/drop_files";
 import { showStartError, watchErrors } from "./editor/error_banner";
 import { dismissLoading } from "./editor/loading_screen";
-import { menuPick } from "./editor/menu";
+import { MENU_COMMANDS, menuPick } from "./editor/menu";
 import { ask } from "./editor/question";
 import { startupJob } from "./editor/startup_jobs";
 import { toast } from "./editor/toast";
 import { watchUpdates } from "./editor/updates";
 import { requestRename } from "./editor/zines";
+import { startTour } from "./guide/first_time_guide";
 import { engineTranslations, startTranslations } from "./i18n/start_translations";
+import { LANG } from "./i18n/tx";
 import { openPath } from "./library/open_file";
 import { startLibrary } from "./library/start_library";
 import { qz, startPlatform } from "./platform/qz";
@@ -26,6 +28,7 @@ import { startUserFonts } from "./editor/user_fonts";
 import { startLooks } from "./looks/look_drawing";
 import { installGlobal } from "./qz_global";
 import { startStore } from "./store/start_store";
+import { startVersions } from "./store/version_clock";
 
 // The platform has had the open zines saved (or the user waved a failed
 // save through) before it asks for this.
@@ -37,7 +40,10 @@ async function start() {
   watchErrors();
   // Testing builds hand the signs to the end-to-end tests, which cannot
   // reach into the bundle's modules otherwise.
-  if (window.__QZ_TESTING__ === true) window.__QZ_SIGNS__ = { busy, busyDo, toast, startupJob };
+  if (window.__QZ_TESTING__ === true) {
+    window.__QZ_SIGNS__ = { busy, busyDo, toast, startupJob };
+    window.__QZ_MENU__ = { ids: () => Object.keys(MENU_COMMANDS), pick: menuPick };
+  }
   await startTranslations();
   await loadEngine();
   engineTranslations();
@@ -50,14 +56,18 @@ async function start() {
   render(<App />, root);
   watchDrops();
   startupJob(startStore());
+  startVersions();
   startLibrary();
   startPlatform({
     open: (path) => void openPath(path),
     close: quit,
     menu: menuPick,
   });
+  // The host's menus and its own texts follow the page's language.
+  qz("qz_menu_lang", { lang: LANG }).catch((e: unknown) => console.warn("qz_menu_lang:", e));
   installGlobal();
   watchUpdates();
+  void startTour();
   await dismissLoading(() => document.querySelector(".start-page") ?? document);
 }
 

@@ -69,6 +69,14 @@ export function drawList(req: object): unknown[] {
   return parse<unknown[]>(ready().drawList(JSON.stringify(req), measureText));
 }
 
+/** A photo's small copy measured for its look: a file of the batch ({index, time}) or a photo in Pictures ({kept}). */
+export function measureLook(
+  which: { index: number; time?: number } | { kept: string },
+  copy: { data: Uint8ClampedArray; width: number; height: number },
+): { vector: number[]; sharp: number } {
+  return parse(ready().measureLook(JSON.stringify({ ...which, w: copy.width, h: copy.height }), copy.data));
+}
+
 /** The export PDF from the planned pages' sizes and their JPEGs joined in order. */
 export function pdf(pages: { w: number; h: number; pw: number; ph: number; n: number }[], jpegs: Uint8Array): Uint8Array {
   return ready().pdf(JSON.stringify({ pages }), jpegs);

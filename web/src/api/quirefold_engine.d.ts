@@ -17,6 +17,8 @@ export interface EngineInstance {
   drawList(requestJson: string, measure: MeasureText | null): string;
   /** The export PDF from {"pages": [{w, h, pw, ph, n}]} and the JPEGs joined; throws the reason when refused. */
   pdf(pagesJson: string, jpegs: Uint8Array): Uint8Array;
+  /** Match one style: one photo's small copy measured ({index, w, h, time?} or {kept: id, w, h}). */
+  measureLook(requestJson: string, rgba: Uint8Array | Uint8ClampedArray): string;
   /** The .zine project file (see engine/api/engine.h); throws the reason when refused. */
   zineBlob(requestJson: string, bytes: Uint8Array): { answer: string; bytes: Uint8Array };
   /** Reads a .zine held in memory: answer {manifest, photos: [{n}]}, bytes the photos joined. */

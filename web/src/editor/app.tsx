@@ -1,22 +1,31 @@
 // The window's frame: the top bar with the zine tabs, then either the start
 // page or the editor (sheet tabs, sheets, side panel), and the shared signs.
+import { useEffect } from "preact/hooks";
+import { SwatchPopover } from "../colour/swatches";
+import { FirstTimeGuide } from "../guide/first_time_guide";
 import { Tx } from "../i18n/tx";
 import { BusySign } from "./busy";
 import { ContextMenu } from "./context_menu";
 import { openChooser } from "./chooser";
 import { ErrorBanner } from "./error_banner";
+import { MenuBar } from "./menu_bar";
+import { ExportWindow, expUI } from "../output/export_window";
 import { closeModal, ModalHost } from "./modal";
 import { Divider, SidePanel } from "./panel/side_panel";
 import { QuestionHost } from "./question";
 import { openSettings } from "./settings_window";
 import { SheetTabs } from "./sheet_tabs";
+import { installSheetInput } from "./gestures/sheet_input";
+import { PagesView } from "./pages_view";
 import { SheetsView } from "./sheets_view";
 import { StartPage } from "./start_page";
 import { ToastHost } from "./toast";
+import { pageViewShown } from "./view_mode";
 import { ZineTabs } from "./zine_tabs";
 import { SaveStatus } from "../store/save_status";
 import { saveIfNew } from "../store/save_clock";
 import { land, startPageShown, tabsView } from "./zines";
+import { isHttp } from "../platform/qz";
 
 function TopBar() {
   return (
@@ -40,6 +49,11 @@ function TopBar() {
       <ZineTabs />
       <span class="spacer" />
       <SaveStatus />
+      {!startPageShown(tabsView()) && (
+        <button type="button" class="topbar-button export-button" onClick={() => expUI()}>
+          {Tx("Export…")}
+        </button>
+      )}
       <button type="button" class="topbar-button settings-button" onClick={openSettings}>
         <span class="gear" aria-hidden="true">
           ⚙
@@ -51,11 +65,12 @@ function TopBar() {
 }
 
 function Editor() {
+  useEffect(installSheetInput, []);
   return (
     <div class="workspace">
       <div class="editor-main">
         <SheetTabs />
-        <SheetsView />
+        {pageViewShown() ? <PagesView /> : <SheetsView />}
       </div>
       <Divider />
       <SidePanel />
@@ -67,14 +82,18 @@ export function App() {
   const onStart = startPageShown(tabsView());
   return (
     <>
+      {isHttp() && <MenuBar />}
       <TopBar />
       <main class={onStart ? "stage" : "stage editing"}>{onStart ? <StartPage /> : <Editor />}</main>
+      <ExportWindow />
       <ModalHost />
       <ContextMenu />
       <QuestionHost />
       <BusySign />
       <ToastHost />
       <ErrorBanner />
+      <SwatchPopover />
+      <FirstTimeGuide />
     </>
   );
 }

@@ -11,6 +11,7 @@ import { closeModal, showModal } from "./modal";
 import { paperUI } from "./paper_menu";
 import { enter, tabsView } from "./zines";
 import { firstZineTip } from "../store/first_tip";
+import { photosUI } from "../photos/photos_window";
 
 export interface ChooserView {
   folds: { id: string; n: string; chosen: boolean }[];
@@ -86,20 +87,27 @@ function DiagramSide(props: { fold: string; vi: number; side: number; ratio: num
   );
 }
 
-async function startZine(c: ChooserView): Promise<void> {
+// `fallbackName`: the name the zine takes when the user typed none.
+async function startZine(c: ChooserView, fallbackName: string | null = null): Promise<boolean> {
   const answer = await run({
     a: "zine.start",
     fold: c.fold,
     vi: c.vi,
     paper: c.paper,
     o: c.orientation,
-    name: c.zineName.trim(),
+    name: c.zineName.trim() || fallbackName || "",
     add: false,
   });
   if (answer) {
     closeModal();
     void firstZineTip();
   }
+  return !!answer;
+}
+
+// The choices as they stand when the photos are picked start the zine.
+function startFromPhotos(): void {
+  photosUI({ start: (name) => startZine(view<ChooserView>("chooser"), name) });
 }
 
 export function Chooser() {
@@ -197,6 +205,9 @@ export function Chooser() {
             <div class="row chooser-actions">
               <button type="button" class="primary start-zine" onClick={() => void startZine(c)}>
                 {Tx("Start zine")}
+              </button>
+              <button type="button" class="start-from-photos" onClick={startFromPhotos}>
+                {Tx("Start from Photos…")}
               </button>
               {zineOpen && (
                 <button

@@ -1,13 +1,17 @@
-// The menu bar's items, by the ids the host sends with `qz-menu`. Items
-// whose windows do not exist yet are left out, and an id that is not in the
-// table does nothing.
+// What each menu item does, by the id the host's bar sends with `qz-menu`
+// and the page's own bar passes on: one line per id. A feature adds its
+// items here. An id that is not in the table does nothing.
 import { saveFirst } from "../platform/leaving";
 import { zsExport } from "../library/export_copy";
 import { zsDup } from "../library/library_actions";
 import { chooseProjectFile } from "../library/open_file";
 import { pjUI } from "../library/projects_page";
 import { rememberSpread } from "../library/spread";
+import { photosUI } from "../photos/photos_window";
 import { qz } from "../platform/qz";
+import { saveNow } from "../store/start_store";
+import { zvBrowse } from "../store/versions_browser";
+import { zvMenuPick } from "../store/revert_menu";
 import { showError } from "./error_banner";
 import { typing } from "./focus";
 import { openSettings } from "./settings_window";
@@ -43,10 +47,11 @@ export async function quitApp(): Promise<void> {
   await qz("qz_quit");
 }
 
-const TABLE: Readonly<Record<string, () => unknown>> = {
+/** Every id the menu bar can send, and what it does. */
+export const MENU_COMMANDS: Readonly<Record<string, () => unknown>> = {
   new: () => land(),
-  save: () => keys("s"),
-  photos: () => !zineOpen() && land(),
+  save: () => saveNow(),
+  photos: () => (zineOpen() ? photosUI() : land()),
   settings: () => openSettings(),
   projects: () => pjUI(),
   open: () => chooseProjectFile(),
@@ -56,11 +61,12 @@ const TABLE: Readonly<Record<string, () => unknown>> = {
   undo: () => (typing() ? document.execCommand("undo") : keys("z")),
   redo: () => (typing() ? document.execCommand("redo") : keys("z", true)),
   quit: () => quitApp(),
+  versions: () => zvBrowse(),
 };
 
 /** Runs a menu item; an id that is not in the table does nothing. */
 export function menuPick(id: string): void {
-  const action = TABLE[id];
+  const action = id.startsWith("rv:") ? () => zvMenuPick(id) : MENU_COMMANDS[id];
   if (!action) return;
   try {
     const r = action();

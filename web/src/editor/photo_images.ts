@@ -143,6 +143,12 @@ export function setPhotoPending(id: string, pending: boolean): void {
   changed(id);
 }
 
+/** Whether any photo's preview is still being made. */
+export function photosPending(): boolean {
+  for (const e of photos.values()) if (e.pending) return true;
+  return false;
+}
+
 /** Called with the photo's id whenever one of its pictures or sizes changes. */
 export function onPhotoChange(fn: (id: string) => void): () => void {
   listeners.add(fn);

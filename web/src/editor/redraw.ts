@@ -87,8 +87,20 @@ function schedule(): void {
   if (frame === null && marked.size > 0) frame = requestAnimationFrame(drawMarked);
 }
 
+// The page views draw the same sheets page by page: told of every mark
+// (null: every sheet).
+const markFollowers = new Set<(sheet: number | null) => void>();
+
+/** Follows every sheet marked for drawing; answers the unfollowing. */
+export function onMark(fn: (sheet: number | null) => void): () => void {
+  watchZine();
+  markFollowers.add(fn);
+  return () => markFollowers.delete(fn);
+}
+
 /** Marks one sheet for drawing at the next display frame. */
 export function markSheet(sheet: number): void {
+  for (const fn of markFollowers) fn(sheet);
   if (!surfaces.has(sheet)) return;
   marked.add(sheet);
   schedule();
@@ -96,6 +108,7 @@ export function markSheet(sheet: number): void {
 
 /** Marks every sheet (a resize, a face that arrived). */
 export function markAll(): void {
+  for (const fn of markFollowers) fn(null);
   for (const sheet of surfaces.keys()) marked.add(sheet);
   schedule();
 }
@@ -154,19 +167,16 @@ function drawSheet(sheet: number, s: Surface): void {
   });
 }
 
-function drawMarked(): void {
-  frame = null;
-  const todo = [...marked];
-  marked.clear();
+/**
+ * Draws each of a list: one that cannot be drawn stays blank, the others
+ * still draw, and the first failure goes on to the error banner.
+ */
+export function drawEach<T>(items: Iterable<T>, draw: (item: T) => void): void {
   let failure: unknown = null;
-  for (const sheet of todo) {
-    const s = surfaces.get(sheet);
-    if (!s) continue;
+  for (const item of items) {
     try {
-      drawSheet(sheet, s);
+      draw(item);
     } catch (e) {
-      // A sheet that cannot be drawn stays blank; the others still draw and
-      // the error banner says why.
       failure ??= e;
     }
   }
@@ -176,6 +186,16 @@ function drawMarked(): void {
       throw e;
     });
   }
+}
+
+function drawMarked(): void {
+  frame = null;
+  const todo = [...marked];
+  marked.clear();
+  drawEach(todo, (sheet) => {
+    const s = surfaces.get(sheet);
+    if (s) drawSheet(sheet, s);
+  });
 }
 
 /** Draws the marked sheets now instead of at the next frame (benchmarks). */

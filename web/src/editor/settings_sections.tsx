@@ -9,7 +9,8 @@ import { revision } from "../api/revision";
 import { type Settings } from "../api/settings";
 import { LANGS, Tx } from "../i18n/tx";
 import { build, buildText, qz, relaunch } from "../platform/qz";
-import { Choice, Toggle } from "./controls";
+import { tourAgain } from "../guide/first_time_guide";
+import { Choice, Hint, Toggle } from "./controls";
 import { paperUI } from "./paper_menu";
 import { SliderRow, type SliderRange } from "./slider_row";
 import { toast } from "./toast";
@@ -101,14 +102,21 @@ export function GeneralSection() {
           onChange={(v) => set("gph", v)}
         />
       </Row>
+      <h4>{Tx("First-time guide")}</h4>
+      <Row label={Tx("Show the first-time guide again")}>
+        <button type="button" class="tour-again" onClick={tourAgain}>
+          {Tx("Show again")}
+        </button>
+      </Row>
+      <Hint text={Tx("Little flags that show the way through a first zine.")} />
     </div>
   );
 }
 
 const MM_20: SliderRange = { min: 0, max: 20, step: 0.5, unit: "mm" };
-const MM_15: SliderRange = { min: 0, max: 15, step: 0.5, unit: "mm" };
-const MM_3: SliderRange = { min: 0, max: 3, step: 0.5, unit: "mm" };
-const SHARE: SliderRange = { min: 0.1, max: 1, step: 0.05, mult: 100, unit: "%" };
+export const MM_15: SliderRange = { min: 0, max: 15, step: 0.5, unit: "mm" };
+export const MM_3: SliderRange = { min: 0, max: 3, step: 0.5, unit: "mm" };
+export const SHARE: SliderRange = { min: 0.1, max: 1, step: 0.05, mult: 100, unit: "%" };
 
 const num = (v: unknown, d: number) => (typeof v === "number" && Number.isFinite(v) ? v : d);
 

@@ -9,6 +9,7 @@ import { Tx } from "../i18n/tx";
 import { closeModal, showModal } from "./modal";
 import { FONT_FILE_TYPES, addFontFiles } from "./user_fonts";
 import { ExportSection, GeneralSection, NewZinesSection } from "./settings_sections";
+import { PhotoFoldersSection } from "../photos/photo_folders_section";
 
 type ListName = "z" | "f";
 
@@ -162,6 +163,7 @@ const SECTIONS: Section[] = [
   { id: "general", title: () => Tx("General"), icon: "⚙", body: () => <GeneralSection /> },
   { id: "new", title: () => Tx("New zines"), icon: "✚", body: () => <NewZinesSection /> },
   { id: "export", title: () => Tx("Export"), icon: "⇪", body: () => <ExportSection /> },
+  { id: "photos", title: () => Tx("Photos"), icon: "▣", body: () => <PhotoFoldersSection /> },
   { id: "z", title: () => Tx("Zine types"), icon: "▦", body: () => <ListRows list="z" /> },
   {
     id: "f",

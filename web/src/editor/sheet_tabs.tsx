@@ -3,8 +3,36 @@ import { useEffect, useRef, useState } from "preact/hooks";
 import { run } from "../api/actions";
 import { Tx } from "../i18n/tx";
 import { focusTabLater, scrollSideways, Tab } from "./tab_row";
+import { checkpoint } from "./gestures/sheet_input";
+import { pageZoom, resetPageZoom } from "./page_zoom";
+import { pageViewShown, setView, viewMode, type ViewMode } from "./view_mode";
 import { resetViewZoom, viewZoom } from "./view_zoom";
 import { renameRequest, scrollSheetIntoView, tabsView } from "./zines";
+
+/** The three-button control between the Sheet view and the page views. */
+function ViewSwitch() {
+  const now = viewMode.value;
+  const views: [ViewMode, string][] = [
+    ["sheet", Tx("Sheet")],
+    ["spr", Tx("Spreads")],
+    ["all", Tx("All pages")],
+  ];
+  return (
+    <div class="view-switch" role="group" aria-label={Tx("View")}>
+      {views.map(([v, label]) => (
+        <button
+          type="button"
+          key={v}
+          class={v === now ? "view-button chosen" : "view-button"}
+          aria-pressed={v === now}
+          onClick={() => void setView(v, checkpoint)}
+        >
+          {label}
+        </button>
+      ))}
+    </div>
+  );
+}
 
 export function SheetTabs() {
   const t = tabsView();
@@ -18,6 +46,7 @@ export function SheetTabs() {
     }
   }, [request, t.sheet]);
   const several = t.sheets.length > 1;
+  const pages = pageViewShown();
   return (
     <div class="sheet-tabs-bar">
       <button
@@ -63,9 +92,10 @@ export function SheetTabs() {
           />
         ))}
       </div>
-      <button type="button" class="view-zoom" title={Tx("Zoom")} onClick={resetViewZoom}>
-        {Tx("{0}%", Math.round(viewZoom.value * 100))}
+      <button type="button" class="view-zoom" title={Tx("Zoom")} onClick={pages ? resetPageZoom : resetViewZoom}>
+        {Tx("{0}%", Math.round((pages ? pageZoom.value : viewZoom.value) * 100))}
       </button>
+      <ViewSwitch />
     </div>
   );
 }

@@ -1,31 +1,15 @@
 // The editor's sheets: each with its heading and its drawing. Pointer down
 // anywhere on a sheet makes it current.
-import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
+import { useEffect, useLayoutEffect, useRef } from "preact/hooks";
 import { run } from "../api/actions";
 import { Tx } from "../i18n/tx";
-import { exportSheet } from "../output/export_sheet";
-import { attachSheetInput, installSheetInput, wheelOnArea } from "./gestures/sheet_input";
+import { expUI } from "../output/export_window";
+import { type Area, useAreaSize, usePixelRatio } from "./area_size";
+import { attachSheetInput, wheelOnArea } from "./gestures/sheet_input";
 import { attachSurface, detachSurface, fitSurface } from "./redraw";
 import { flipAll, viewTurned, watchViewTurn } from "./view_turn";
 import { keepAnchor, pixelZoom, viewZoom } from "./view_zoom";
 import { editorView, type SheetView } from "./zines";
-
-interface Area {
-  w: number;
-  h: number;
-}
-
-/** The screen's pixel ratio, followed when the window moves to another screen or the page is zoomed. */
-function usePixelRatio(): number {
-  const [ratio, setRatio] = useState(window.devicePixelRatio || 1);
-  useEffect(() => {
-    const q = window.matchMedia(`(resolution: ${ratio}dppx)`);
-    const changed = () => setRatio(window.devicePixelRatio || 1);
-    q.addEventListener("change", changed);
-    return () => q.removeEventListener("change", changed);
-  }, [ratio]);
-  return ratio;
-}
 
 function SheetCanvas(props: { sheet: number; s: SheetView; current: boolean; area: Area; ratio: number }) {
   const ref = useRef<HTMLCanvasElement>(null);
@@ -95,7 +79,7 @@ function SheetBlock(props: { index: number; s: SheetView; current: boolean; area
           type="button"
           class="sheet-export"
           title={Tx("Export PDF")}
-          onClick={() => void exportSheet(index)}
+          onClick={() => expUI(index)}
         >
           {Tx("Export PDF")}
         </button>
@@ -108,26 +92,12 @@ function SheetBlock(props: { index: number; s: SheetView; current: boolean; area
 export function SheetsView() {
   const ed = editorView();
   const box = useRef<HTMLDivElement>(null);
-  const [area, setArea] = useState<Area>({ w: 800, h: 600 });
-  const ratio = usePixelRatio();
-  useEffect(installSheetInput, []);
-  useEffect(watchViewTurn, []);
   // A new area size refits every surface; the ones whose pixels change are
-  // marked for drawing when they are given their new size.
-  useLayoutEffect(() => {
-    const el = box.current;
-    if (!el) return;
-    // The fitting leaves the margins and the heading their room itself.
-    const measure = () => {
-      const w = Math.max(120, el.clientWidth);
-      const h = Math.max(120, el.clientHeight);
-      setArea((a) => (a.w === w && a.h === h ? a : { w, h }));
-    };
-    measure();
-    const ro = new ResizeObserver(measure);
-    ro.observe(el);
-    return () => ro.disconnect();
-  }, []);
+  // marked for drawing when they are given their new size. The fitting
+  // leaves the margins and the heading their room itself.
+  const area = useAreaSize(box);
+  const ratio = usePixelRatio();
+  useEffect(watchViewTurn, []);
   const zoom = viewZoom.value;
   // Laid out at the new zoom: the spot under the pointer goes back under it.
   useLayoutEffect(keepAnchor, [zoom]);

@@ -1,5 +1,7 @@
 // The start page: the way into a new zine, and the shelf of the zines kept
-// in the store.
+// in the store; and, for a moment's play, the six floating zines.
+import { FloatingZines } from "../game/floating_zines";
+import { gameShown, ZinePop } from "../game/zine_pop";
 import { Tx } from "../i18n/tx";
 import { Shelf } from "../library/shelf";
 import { openChooser } from "./chooser";
@@ -14,6 +16,7 @@ export function StartPage() {
         </button>
       </div>
       <Shelf />
+      {gameShown.value ? <ZinePop /> : <FloatingZines />}
     </section>
   );
 }

@@ -94,6 +94,24 @@ async function buildZine(index: number, progress: (done: number, total: number) 
   }
 }
 
+export interface ZineCopy {
+  blob: Blob;
+  fileName: string;
+}
+
+/** The .zine file of the open zine with this key, saying on `say` which preview page is drawn; null once it is closed. */
+export async function zineCopy(key: string, say: (text: string) => void): Promise<ZineCopy | null> {
+  checkpoint();
+  const zine = openZines().find((z) => z.key === key);
+  if (!zine) return null;
+  const fileName = view<string>("library.fileName", { name: zine.name });
+  await yieldToPage();
+  const index = indexOfKey(key);
+  if (index < 0) return null;
+  const blob = await buildZine(index, (done, total) => say(Tx("Exporting… drawing preview page {0} of {1}", done, total)));
+  return { blob, fileName };
+}
+
 /** `zsExport`: the zine with this key as a .zine copy. */
 export async function zsExport(key: string): Promise<void> {
   checkpoint();

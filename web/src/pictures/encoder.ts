@@ -19,8 +19,10 @@ let gone = false;
 // A request the workers could not take: not the file's fault.
 class EncoderGone extends Error {}
 
-// Decoding a large photo takes a worker a tenth of a second: a few share the work.
-const POOL = Math.max(1, Math.min(4, Math.floor((navigator.hardwareConcurrency || 2) / 2)));
+// Decoding a large photo takes a worker a tenth of a second: one worker a
+// core shares the work, the page's own thread left free, and no more than
+// eight, each holding a decoded photo at a time.
+export const ENCODERS = Math.max(1, Math.min(8, (navigator.hardwareConcurrency || 2) - 1));
 
 function startWorker(n: number): Worker {
   const w = new Worker("./encoder_worker.js", { type: "module" });
@@ -48,7 +50,7 @@ function startWorker(n: number): Worker {
 // The least busy worker, started when first needed.
 function encoder(): number {
   let best = 0;
-  for (let n = 1; n < POOL; n++) if ((load[n] ?? 0) < (load[best] ?? 0)) best = n;
+  for (let n = 1; n < ENCODERS; n++) if ((load[n] ?? 0) < (load[best] ?? 0)) best = n;
   if (!workers[best]) {
     workers[best] = startWorker(best);
     load[best] = 0;

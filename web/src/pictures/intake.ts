@@ -14,14 +14,15 @@ import { cameraDate } from "./camera_date";
 import { heifFiles } from "./decoders/heif";
 import { pdfPages } from "./decoders/pdf";
 import { tiffFiles } from "./decoders/tiff";
-import { scaledFile } from "./encoder";
+import { ENCODERS, scaledFile } from "./encoder";
 import { keepFile } from "./kept_files";
 import { fitted } from "./picture_work";
 import { checkDeclaredSize } from "./picture_limit";
 
 const THUMB_PX = 240;
 const PREVIEW_PX = 2000;
-const DECODE_AT_ONCE = 4;
+// As many as there are workers to decode them.
+const DECODE_AT_ONCE = ENCODERS;
 // Ordinary pictures are decoded in runs of this many, as the engine plans them.
 const RUN_SIZE = 24;
 const PICTURES_AT_ONCE = 6;

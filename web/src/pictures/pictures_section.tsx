@@ -13,6 +13,8 @@ import { carryFromPictures, checkpoint } from "../editor/gestures/sheet_input";
 import { toast } from "../editor/toast";
 import { Tx } from "../i18n/tx";
 import { noMediaPicker, pickMedia } from "../platform/exports";
+import { photosUI } from "../photos/photos_window";
+import { openFill } from "./fill_window";
 import { type InFile } from "./intake";
 
 // A press on a thumbnail becomes a carry once it has moved this far, so a
@@ -211,6 +213,10 @@ const PhotoItem = memo(function PhotoItem(props: { p: Listed; chosen: boolean })
   );
 });
 
+function fillZine(): void {
+  openFill(picked.value, () => (picked.value = []));
+}
+
 // The photos' ids in the order shown, for Shift-click ranges.
 let shownOrder: string[] = [];
 
@@ -241,6 +247,9 @@ export function PicturesSection() {
           <button type="button" class="danger" onClick={() => void removePhotos(sel)}>
             {Tx("Remove")}
           </button>
+          <button type="button" class="pictures-fill-picked" onClick={fillZine}>
+            {Tx("Fill zine")}
+          </button>
           <button type="button" onClick={() => (picked.value = [])}>
             {Tx("Clear")}
           </button>
@@ -251,12 +260,20 @@ export function PicturesSection() {
         <button type="button" class="pictures-add" onClick={() => void addPhotos()}>
           {Tx("Add photos or folders…")}
         </button>
+        <button type="button" class="pictures-from-photos" onClick={() => photosUI()}>
+          {Tx("From Photos…")}
+        </button>
         {ownChoosers.value && (
           <button type="button" class="pictures-add-folder" onClick={() => choose(true)}>
             {Tx("Add a folder…")}
           </button>
         )}
       </div>
+      {photos.length > 0 && (
+        <button type="button" class="pictures-fill" onClick={fillZine}>
+          {Tx("Fill zine with photos…")}
+        </button>
+      )}
       <ul class="pictures-list">
         {photos.map((p) => (
           <PhotoItem key={p.id} p={p} chosen={chosen.has(p.id)} />

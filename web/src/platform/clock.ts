@@ -19,6 +19,18 @@ export function now(): number {
   return held ?? performance.now();
 }
 
+// The calendar time when the steady clock read zero.
+const ORIGIN = Date.now() - performance.now();
+
+/**
+ * Milliseconds since 1970 as the page's clock has it: the calendar moves with
+ * a held clock, so that what is due after half an hour is due when a test
+ * moves the clock on by half an hour.
+ */
+export function wallNow(): number {
+  return Math.round(ORIGIN + now());
+}
+
 function arm(id: number, d: Due): void {
   const fire = () => {
     waiting.delete(id);

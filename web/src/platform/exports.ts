@@ -39,6 +39,11 @@ export interface Saved {
   path: string;
 }
 
+function pickerType(name: string, type: string) {
+  if (name.endsWith(".zine")) return { description: Tx("Quirefold project"), accept: { [type]: [".zine"] } };
+  return { description: Tx("PDF document"), accept: { "application/pdf": [".pdf"] } };
+}
+
 /** Saves a finished export into the export folder, or where the user says when asked to ask; null when cancelled. */
 export async function saveBlob(blob: Blob, name: string): Promise<Saved | null> {
   const folder = await exportDir();
@@ -48,7 +53,7 @@ export async function saveBlob(blob: Blob, name: string): Promise<Saved | null> 
       handle = await showSaveFilePicker({
         suggestedName: name,
         startIn: { kind: "directory", path: folder },
-        types: [{ description: Tx("PDF document"), accept: { "application/pdf": [".pdf"] } }],
+        types: [pickerType(name, blob.type)],
       });
     } catch (e) {
       if ((e as Error)?.name === "AbortError") return null;

@@ -9,7 +9,8 @@ export interface CardPlan {
   tc: { side: number; panel: number; px: number; w: number; h: number } | null;
 }
 
-function drawn(w: number, h: number, request: object, quality: number): string {
+/** The request painted on white at w × h, as a JPEG data URL; empty when drawing failed. */
+export function drawnPicture(w: number, h: number, request: object, quality: number): string {
   try {
     const canvas = document.createElement("canvas");
     canvas.width = Math.max(1, w);
@@ -32,8 +33,8 @@ function drawn(w: number, h: number, request: object, quality: number): string {
 /** {th, tc} of the current zine as JPEG data URLs. */
 export function cardPictures(plan: CardPlan | null): { th: string; tc: string } {
   if (!plan) return { th: "", tc: "" };
-  const th = drawn(plan.th.width, plan.th.height, { what: "sheet", sheet: 0, side: 0, width: plan.th.width }, 0.82);
+  const th = drawnPicture(plan.th.width, plan.th.height, { what: "sheet", sheet: 0, side: 0, width: plan.th.width }, 0.82);
   const c = plan.tc;
-  const tc = c ? drawn(c.w, c.h, { what: "page", sheet: 0, side: c.side, panel: c.panel, px: c.px }, 0.8) : "";
+  const tc = c ? drawnPicture(c.w, c.h, { what: "page", sheet: 0, side: c.side, panel: c.panel, px: c.px }, 0.8) : "";
   return { th, tc };
 }

@@ -10,10 +10,11 @@ import { zineStore } from "../platform/exports";
 import { alertMessage } from "../editor/question";
 import { cachedName } from "./listing";
 import { NO_STORE } from "./save_zine";
+import { versionManifests } from "./versions";
 import { openZines, stateOf } from "./save_state";
 import { joinPath, listFolder, readBytes, readJson, removeInStore, stampOfFile } from "./store_files";
 
-interface StoredPhoto {
+export interface StoredPhoto {
   id: string;
   type?: string;
   f?: string;
@@ -36,12 +37,7 @@ async function tidy(dir: string, manifest: StoredManifest, key: string): Promise
     const files = (await listFolder(joinPath(dir, "p")))
       .filter((e) => !e.dir)
       .map((e) => ({ name: e.name, mtime: e.mtime }));
-    const manifests: unknown[] = [manifest];
-    const versions = await listFolder(joinPath(dir, "v")).catch(() => []);
-    for (const v of versions) {
-      if (v.dir || !v.name.endsWith(".json")) continue;
-      manifests.push(await readJson(joinPath(dir, `v/${v.name}`)).catch(() => null));
-    }
+    const manifests: unknown[] = [manifest, ...(await versionManifests(dir))];
     const saved = typeof manifest.saved === "number" ? manifest.saved : 0;
     for (const f of view<string[]>("store.tidy", { files, manifests, saved }))
       if (!stateOf(key).onDisk.has(f)) await removeInStore(joinPath(dir, `p/${f}`));
@@ -50,7 +46,8 @@ async function tidy(dir: string, manifest: StoredManifest, key: string): Promise
   }
 }
 
-async function readPhotos(dir: string, bank: StoredPhoto[]): Promise<File[]> {
+/** The photo files a stored manifest names, read from the zine's p/, in Pictures order. */
+export async function readPhotos(dir: string, bank: StoredPhoto[]): Promise<File[]> {
   const out: File[] = new Array<File>(bank.length);
   let next = 0;
   const runner = async () => {
@@ -63,6 +60,13 @@ async function readPhotos(dir: string, bank: StoredPhoto[]): Promise<File[]> {
   };
   await Promise.all(Array.from({ length: Math.min(READ_AT_ONCE, bank.length) }, runner));
   return out;
+}
+
+const afterOpen = new Set<(key: string) => void>();
+
+/** Runs `fn` with the zine's key each time a zine has been opened from the store. */
+export function afterEachOpen(fn: (key: string) => void): void {
+  afterOpen.add(fn);
 }
 
 /**
@@ -101,6 +105,7 @@ export async function openFromStore(zid: string, quiet = false): Promise<boolean
     s.stamps.set("card.json", cardStamp);
     bank.forEach((p, i) => void takeStoredPhoto(p.id, files[i], typeof p.t === "string" && p.t.startsWith("data:image/") ? p.t : undefined));
     void tidy(dir, manifest, key);
+    for (const fn of afterOpen) fn(key);
     return true;
   } catch (e) {
     if (quiet) console.warn("open:", e);

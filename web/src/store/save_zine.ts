@@ -37,6 +37,22 @@ function isCurrent(key: string): boolean {
   return t.zine !== null && t.zines[t.zine]?.key === key;
 }
 
+/** Writes the photo files a capture lists into the zine's p/, each once. */
+export async function writePhotos(
+  dir: string,
+  write: Capture["write"],
+  bank: Capture["manifest"]["bank"],
+  s: SaveState,
+): Promise<void> {
+  for (const w of write) {
+    const file = keptFile(w.id);
+    const name = bank.find((p) => p.id === w.id)?.name ?? w.id;
+    if (!file) throw new Error(Tx("the file of the photo {0} is not at hand", name));
+    await writeFile(joinPath(dir, `p/${w.f}`), file);
+    s.onDisk.add(w.f);
+  }
+}
+
 async function toStore(key: string, s: SaveState): Promise<void> {
   s.pending = null;
   // The latest edit becomes part of the zine (and of its undo history) first.
@@ -48,13 +64,7 @@ async function toStore(key: string, s: SaveState): Promise<void> {
   const cap = await run<Capture>({ a: "store.capture", zine: index, onDisk: [...s.onDisk] }, refuse);
   if (!cap) return;
   const dir = joinPath(root.path, cap.zid);
-  for (const w of cap.write) {
-    const file = keptFile(w.id);
-    const name = cap.manifest.bank.find((p) => p.id === w.id)?.name ?? w.id;
-    if (!file) throw new Error(Tx("the file of the photo {0} is not at hand", name));
-    await writeFile(joinPath(dir, `p/${w.f}`), file);
-    s.onDisk.add(w.f);
-  }
+  await writePhotos(dir, cap.write, cap.manifest.bank, s);
   s.stamps.set("zine.json", await writeJson(joinPath(dir, "zine.json"), cap.manifest, s.stamps.get("zine.json")));
   if (!s.card || s.card.key !== cap.cardKey) {
     // Only the current zine can be drawn; another keeps its last pictures until it is.
@@ -67,11 +77,19 @@ async function toStore(key: string, s: SaveState): Promise<void> {
   if (now >= 0) await run({ a: "zine.saved", zine: now, sig: cap.sig }, refuse);
 }
 
+const afterSave = new Set<(key: string) => void>();
+
+/** Runs `fn` with the zine's key after each successful save. */
+export function afterEachSave(fn: (key: string) => void): void {
+  afterSave.add(fn);
+}
+
 async function runSave(key: string, s: SaveState): Promise<boolean> {
   try {
     await toStore(key, s);
     s.failed = null;
     failureOver();
+    for (const fn of afterSave) fn(key);
     return true;
   } catch (e) {
     console.warn("save:", e);

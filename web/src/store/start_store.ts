@@ -1,5 +1,5 @@
 // The zine store comes up: it answers the platform's save-first question,
-// starts the auto-save clock, takes File › Save, and opens again the zines
+// starts the auto-save clock and opens again the zines
 // that were open when the page was last left.
 import { toast } from "../editor/toast";
 import { tabsView } from "../editor/zines";
@@ -15,17 +15,11 @@ import { effect } from "@preact/signals";
 import { openZines, saveRevision, stateOf } from "./save_state";
 import { saveZine } from "./save_zine";
 
-// File › Save (`zsNow`): the current zine now, whatever the clock says.
-async function saveNow(): Promise<void> {
+/** File › Save (`zsNow`): the current zine now, whatever the clock says. */
+export async function saveNow(): Promise<void> {
   const t = tabsView();
   const z = t.zine === null ? undefined : openZines()[t.zine];
   if (z && (await saveZine(z.key))) toast(Tx("Saved"));
-}
-
-function onKey(e: KeyboardEvent): void {
-  if (!(e.metaKey || e.ctrlKey) || e.shiftKey || e.altKey || e.key.toLowerCase() !== "s") return;
-  e.preventDefault();
-  void saveNow();
 }
 
 export function startStore(): Promise<void> {
@@ -38,7 +32,6 @@ export function startStore(): Promise<void> {
     rememberOpen();
   });
   window.addEventListener("pagehide", rememberOpen);
-  window.addEventListener("keydown", onKey);
   if (window.__QZ_TESTING__ === true) {
     // The end-to-end tests see into the store and drive it.
     window.__QZ_STORE__ = {

@@ -12,9 +12,14 @@ import { menuOpen, openMenu, type MenuItem } from "../context_menu";
 import { dialogOpen, typing } from "../focus";
 import { addTextAndEdit } from "../panel/text_section";
 import { photoPictures, pictureSize } from "../photo_images";
+import { pageAt, pageEventAt, pageEventHere, pageOfCanvas } from "../page_surfaces";
+import { pickForSwap } from "../page_swap";
+import { zoomPagesBy } from "../page_zoom";
 import { markAll, markSheet, surfaceOf } from "../redraw";
 import { toast } from "../toast";
 import { flipAll, viewTurned } from "../view_turn";
+import { Tx } from "../../i18n/tx";
+import { pageViewShown, setView } from "../view_mode";
 import { zoomViewBy } from "../view_zoom";
 import { editorView, scrollSheetIntoView } from "../zines";
 
@@ -107,11 +112,13 @@ export function checkpointSoon(): void {
 }
 
 function sheetsArea(): HTMLElement | null {
-  return document.querySelector<HTMLElement>(".sheets");
+  return document.querySelector<HTMLElement>(".sheets, .pages-view");
 }
 
-/** The sheet whose canvas lies under a client point, or null. */
+/** The sheet whose canvas (or one of whose pages) lies under a client point, or null. */
 function sheetAt(x: number, y: number): number | null {
+  const page = pageAt(x, y);
+  if (page) return page.sheet;
   const el = document.elementFromPoint(x, y);
   const canvas = el instanceof HTMLCanvasElement && el.classList.contains("sheet-canvas") ? el : null;
   const block = canvas?.closest<HTMLElement>(".sheet[data-sheet]");
@@ -165,7 +172,11 @@ function send(event: Record<string, unknown>, clientX?: number, clientY?: number
   if (current < 0) return null;
   const target = sheet ?? current;
   let at: Record<string, unknown> = {};
-  if (clientX !== undefined && clientY !== undefined) {
+  if (pageViewShown()) {
+    // On the page views the engine turns a page's points into its sheet's.
+    if (clientX !== undefined && clientY !== undefined) lastClient = { x: clientX, y: clientY };
+    at = (clientX !== undefined && clientY !== undefined ? pageEventAt(clientX, clientY) : pageEventHere()) ?? {};
+  } else if (clientX !== undefined && clientY !== undefined) {
     lastClient = { x: clientX, y: clientY };
     const p = surfacePoint(target, clientX, clientY) ?? surfacePoint(current, clientX, clientY);
     if (p) at = p;
@@ -260,18 +271,49 @@ function apply(a: PointerAnswer, before: number, live = false): void {
   const s = surfaceOf(a.sheet ?? before);
   if (s && a.cursor !== undefined) s.canvas.style.cursor = CURSORS[a.cursor] ?? "";
   if (a.toast) toast(a.toast);
-  if (a.menu) openMenu(menuAt.x, menuAt.y, a.menu.items, pickMenu);
-  if (a.editText !== undefined) window.dispatchEvent(new CustomEvent("qf-edit-text", { detail: { text: a.editText } }));
+  if (a.menu) openMenu(menuAt.x, menuAt.y, pageViewShown() ? [...a.menu.items, ...swapItems()] : a.menu.items, pickMenu);
+  if (a.editText !== undefined) editText(a.editText);
   if (a.addText) void addTextAndEdit();
   if (a.scroll) sheetsArea()?.scrollBy(a.scroll.x, a.scroll.y);
-  if (a.zoomView) zoomViewBy(a.zoomView, lastClient);
+  if (a.zoomView) (pageViewShown() ? zoomPagesBy : zoomViewBy)(a.zoomView, lastClient);
   if (a.turnView) flipAll();
   if (a.pan) qz("qz_space_pan", { on: a.pan === "start" }).catch(() => {});
   if (a.drift) startDrift();
   if (a.active) settleSoon();
 }
 
+const SWAP_PICK = "swap:pick";
+// The page the latest right-click was on, for "Select page to swap".
+let menuPage: number | null = null;
+
+function swapItems(): MenuItem[] {
+  return menuPage === null ? [] : [{ separator: true }, { id: SWAP_PICK, label: Tx("Select page to swap") }];
+}
+
+/**
+ * The text editor opens over the sheet: from a page view the Sheet view
+ * comes first, and the editor once that has been laid out.
+ */
+function editText(text: number): void {
+  const open = () => {
+    window.dispatchEvent(new CustomEvent("qf-edit-text", { detail: { text } }));
+  };
+  if (!pageViewShown()) {
+    open();
+    return;
+  }
+  const sheet = currentSheet();
+  void setView("sheet", checkpoint).then(() => {
+    scrollSheetIntoView(sheet);
+    clock.nextFrame(() => clock.nextFrame(open));
+  });
+}
+
 function pickMenu(id: string): void {
+  if (id === SWAP_PICK) {
+    if (menuPage !== null) pickForSwap(menuPage);
+    return;
+  }
   const before = currentSheet();
   void run<{ redraw?: boolean }>({ a: "frame.menu", id }).then((answer) => {
     if (answer) markSheet(before);
@@ -351,25 +393,33 @@ function fingerUp(e: PointerEvent): boolean {
   return false;
 }
 
-function down(sheet: number, e: PointerEvent): void {
+function down(sheet: number, e: PointerEvent, side?: number): void {
   stopDrift();
   if (fingerDown(sheet, e)) return;
-  if (sheet !== currentSheet()) {
+  const ed = editorView();
+  if (sheet !== ed.sheet || (side !== undefined && side !== ed.sheets[sheet]?.side)) {
     checkpoint();
-    void run({ a: "sheet.activate", sheet });
+    void run(side === undefined ? { a: "sheet.activate", sheet } : { a: "side.show", sheet, side });
   } else if (checkpointTimer !== null) {
     // What the last action changed is its own step, not the start of this gesture's.
     checkpoint();
   }
   lastClient = { x: e.clientX, y: e.clientY };
   menuAt = { x: e.clientX, y: e.clientY };
+  menuPage = pageOfCanvas(e.currentTarget as Element)?.number ?? null;
   const button = e.button === 2 || (e.button === 0 && e.ctrlKey) ? 2 : e.button;
   if (button !== 0 && button !== 2) return;
   if (button === 0) {
     pressed = { sheet, id: e.pointerId };
     (e.currentTarget as Element).setPointerCapture?.(e.pointerId);
   }
-  send({ t: "down", button, clicks: Math.max(1, e.detail), over: "sheet", ...mods(e) }, e.clientX, e.clientY, sheet);
+  const clicks = Math.max(1, e.detail);
+  const a = send({ t: "down", button, clicks, over: "sheet", ...mods(e) }, e.clientX, e.clientY, sheet);
+  // A double click on a page that edits no text goes to its sheet as it prints.
+  if (button === 0 && clicks === 2 && pageViewShown() && a && a.editText === undefined) {
+    pressed = null;
+    void setView("sheet", checkpoint).then(() => scrollSheetIntoView(sheet));
+  }
 }
 
 function moveOrHover(sheet: number, e: PointerEvent): void {
@@ -436,9 +486,9 @@ function gestureAt(sheet: number, e: Event): void {
 
 const GESTURES = ["gesturestart", "gesturechange", "gestureend"];
 
-/** Wires one sheet's canvas; answers the unwiring. */
-export function attachSheetInput(sheet: number, canvas: HTMLCanvasElement): () => void {
-  const onDown = (e: PointerEvent) => down(sheet, e);
+/** Wires one sheet's canvas, or one of its side's pages; answers the unwiring. */
+export function attachSheetInput(sheet: number, canvas: HTMLCanvasElement, side?: number): () => void {
+  const onDown = (e: PointerEvent) => down(sheet, e, side);
   const onMove = (e: PointerEvent) => moveOrHover(sheet, e);
   const onUp = (e: PointerEvent) => release(e, false);
   const onCancel = (e: PointerEvent) => release(e, true);
@@ -504,7 +554,7 @@ function onKeyDown(e: KeyboardEvent): void {
     return;
   }
   if (command || typing() || dialogOpen() || menuOpen()) return;
-  if (currentSheet() < 0 || !document.querySelector(".sheets")) return;
+  if (currentSheet() < 0 || !sheetsArea()) return;
   if (controlKeeps(e)) return;
   const a = send({ t: "key", key: e.key, ...mods(e) });
   if (a && (a.redraw || a.changed || a.scroll || a.pan || a.turnView || a.editText !== undefined || a.addText || a.toast)) e.preventDefault();
@@ -513,7 +563,7 @@ function onKeyDown(e: KeyboardEvent): void {
 
 function onKeyUp(e: KeyboardEvent): void {
   if (e.ctrlKey || e.metaKey || typing() || dialogOpen()) return;
-  if (currentSheet() < 0 || !document.querySelector(".sheets")) return;
+  if (currentSheet() < 0 || !sheetsArea()) return;
   send({ t: "keyup", key: e.key, ...mods(e) });
 }
 

@@ -1,0 +1,22 @@
+#include "engine/pictures/decode_scale.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qf::pictures {
+
+double neededScale(double spanW, double spanH, double fullW, double fullH) {
+  if (!(fullW > 0) || !(fullH > 0)) return 1;
+  const double k = std::max(std::abs(spanW) / fullW, std::abs(spanH) / fullH);
+  if (!std::isfinite(k)) return 1;
+  return std::clamp(k, 1e-6, 1.0);
+}
+
+int decodeEighths(double scale) {
+  // A need that lands on an eighth within rounding takes that eighth, not the next.
+  const double eighths = std::ceil(scale * 8 - 1e-9);
+  if (!(eighths >= 1)) return 1;
+  return static_cast<int>(std::min(eighths, 8.0));
+}
+
+}  // namespace qf::pictures

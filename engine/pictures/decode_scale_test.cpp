@@ -1,0 +1,39 @@
+#include "engine/pictures/decode_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace qf::pictures {
+namespace {
+
+TEST(DecodeScale, TheLargerReachOfWidthAndHeightWithinTheFullSize) {
+  struct Case {
+    double spanW, spanH, fullW, fullH, want;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Case& c : std::initializer_list<Case>{
+           {1500, 1000, 6000, 4000, 0.25},
+           {877, 1240, 6000, 4000, 0.31},  // a landscape photo filling a portrait panel: its height decides
+           {-1500, 1000, 6000, 4000, 0.25},  // mirrored
+           {9000, 6000, 6000, 4000, 1},    // enlarged: the full size is all there is
+           {0, 0, 6000, 4000, 1e-6},
+           {100, 100, 0, 4000, 1},  // no size known: decoded whole
+           {inf, 100, 6000, 4000, 1},
+       })
+    EXPECT_DOUBLE_EQ(neededScale(c.spanW, c.spanH, c.fullW, c.fullH), c.want) << c.spanW << " × " << c.spanH;
+}
+
+TEST(DecodeScale, TheSmallestEighthThatGivesTheScale) {
+  struct Case {
+    double scale;
+    int want;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {1e-6, 1}, {0.04, 1}, {0.125, 1}, {0.126, 2}, {0.31, 3}, {0.375, 3},
+           {0.5, 4}, {0.9, 8}, {1, 8}, {3, 8}, {-1, 1}, {std::numeric_limits<double>::quiet_NaN(), 1}})
+    EXPECT_EQ(decodeEighths(c.scale), c.want) << c.scale;
+}
+
+}  // namespace
+}  // namespace qf::pictures
