@@ -194,6 +194,7 @@ test("the exported PDF carries the zine's look", async (t) => {
   await pickInWindow(page, "Kodak Tri-X 400");
   await page.getByRole("button", { name: "Apply to zine" }).click();
   await page.click('.sheet[data-sheet="0"] .sheet-export');
+  await page.click(".export-window .export-pdf");
   await saidSoon(page, /^Saved .*\.pdf to /, 30000);
   const file = fs.readdirSync(folder).find((n) => n.endsWith(".pdf"));
   const pixels = pdfPixels(path.join(folder, file));
