@@ -101,6 +101,7 @@ bench: build
 	sh bench/startup_window.sh $(NATIVE)/host/quirefold
 	node bench/redraw_page.mjs $(NATIVE)/host/quirefold
 	node bench/crop_drag.mjs $(NATIVE)/host/quirefold
+	node bench/filters_slider.mjs $(NATIVE)/host/quirefold
 	node bench/intake_page.mjs $(NATIVE)/host/quirefold
 	node bench/store_save.mjs $(NATIVE)/host/quirefold
 	node bench/fold_guide_frame.mjs $(NATIVE)/host/quirefold

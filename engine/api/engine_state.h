@@ -31,7 +31,7 @@ struct Engine::State {
   std::shared_ptr<std::map<std::string, output::ZinePreviews>> zinePreviews =
       std::make_shared<std::map<std::string, output::ZinePreviews>>();
   // While the Filters window is open, the stack it works on and what it is
-  // for ({scope, sheet, photo, stack}); the sheets behind it are drawn with it.
+  // for ({scope, sheet, side, panel, path, stack}); the sheets behind it are drawn with it.
   nlohmann::json filtersWorking;
   // The batch Match one style is measuring, shared like the previews: its
   // pair scores outlive every action that asks for the groups again.

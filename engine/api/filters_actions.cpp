@@ -10,7 +10,7 @@
 #include "engine/editor/panel/filters_panel.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
-#include "engine/looks/copy_width.h"
+#include "engine/looks/copy_cache.h"
 #include "engine/looks/look_stack.h"
 #include "engine/model/split_frames.h"
 
@@ -121,8 +121,8 @@ void registerFiltersActions(Actions& actions, Views& views) {
     return json(looks::inForce(fx) ? looks::stackKey(fx) : std::string());
   };
   views["filters.copyWidth"] = [](const json& a, const Engine::State&) {
-    return json(looks::copyWidth(numberArg(a, "need"), static_cast<int>(indexArg(a, "natural")),
-                                 static_cast<int>(indexArgOr(a, "preview", 0)), flagArg(a, "screen")));
+    return json(looks::copyWidth(numberArg(a, "need"), static_cast<int>(indexArg(a, "natural")), flagArg(a, "screen"),
+                                 static_cast<int>(indexArgOr(a, "preview", 0))));
   };
   views["filters.newFilter"] = [](const json& a, const Engine::State& st) {
     model::Random rnd = rndArg(a);

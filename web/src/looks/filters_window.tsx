@@ -16,6 +16,7 @@ import { SliderRow } from "../editor/slider_row";
 import { toast } from "../editor/toast";
 import * as clock from "../platform/clock";
 import { Tx } from "../i18n/tx";
+import { versionBeforeBigChange } from "../store/versions";
 import { emptyQueue, dropAllCopies, startLivePreview } from "./filtered_copies";
 import { filterCards, lookParams, type LookCard, type LookParam } from "./look_catalogue";
 import { setWindowStack } from "./look_drawing";
@@ -446,8 +447,10 @@ function WindowBody() {
   );
 }
 
-/** Opens the Filters window for the scope's target. */
+/** Opens the Filters window for the scope's target, a version of the zine taken first. */
 export async function openFiltersWindow(scope: FilterScope): Promise<void> {
+  // The version keeps the zine as it was; its writing goes on behind the window.
+  void versionBeforeBigChange("fx").catch(() => {});
   const t = view<WindowView>("filters.window", { scope });
   ws.setWorking(t.stack);
   ws.startHistory();

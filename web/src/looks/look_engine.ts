@@ -3,16 +3,15 @@
 const ENGINE_URL = "./engine/quirefold-engine.mjs";
 
 interface PixelEngine {
-  lookPixels(pixels: Uint8ClampedArray, w: number, h: number, key: string, photo: string, quick: boolean): Uint8Array;
+  stackPixels(pixels: Uint8ClampedArray, w: number, h: number, key: string, photo: string, quick: boolean): Uint8Array;
 }
 
 let loading: Promise<PixelEngine> | null = null;
 
 function engine(): Promise<PixelEngine> {
   loading ??= (async () => {
-    const mod = (await import(/* a variable keeps the bundler from following it */ ENGINE_URL)) as {
-      default: () => Promise<PixelEngine>;
-    };
+    // A variable keeps the bundler from following it.
+    const mod = (await import(ENGINE_URL)) as { default: () => Promise<PixelEngine> };
     return mod.default();
   })();
   return loading;
@@ -24,5 +23,5 @@ function engine(): Promise<PixelEngine> {
  */
 export async function lookPixels(pixels: Uint8ClampedArray, w: number, h: number, key: string, photo: string, quick: boolean): Promise<void> {
   const e = await engine();
-  pixels.set(e.lookPixels(pixels, w, h, key, photo, quick));
+  pixels.set(e.stackPixels(pixels, w, h, key, photo, quick));
 }

@@ -36,6 +36,8 @@ export function FiltersPreview(props: { photo: string; sheet: number; wholeSheet
     const canvas = ref.current;
     if (!canvas) return;
     const n = ++asked.current;
+    // Which change the picture shows, for the benchmark that times it.
+    canvas.dataset.asked = String(n);
     if (props.wholeSheet) {
       const w = Math.round(canvas.clientWidth * (window.devicePixelRatio || 1));
       const ed = view<{ sheets: { pw: number; ph: number; side: number }[] }>("editor");
@@ -50,7 +52,10 @@ export function FiltersPreview(props: { photo: string; sheet: number; wholeSheet
     if (!props.photo) return;
     const px = Math.round(canvas.clientWidth * (window.devicePixelRatio || 1));
     const show = (b: ImageBitmap | null) => {
-      if (n === asked.current) drawBitmap(canvas, b);
+      if (n === asked.current) {
+        drawBitmap(canvas, b);
+        canvas.dataset.shown = String(n);
+      }
       b?.close();
     };
     if (held) {
