@@ -9,6 +9,7 @@
 #include "cli/add.h"
 #include "cli/fill.h"
 #include "cli/export.h"
+#include "cli/look.h"
 #include "cli/fold_guide.h"
 #include "cli/photos.h"
 #include "cli/print.h"
@@ -118,6 +119,12 @@ std::string cliUsage() {
          "  quirefold unpack FILE.zine -o DIR\n"
          "      Make a zine folder from a .zine project file.\n" +
          photosUsage() +
+         "  quirefold looks [--json]\n"
+         "      List the film looks and the settings a look takes.\n"
+         "  quirefold look apply --look NAME [--strength S] IN OUT\n"
+         "      Pass one picture through a look (its colour table and film process).\n"
+         "  quirefold look cube --look NAME [--strength S] -o OUT.cube\n"
+         "      Write a look's 33-point colour table as a .cube file for other photo tools.\n"
          "  quirefold fold-guide FOLD [--variant N] [--json]\n"
          "      The fold guide's steps with their captions, then the folded zine leaf by leaf from\n"
          "      the front cover: the pages on each leaf's two faces and their turn (0 upright).\n"
@@ -150,6 +157,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (sub == "pack") return runPack(args, out, err);
   if (sub == "unpack") return runUnpack(args, out, err);
   if (sub == "photos") return runPhotos(args, out, err);
+  if (sub == "looks") return runLooks(args, out, err);
+  if (sub == "look") return runLook(args, out, err);
   if (sub == "fold-guide") return runFoldGuide(args, out, err);
   if (sub == "versions") return runVersions(args, out, err);
   bool asJson = false;

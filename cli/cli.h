@@ -12,7 +12,7 @@ namespace qf::cli {
 // The subcommands runCli answers, in the order the usage text lists them.
 inline constexpr std::string_view cliCommands[] = {"folds",  "papers", "new",    "info",   "add",        "fill",
                                                    "render", "export", "print",  "store",  "pack",       "unpack",
-                                                   "photos", "fold-guide", "versions"};
+                                                   "photos", "fold-guide", "versions", "looks", "look"};
 
 bool isCliCommand(std::string_view sub);
 

@@ -23,6 +23,7 @@
 #include "native/cairo_painter.h"
 #include "native/files/replace_file.h"
 #include "native/files/system_reason.h"
+#include "native/filtered_pictures.h"
 #include "native/font_library.h"
 #include "native/jpeg_encode.h"
 #include "native/png.h"
@@ -92,7 +93,8 @@ constexpr std::size_t kKeptPictureBytes = std::size_t{128} << 20;
 // JPEGs stay in memory however many pages there are.
 output::PageImage drawPage(const output::PlannedPage& page, const model::Zine& zine, double dpi,
                            const output::ExportSettings& es, const draw::ImageTable& images,
-                           const native::ImageSource& source, native::FontLibrary& fonts) {
+                           const native::ImageSource& source, native::FontLibrary& fonts,
+                           native::PreparedLooks& looks) {
   native::Surface surface = native::makeSurface(page.w, page.h);
   {
     CairoContext cr(surface.get());
@@ -100,9 +102,11 @@ output::PageImage drawPage(const output::PlannedPage& page, const model::Zine& z
       cairo_set_source_rgb(cr.get(), 1, 1, 1);
       cairo_paint(cr.get());
     } else {
+      // The side's filtered copies live until it is drawn.
+      native::FilteredPictures filtered(source, looks);
       native::CairoPainter p(cr.get(), &fonts);
-      p.setImages(source);
-      output::drawExportSide(p, zine, page.sheet, page.side, dpi, es, images, 0);
+      p.setImages(filtered.source());
+      output::drawExportSide(p, zine, page.sheet, page.side, dpi, es, images, 0, filtered.options());
     }
   }
   output::PageImage image;
@@ -132,6 +136,7 @@ std::vector<output::PageImage> drawPages(const output::ExportPlan& plan, const m
   }
   native::SidePictures pictures(folder, std::move(needs), kKeptPictureBytes);
   native::FontLibrary fonts(fontDirectory());
+  native::PreparedLooks looks;
   native::ThreadPool pool;
   std::vector<output::PageImage> pages;
   pages.reserve(plan.pages.size());
@@ -140,7 +145,8 @@ std::vector<output::PageImage> drawPages(const output::ExportPlan& plan, const m
       [&](std::size_t i) {
         auto held = std::make_shared<native::SidePictures::Held>(pictures.start(i, pool));
         return pool.submit([&, i, held] {
-          return drawPage(plan.pages[i], zine, es.dpi, es, folder.images, native::SidePictures::source(*held), fonts);
+          return drawPage(plan.pages[i], zine, es.dpi, es, folder.images, native::SidePictures::source(*held), fonts,
+                          looks);
         });
       },
       [&](std::size_t i, output::PageImage image) {

@@ -15,6 +15,7 @@
 #include "engine/error.h"
 #include "engine/model/reading_order.h"
 #include "native/cairo_painter.h"
+#include "native/filtered_pictures.h"
 #include "native/font_library.h"
 #include "native/files/replace_file.h"
 #include "native/files/system_reason.h"
@@ -129,8 +130,11 @@ int render(const Request& r, std::ostream& out) {
   if (w < 1 || h < 1 || static_cast<double>(w) * h > 400e6) throw Error("the picture would be too large");
 
   native::FontLibrary fonts(fontDirectory());
+  native::PreparedLooks looks;
+  native::FilteredPictures pictures(folder.source(), looks);
   draw::DrawOptions drawOptions;
   drawOptions.emptyPlaceholders = r.placeholders;
+  drawOptions = pictures.options(drawOptions);
   auto drawOn = [&](draw::Painter& p) {
     if (panel >= 0) return draw::pageCanvas(p, zine, sheetIndex, side, panel, px, false, false, drawOptions, {}, images);
     return draw::renderPage(p, zine, sheetIndex, side, r.dpi, 0, r.placeholders, images, drawOptions);
@@ -157,7 +161,7 @@ int render(const Request& r, std::ostream& out) {
   {
     CairoContext cr(surface.get());
     native::CairoPainter p(cr.get(), &fonts);
-    p.setImages(folder.source());
+    p.setImages(pictures.source());
     drawOn(p);
   }
   native::writePng(surface.get(), r.out.string());

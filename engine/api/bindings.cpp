@@ -93,6 +93,15 @@ val zineReadRanges(qf::Engine& engine, double size, val read, bool full) {
   return answerWithBytes(answer, out);
 }
 
+// Filters a copy of the pixels (a Uint8Array of w × h RGBA) and answers it.
+val lookPixels(qf::Engine& engine, const std::string& requestJson, val pixels) {
+  // Copied in one block: element by element would cost more than the filtering.
+  std::vector<std::uint8_t> px(pixels["length"].as<size_t>());
+  val(emscripten::typed_memory_view(px.size(), px.data())).call<void>("set", pixels);
+  throwRefusal(engine.lookPixels(requestJson, px));
+  return bytesOut(px);
+}
+
 // The page's own clock: a wall-clock reading in the time zone its runtime is in.
 long long pageLocalTime(const qf::pictures::WallClock& c) {
   return static_cast<long long>(val::global("Date")
@@ -159,7 +168,8 @@ EMSCRIPTEN_BINDINGS(quirefold_engine) {
       .function("measureLook", &measureLook)
       .function("zineBlob", &zineBlob)
       .function("zineRead", &zineRead)
-      .function("zineReadRanges", &zineReadRanges);
+      .function("zineReadRanges", &zineReadRanges)
+      .function("lookPixels", &lookPixels);
   emscripten::function("exifDate", &exifDate);
   emscripten::function("declaredSize", &declaredSize);
   emscripten::function("lookPixels", &lookPixels);

@@ -12,6 +12,7 @@
 #include "engine/editor/gestures/sheet_tool.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
+#include "engine/looks/prepared_look.h"
 #include "engine/model/json_read.h"
 #include "engine/output/pdf_writer.h"
 #include "engine/output/range_source.h"
@@ -177,6 +178,25 @@ std::string Engine::zineRead(std::span<const std::uint8_t> file, bool full, std:
 std::string Engine::zineRead(const output::RangeSource& file, bool full, std::vector<std::uint8_t>& out) {
   out.clear();
   return api::guarded([&]() -> std::string { return api::zineReadCall(file, full, out).dump(); });
+}
+
+}  // namespace qf
+
+namespace qf {
+
+std::string Engine::lookPixels(const std::string& requestJson, std::span<std::uint8_t> rgba) {
+  return api::guarded([&]() -> std::string {
+    json r = api::parseObject(requestJson);
+    const long long w = api::integerArg(r, "w"), h = api::integerArg(r, "h");
+    if (w <= 0 || h <= 0 || static_cast<unsigned long long>(w) * static_cast<unsigned long long>(h) * 4 != rgba.size())
+      throw Error(tx("The pixels are not {0} × {1} RGBA.", {std::to_string(w), std::to_string(h)}));
+    const model::Look stack = model::fxClean(api::arg(r, "fx"));
+    auto look = looks::prepareLook(*state_->tables, stack, api::flagArgOr(r, "quick", false));
+    if (look)
+      looks::filterCopy(rgba.data(), static_cast<int>(w), static_cast<int>(h), *look,
+                        r.contains("photo") ? api::stringArg(r, "photo") : std::string());
+    return "null";
+  });
 }
 
 }  // namespace qf

@@ -410,6 +410,12 @@ class Engine {
   // a list entry then reads a few kilobytes however large the file.
   std::string zineRead(const output::RangeSource& file, bool full, std::vector<std::uint8_t>& out);
 
+  // Filters 8-bit RGBA pixels in place through a stack of looks: request {fx: stack, w, h,
+  // photo: the photo's id (its grain's seed), quick?: the live preview's quick table without
+  // texture}. Answers "null" (a stack not in force leaves the pixels as they are) or {"error": …}.
+  // Tables come from this engine's caches (40 look tables, 16 quick, 40 stack tables).
+  std::string lookPixels(const std::string& requestJson, std::span<std::uint8_t> rgba);
+
   struct State;  // engine/api/engine_state.h
 
  private:

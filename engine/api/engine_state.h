@@ -15,6 +15,7 @@
 #include "engine/editor/chooser.h"
 #include "engine/editor/editor_state.h"
 #include "engine/editor/settings.h"
+#include "engine/looks/table_caches.h"
 #include "engine/output/zine_previews.h"
 #include "engine/style/look_batch.h"
 
@@ -36,6 +37,8 @@ struct Engine::State {
   // The batch Match one style is measuring, shared like the previews: its
   // pair scores outlive every action that asks for the groups again.
   std::shared_ptr<style::LookBatch> looks = std::make_shared<style::LookBatch>();
+  // The colour tables' caches, shared in the same way: only lookPixels uses them.
+  std::shared_ptr<looks::TableCaches> tables = std::make_shared<looks::TableCaches>();
 };
 
 namespace api {

@@ -2,12 +2,48 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qf::looks {
 
-double srgbDecode(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+namespace {
 
-double srgbEncode(double v) { return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055; }
+double decodeExact(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+double encodeExact(double v) { return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055; }
+
+// Both curves over 0 … 1 at 2^16 steps, read with linear interpolation: a
+// baked table evaluates them a few hundred thousand times, and the steps
+// keep the error below 1e-7.
+constexpr int kSteps = 1 << 16;
+
+struct Curve {
+  std::vector<double> v;
+  explicit Curve(double (*f)(double)) : v(kSteps + 2) {
+    for (int i = 0; i <= kSteps; ++i) v[static_cast<size_t>(i)] = f(static_cast<double>(i) / kSteps);
+    v[kSteps + 1] = v[kSteps];
+  }
+  double at(double x) const {
+    const double s = x * kSteps;
+    const auto i = static_cast<size_t>(s);
+    return v[i] + (v[i + 1] - v[i]) * (s - static_cast<double>(i));
+  }
+};
+
+const Curve& decodeCurve() {
+  static const Curve c(decodeExact);
+  return c;
+}
+const Curve& encodeCurve() {
+  static const Curve c(encodeExact);
+  return c;
+}
+
+}  // namespace
+
+double srgbDecode(double v) { return v >= 0 && v <= 1 ? decodeCurve().at(v) : decodeExact(v); }
+
+// The linear part near black stays exact: the curve bends hardest just above it.
+double srgbEncode(double v) { return v > 0.0031308 && v <= 1 ? encodeCurve().at(v) : encodeExact(v); }
 
 double smoothstep(double a, double b, double x) {
   double t = std::clamp((x - a) / (b - a), 0.0, 1.0);

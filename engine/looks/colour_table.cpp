@@ -16,10 +16,14 @@ size_t at(int r, int g, int b) { return ((static_cast<size_t>(b) * kGrid + g) * 
 std::vector<Rgb> evaluate(const LookParams& p, int n) {
   std::vector<Rgb> out(static_cast<size_t>(n) * n * n);
   const double step = 1.0 / (n - 1);
+  std::vector<double> linear(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) linear[static_cast<size_t>(i)] = srgbDecode(i * step);
+  auto lin = [&](int i) { return linear[static_cast<size_t>(i)]; };
   size_t i = 0;
   for (int b = 0; b < n; ++b)
     for (int g = 0; g < n; ++g)
-      for (int r = 0; r < n; ++r) out[i++] = lookColour(p, {r * step, g * step, b * step});
+      for (int r = 0; r < n; ++r)
+        out[i++] = p.film ? filmColourLinear(p, {lin(r), lin(g), lin(b)}) : olderColour(p, {r * step, g * step, b * step});
   return out;
 }
 

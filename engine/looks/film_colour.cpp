@@ -41,8 +41,8 @@ double tone(const LookParams& p, double v, size_t i) {
   v = srgbEncode(std::max(v, 0.0));
   if (v > 0.8) v = 0.8 + 0.2 * std::tanh((v - 0.8) / 0.2);
   v = clamp01(v);
-  const double kk = std::exp(1.2 * (p.ct + p.cx[i]));
-  v = v < 0.46 ? 0.46 * std::pow(v / 0.46, kk) : 1 - 0.54 * std::pow((1 - v) / 0.54, kk);
+  const double kk = p.curve[i];
+  if (kk != 1) v = v < 0.46 ? 0.46 * std::pow(v / 0.46, kk) : 1 - 0.54 * std::pow((1 - v) / 0.54, kk);
   if (p.md[i] != 0) v = std::pow(v, std::exp(-1.4 * p.md[i]));
   if (p.sh != 0) v += p.sh * v * (1 - v) * (1 - v);
   if (p.hl != 0) v += 0.9 * p.hl * v * v * (1 - v);
@@ -65,11 +65,12 @@ void splitTone(const LookParams& p, Rgb& c) {
 }  // namespace
 
 Rgb filmColour(const LookParams& p, const Rgb& in) {
-  Rgb c{srgbDecode(in[0]), srgbDecode(in[1]), srgbDecode(in[2])};
-  const double k = std::exp2(p.ex);
-  c[0] *= k * std::exp(0.42 * p.tm + 0.08 * p.tn);
-  c[1] *= k * std::exp(0.04 * p.tm - 0.22 * p.tn);
-  c[2] *= k * std::exp(-0.5 * p.tm + 0.08 * p.tn);
+  return filmColourLinear(p, {srgbDecode(in[0]), srgbDecode(in[1]), srgbDecode(in[2])});
+}
+
+Rgb filmColourLinear(const LookParams& p, const Rgb& linear) {
+  Rgb c = linear;
+  for (size_t i = 0; i < 3; ++i) c[i] *= p.gain[i];
   if (p.bw) {
     const double y = 0.25 * c[0] + 0.65 * c[1] + 0.1 * c[2];
     c = {y, y, y};

@@ -8,5 +8,8 @@
 namespace qf::looks {
 
 Rgb filmColour(const LookParams& p, const Rgb& in);
+// The same from the colour already decoded to linear light (tables decode
+// their grid values once).
+Rgb filmColourLinear(const LookParams& p, const Rgb& linear);
 
 }  // namespace qf::looks

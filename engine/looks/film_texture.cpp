@@ -65,15 +65,27 @@ const LightTables& lightTables() {
   return t;
 }
 
-std::uint8_t encodeLinear(float v) {
-  const auto& e = lightTables().encode;
-  if (!(v > 0)) return e[0];
-  if (v >= 1) return e[4096];
-  return e[static_cast<size_t>(v * 4096)];
+std::uint8_t encodeLinear(const std::uint8_t* encode, float v) {
+  // Entry ⌊v × 4096⌋, the first below 0 and the last from 1 on; clamping
+  // first keeps the loop free of branches.
+  return encode[static_cast<size_t>(static_cast<int>(std::min(std::max(v, 0.0f), 1.0f) * 4096))];
 }
 
 float luma(float r, float g, float b) { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
-float glowOf(float l) { return static_cast<float>(smoothstep(0.7, 1, l)) * l; }
+// Smoothstep between a and b, given 1 / (b − a).
+float smooth(float a, float inverseWidth, float x) {
+  const float t = std::clamp((x - a) * inverseWidth, 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+float glowOf(float l) { return smooth(0.7f, 1 / 0.3f, l) * l; }
+
+// Rounds to the nearest integer, ties to even, for |v| < 2^22: adding and
+// taking away 1.5 × 2^23 leaves no fraction under the default rounding, the
+// same natively and in WebAssembly, and costs no library call.
+float roundEven(float v) {
+  const float big = 12582912.0f;
+  return (v + big) - big;
+}
 
 struct Grid {
   int w = 0, h = 0;
@@ -101,14 +113,32 @@ Grid boxBlur(Grid g, int r) {
   return g;
 }
 
-float bilinear(const Grid& g, float gx, float gy) {
-  gx = std::clamp(gx, 0.0f, static_cast<float>(g.w - 1));
-  gy = std::clamp(gy, 0.0f, static_cast<float>(g.h - 1));
-  const int x0 = std::min(g.w - 2, static_cast<int>(gx)), y0 = std::min(g.h - 2, static_cast<int>(gy));
-  const float fx = gx - static_cast<float>(x0), fy = gy - static_cast<float>(y0);
-  const float top = g.at(x0, y0) + (g.at(x0 + 1, y0) - g.at(x0, y0)) * fx;
-  const float bottom = g.at(x0, y0 + 1) + (g.at(x0 + 1, y0 + 1) - g.at(x0, y0 + 1)) * fx;
-  return top + (bottom - top) * fy;
+// Where each pixel column falls on a grid: the lower cell and the fraction
+// (grid position x·w2/W − 0.5, clamped to the grid).
+struct Columns {
+  std::vector<int> cell;
+  std::vector<float> frac;
+  Columns(int pixels, int cells) : cell(static_cast<size_t>(pixels)), frac(static_cast<size_t>(pixels)) {
+    const float s = static_cast<float>(cells) / static_cast<float>(pixels);
+    for (int x = 0; x < pixels; ++x) {
+      const float g = std::clamp(static_cast<float>(x) * s - 0.5f, 0.0f, static_cast<float>(cells - 1));
+      const int i = std::min(cells - 2, static_cast<int>(g));
+      cell[static_cast<size_t>(x)] = i;
+      frac[static_cast<size_t>(x)] = g - static_cast<float>(i);
+    }
+  }
+};
+
+// One pixel row's worth of a grid, interpolated between its two grid rows,
+// so each pixel only interpolates along x.
+void gridRow(const Grid& g, int y0, float fy, std::vector<float>& out) {
+  out.resize(static_cast<size_t>(g.w));
+  for (int x = 0; x < g.w; ++x) out[static_cast<size_t>(x)] = g.at(x, y0) + (g.at(x, y0 + 1) - g.at(x, y0)) * fy;
+}
+
+float along(const std::vector<float>& row, const Columns& c, int x) {
+  const size_t i = static_cast<size_t>(c.cell[static_cast<size_t>(x)]);
+  return row[i] + (row[i + 1] - row[i]) * c.frac[static_cast<size_t>(x)];
 }
 
 }  // namespace
@@ -116,6 +146,7 @@ float bilinear(const Grid& g, float gx, float gy) {
 void filmLight(std::uint8_t* px, int W, int H, const Texture& t) {
   if (t.vg == 0 && t.ha == 0 && t.bl == 0) return;
   const auto& dec = lightTables().decode;
+  const std::uint8_t* enc = lightTables().encode.data();
   Grid glow;
   const bool glows = t.ha > 0 || t.bl > 0;
   Grid tight, wider, wide;
@@ -124,21 +155,34 @@ void filmLight(std::uint8_t* px, int W, int H, const Texture& t) {
     glow.w = std::max(2, static_cast<int>(std::lround(W * k)));
     glow.h = std::max(2, static_cast<int>(std::lround(H * k)));
     glow.v.assign(static_cast<size_t>(glow.w) * static_cast<size_t>(glow.h), 0);
-    std::vector<int> count(glow.v.size(), 0);
-    std::vector<int> column(static_cast<size_t>(W));
-    for (int x = 0; x < W; ++x)
+    std::vector<int> column(static_cast<size_t>(W)), perColumn(static_cast<size_t>(glow.w)), perRow(static_cast<size_t>(glow.h));
+    for (int x = 0; x < W; ++x) {
       column[static_cast<size_t>(x)] = std::min(glow.w - 1, static_cast<int>(static_cast<long long>(x) * glow.w / W));
+      ++perColumn[static_cast<size_t>(column[static_cast<size_t>(x)])];
+    }
     for (int y = 0; y < H; ++y) {
       const int row = std::min(glow.h - 1, static_cast<int>(static_cast<long long>(y) * glow.h / H));
+      ++perRow[static_cast<size_t>(row)];
       const std::uint8_t* p = px + static_cast<size_t>(y) * static_cast<size_t>(W) * 4;
+      float* cells = glow.v.data() + static_cast<size_t>(row) * static_cast<size_t>(glow.w);
+      // A run of pixels in one cell is summed in a register, then added once.
+      int cur = column[0];
+      float run = 0;
       for (int x = 0; x < W; ++x, p += 4) {
-        const size_t cell = static_cast<size_t>(row * glow.w + column[static_cast<size_t>(x)]);
-        glow.v[cell] += glowOf(luma(dec[p[0]], dec[p[1]], dec[p[2]]));
-        ++count[cell];
+        if (column[static_cast<size_t>(x)] != cur) {
+          cells[cur] += run;
+          run = 0;
+          cur = column[static_cast<size_t>(x)];
+        }
+        run += glowOf(luma(dec[p[0]], dec[p[1]], dec[p[2]]));
       }
+      cells[cur] += run;
     }
-    for (size_t i = 0; i < glow.v.size(); ++i)
-      if (count[i] > 0) glow.v[i] /= static_cast<float>(count[i]);
+    for (int r = 0; r < glow.h; ++r)
+      for (int c = 0; c < glow.w; ++c) {
+        const int n = perRow[static_cast<size_t>(r)] * perColumn[static_cast<size_t>(c)];
+        if (n > 0) glow.v[static_cast<size_t>(r * glow.w + c)] /= static_cast<float>(n);
+      }
     const int longer = std::max(glow.w, glow.h);
     auto radius = [&](double f) { return std::max(1, static_cast<int>(std::lround(f * longer))); };
     if (t.ha > 0) {
@@ -148,39 +192,48 @@ void filmLight(std::uint8_t* px, int W, int H, const Texture& t) {
     if (t.bl > 0) wide = boxBlur(glow, radius(0.03));
   }
   const float ha = static_cast<float>(t.ha * 5), bl = static_cast<float>(t.bl), vg = static_cast<float>(0.75 * t.vg);
-  const float sx = glows ? static_cast<float>(glow.w) / static_cast<float>(W) : 0;
-  const float sy = glows ? static_cast<float>(glow.h) / static_cast<float>(H) : 0;
+  const std::optional<Columns> cols = glows ? std::optional<Columns>(Columns(W, glow.w)) : std::nullopt;
+  const std::optional<Columns> rows = glows ? std::optional<Columns>(Columns(H, glow.h)) : std::nullopt;
+  std::vector<float> tightRow, widerRow, wideRow, vignette(static_cast<size_t>(W), 1.0f);
   for (int y = 0; y < H; ++y) {
     const float dy = (static_cast<float>(y) - H / 2.0f) / (H / 2.0f);
+    if (vg > 0)
+      for (int x = 0; x < W; ++x) {
+        const float dx = (static_cast<float>(x) - W / 2.0f) / (W / 2.0f);
+        vignette[static_cast<size_t>(x)] = 1 - vg * smooth(0.15f, 1 / 0.85f, (dx * dx + dy * dy) / 2);
+      }
+    if (glows) {
+      const int y0 = rows->cell[static_cast<size_t>(y)];
+      const float fy = rows->frac[static_cast<size_t>(y)];
+      if (ha > 0) {
+        gridRow(tight, y0, fy, tightRow);
+        gridRow(wider, y0, fy, widerRow);
+      }
+      if (bl > 0) gridRow(wide, y0, fy, wideRow);
+    }
     std::uint8_t* p = px + static_cast<size_t>(y) * static_cast<size_t>(W) * 4;
     for (int x = 0; x < W; ++x, p += 4) {
-      float r = dec[p[0]], g = dec[p[1]], b = dec[p[2]];
-      if (vg > 0) {
-        const float dx = (static_cast<float>(x) - W / 2.0f) / (W / 2.0f);
-        const float k = 1 - vg * static_cast<float>(smoothstep(0.15, 1, (dx * dx + dy * dy) / 2));
-        r *= k;
-        g *= k;
-        b *= k;
-      }
+      const float k = vignette[static_cast<size_t>(x)];
+      float r = dec[p[0]] * k, g = dec[p[1]] * k, b = dec[p[2]] * k;
       if (glows) {
         const float Y = glowOf(luma(r, g, b));
-        const float gx = static_cast<float>(x) * sx - 0.5f, gy = static_cast<float>(y) * sy - 0.5f;
         if (ha > 0) {
-          const float h = std::max(0.0f, 0.6f * bilinear(tight, gx, gy) + 0.4f * bilinear(wider, gx, gy) - 0.9f * Y) * ha;
+          const float h =
+              std::max(0.0f, 0.6f * along(tightRow, *cols, x) + 0.4f * along(widerRow, *cols, x) - 0.9f * Y) * ha;
           r += h;
           g += 0.28f * h;
           b += 0.06f * h;
         }
         if (bl > 0) {
-          const float h = std::max(0.0f, bilinear(wide, gx, gy) - 0.5f * Y) * bl;
+          const float h = std::max(0.0f, along(wideRow, *cols, x) - 0.5f * Y) * bl;
           r += h;
           g += 0.95f * h;
           b += 0.9f * h;
         }
       }
-      p[0] = encodeLinear(r);
-      p[1] = encodeLinear(g);
-      p[2] = encodeLinear(b);
+      p[0] = encodeLinear(enc, r);
+      p[1] = encodeLinear(enc, g);
+      p[2] = encodeLinear(enc, b);
     }
   }
 }
@@ -194,29 +247,58 @@ float hashValue(std::uint32_t x, std::uint32_t y, std::uint32_t c, std::uint32_t
   return static_cast<float>(h & 65535u) / 32768.0f - 1;
 }
 
+// Value noise of one size z: where each pixel column falls between lattice
+// points, the same on every row.
+struct Lattice {
+  double z = 1;
+  std::vector<std::uint32_t> cell;
+  std::vector<float> frac;
+  Lattice(double size, int W) : z(size), cell(static_cast<size_t>(W)), frac(static_cast<size_t>(W)) {
+    for (int x = 0; x < W; ++x) {
+      const double fx = x / z, k = std::floor(fx);
+      cell[static_cast<size_t>(x)] = static_cast<std::uint32_t>(k);
+      frac[static_cast<size_t>(x)] = static_cast<float>(fx - k);
+    }
+  }
+  size_t points() const { return cell.empty() ? 0 : cell.back() + 2; }
+};
+
 // One row of value noise for one channel: the lattice values already
 // interpolated between the two lattice rows around the pixel row, so each
 // pixel only interpolates along x.
 struct NoiseRow {
-  double z = 1;
-  std::vector<float> v;
-  void fill(int y, int W, std::uint32_t c, std::uint32_t seed) {
-    const double fy = y / z;
+  explicit NoiseRow(const Lattice& lattice) : l(lattice) {}
+  const Lattice& l;
+  std::vector<float> v, above, below;  // the row; the hashes of its two lattice rows
+  std::uint32_t row = 0;
+  bool filled = false;
+  void fill(int y, std::uint32_t c, std::uint32_t seed) {
+    const double fy = y / l.z;
     const auto y0 = static_cast<std::uint32_t>(std::floor(fy));
     const float wy = static_cast<float>(fy - std::floor(fy));
-    const size_t n = static_cast<size_t>(std::floor((W - 1) / z)) + 2;
-    v.resize(n);
-    for (size_t k = 0; k < n; ++k) {
-      const float a = hashValue(static_cast<std::uint32_t>(k), y0, c, seed);
-      const float b = hashValue(static_cast<std::uint32_t>(k), y0 + 1, c, seed);
-      v[k] = a + (b - a) * wy;
+    const size_t n = l.points();
+    // Several pixel rows share two lattice rows: hash each lattice row once.
+    if (!filled || y0 != row) {
+      above.resize(n);
+      below.resize(n);
+      if (filled && y0 == row + 1) {
+        above.swap(below);
+        for (size_t k = 0; k < n; ++k) below[k] = hashValue(static_cast<std::uint32_t>(k), y0 + 1, c, seed);
+      } else {
+        for (size_t k = 0; k < n; ++k) {
+          above[k] = hashValue(static_cast<std::uint32_t>(k), y0, c, seed);
+          below[k] = hashValue(static_cast<std::uint32_t>(k), y0 + 1, c, seed);
+        }
+      }
+      row = y0;
+      filled = true;
     }
+    v.resize(n);
+    for (size_t k = 0; k < n; ++k) v[k] = above[k] + (below[k] - above[k]) * wy;
   }
-  float at(int x) const {
-    const double fx = x / z;
-    const double k = std::floor(fx);
-    const size_t i = static_cast<size_t>(k);
-    return v[i] + (v[i + 1] - v[i]) * static_cast<float>(fx - k);
+  float at(size_t x) const {
+    const size_t i = l.cell[x];
+    return v[i] + (v[i + 1] - v[i]) * l.frac[x];
   }
 };
 
@@ -237,19 +319,22 @@ void filmGrain(std::uint8_t* px, int W, int H, const Texture& t, std::uint32_t s
   }();
   const bool colour = t.gc > 0;
   const float gc = static_cast<float>(t.gc);
-  NoiseRow n0{cell, {}}, n1{cell / 2, {}}, n2{cell, {}}, n3{cell, {}};
+  const Lattice coarse(cell, W), fine(cell / 2, W);
+  NoiseRow n0(coarse), n1(fine), n2(coarse), n3(coarse);
   auto put = [](std::uint8_t& v, float d) {
-    v = static_cast<std::uint8_t>(std::clamp(std::nearbyint(static_cast<float>(v) + d), 0.0f, 255.0f));
+    // Rounds to the nearest, ties to even.
+    const float r = roundEven(static_cast<float>(v) + d);
+    v = static_cast<std::uint8_t>(r < 0 ? 0 : r > 255 ? 255 : r);
   };
   for (int y = 0; y < H; ++y) {
-    n0.fill(y, W, 0, seed);
-    n1.fill(y, W, 1, seed);
+    n0.fill(y, 0, seed);
+    n1.fill(y, 1, seed);
     if (colour) {
-      n2.fill(y, W, 2, seed);
-      n3.fill(y, W, 3, seed);
+      n2.fill(y, 2, seed);
+      n3.fill(y, 3, seed);
     }
     std::uint8_t* p = px + static_cast<size_t>(y) * static_cast<size_t>(W) * 4;
-    for (int x = 0; x < W; ++x, p += 4) {
+    for (size_t x = 0; x < static_cast<size_t>(W); ++x, p += 4) {
       const float a = static_cast<float>(A) * weights[static_cast<size_t>(30 * p[0] + 59 * p[1] + 11 * p[2])];
       const float m = 0.8f * n0.at(x) + 0.45f * n1.at(x);
       if (colour) {

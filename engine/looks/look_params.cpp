@@ -193,6 +193,10 @@ LookParams readParams(const json& p) {
   triple(p, "cx", o.cx, cx);
   o.dsh = number(p, "dsh", 0.25);
   o.dhl = number(p, "dhl", 0.35);
+  const double k = std::exp2(o.ex);
+  o.gain = {k * std::exp(0.42 * o.tm + 0.08 * o.tn), k * std::exp(0.04 * o.tm - 0.22 * o.tn),
+            k * std::exp(-0.5 * o.tm + 0.08 * o.tn)};
+  for (size_t i = 0; i < 3; ++i) o.curve[i] = std::exp(1.2 * (o.ct + o.cx[i]));
   return o;
 }
 

@@ -53,6 +53,9 @@ struct LookParams {
   bool hasCurves = false;  // any of bk, md, wh
   std::array<double, 3> bk{0, 0, 0}, md{0, 0, 0}, wh{1, 1, 1}, cx{0, 0, 0};
   double dsh = 0.25, dhl = 0.35;
+  // Worked out once for the film model: each channel's exposure and white
+  // balance gain, and its tone curve's exponent.
+  std::array<double, 3> gain{1, 1, 1}, curve{1, 1, 1};
 };
 LookParams readParams(const nlohmann::json& p);
 

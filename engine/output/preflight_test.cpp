@@ -36,7 +36,9 @@ TEST(Preflight, PhotosUnder150DpiAtPrintSize) {
         z, {0}, [&](const std::string&) { return std::optional<draw::BoxSize>(draw::BoxSize{c.w, c.h}); },
         [](int, int, int) { return std::optional<draw::BoxSize>(); });
     EXPECT_EQ(p.photos.size(), c.low ? 1u : 0u) << c.what;
-    if (c.low && !p.photos.empty()) EXPECT_LT(p.photos[0].dpi, 150) << c.what;
+    if (c.low && !p.photos.empty()) {
+      EXPECT_LT(p.photos[0].dpi, 150) << c.what;
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "host/app/app_scheme.h"
 #include "host/app/page_events.h"
+#include "host/testing/page_script.h"
 
 namespace qf::host {
 namespace {
@@ -109,12 +110,6 @@ constexpr const char* pageScript = R"JS(
   return JSON.stringify(out);
 )JS";
 
-struct PageRun {
-  GMainLoop* loop;
-  std::string result;
-  std::string error;
-};
-
 TEST(SchemeInAWebView, CarriesBodiesHeadersAndAnswersBothWays) {
   ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "needs a display (run under xvfb-run)";
   Bridge bridge(2);
@@ -122,49 +117,8 @@ TEST(SchemeInAWebView, CarriesBodiesHeadersAndAnswersBothWays) {
   AppScheme scheme(bridge);
   WebKitWebContext* context = webkit_web_context_new_ephemeral();
   scheme.registerOn(context);
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
-  GtkWidget* window = gtk_offscreen_window_new();
-  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-  gtk_widget_show_all(window);
-
-  PageRun run{g_main_loop_new(nullptr, FALSE), {}, {}};
-  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent e, gpointer data) {
-                     if (e != WEBKIT_LOAD_FINISHED) return;
-                     webkit_web_view_call_async_javascript_function(
-                         v, pageScript, -1, nullptr, nullptr, nullptr, nullptr,
-                         [](GObject* src, GAsyncResult* res, gpointer data) {
-                           auto* run = static_cast<PageRun*>(data);
-                           GError* error = nullptr;
-                           JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
-                               WEBKIT_WEB_VIEW(src), res, &error);
-                           if (value) {
-                             char* s = jsc_value_to_string(value);
-                             run->result = s;
-                             g_free(s);
-                             g_object_unref(value);
-                           } else {
-                             run->error = error ? error->message : "?";
-                             g_clear_error(&error);
-                           }
-                           g_main_loop_quit(run->loop);
-                         },
-                         data);
-                   }),
-                   &run);
-  const guint watchdog = g_timeout_add_seconds(
-      30, +[](gpointer data) {
-        auto* run = static_cast<PageRun*>(data);
-        run->error = "timed out";
-        g_main_loop_quit(run->loop);
-        return G_SOURCE_REMOVE;
-      },
-      &run);
-  webkit_web_view_load_html(view, "<!doctype html><title>t</title>", "quirefold://app/test.html");
-  g_main_loop_run(run.loop);
-  if (run.error != "timed out") g_source_remove(watchdog);
-  gtk_widget_destroy(window);
+  const PageRun run = runPageScript(context, pageScript);
   g_object_unref(context);
-  g_main_loop_unref(run.loop);
   ASSERT_EQ(run.error, "");
 
   const auto out = nlohmann::json::parse(run.result);

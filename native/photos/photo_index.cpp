@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <filesystem>
 #include <unordered_map>
@@ -125,7 +126,11 @@ constexpr const char* kPhotoColumns = "SELECT id, path, dir, t, lat, lon, w, h, 
 }  // namespace
 
 std::string photoIndexPath() {
-  char* path = g_build_filename(g_get_user_cache_dir(), "quirefold", "photos.sqlite", nullptr);
+  // Read afresh rather than through GLib, which keeps the first answer for
+  // the life of the process.
+  const char* env = std::getenv("XDG_CACHE_HOME");
+  const char* cache = env && env[0] == '/' ? env : g_get_user_cache_dir();
+  char* path = g_build_filename(cache, "quirefold", "photos.sqlite", nullptr);
   std::string out = path;
   g_free(path);
   return out;

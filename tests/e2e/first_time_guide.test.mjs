@@ -27,6 +27,8 @@ async function flagOn(page, step, target) {
 test("a new user's flags lead from the start page to the first photos; Skip tour ends them, Show again starts over", async () => {
   const page = await app.newPage(undefined, { guide: true });
   await holdClock(page);
+  // The guide starts once the store has been listed.
+  await waitFor(() => tour(page), (t) => t !== undefined);
   assert.deepEqual(await tour(page), { n: 0 }, "an empty store: a new user");
   await flagOn(page, "start", ".start-a-zine");
   assert.equal(await page.textContent(".tour-flag strong"), "Make your first zine");

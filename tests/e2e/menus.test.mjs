@@ -124,3 +124,34 @@ test("half an hour of editing takes a version, which the browser restores and Re
   assert.equal(JSON.parse(fs.readFileSync(path.join(app.store, zid, "zine.json"), "utf8")).name, "Harbour at night");
   assert.deepEqual(app.errors, []);
 });
+
+test("opening a zine takes one version however often it opens unchanged, and the browser steps through its sheets", async () => {
+  const page = await zineWithWork(app, "Two sheets");
+  await run(page, { a: "sheet.add" });
+  await advance(page, 4000);
+  await saved(page);
+  const zid = await zidOf(page);
+  const dir = path.join(app.store, zid, "v");
+  const versions = () => (fs.existsSync(dir) ? fs.readdirSync(dir) : []).map((f) => JSON.parse(fs.readFileSync(path.join(dir, f), "utf8")));
+  assert.deepEqual(versions(), []);
+
+  for (let i = 0; i < 2; i++) {
+    await page.reload();
+    await pageShown(page);
+    await page.waitForSelector(".sheet-canvas");
+    await waitFor(versions, (v) => v.length === 1);
+  }
+  assert.equal(versions()[0].why, "open");
+  assert.equal(versions()[0].pics.length, 2, "one picture for each single-sided sheet");
+
+  await page.evaluate(() => window.__QZ_MENU__.pick("versions"));
+  await page.waitForSelector(".versions");
+  await page.click('.versions-entry[data-t="now"]');
+  assert.equal(await page.isDisabled(".versions-restore"), true, "Now cannot be restored");
+  assert.match(await page.textContent(".versions-caption span"), /^Now · sheet 1 of 2$/);
+  await page.click('.versions-caption button[title="Next"]');
+  assert.match(await page.textContent(".versions-caption span"), /^Now · sheet 2 of 2$/);
+  await page.click(".versions-entry:not(.chosen)");
+  assert.equal((await page.textContent(".versions-entry.chosen")).includes("when you opened it"), true);
+  assert.deepEqual(app.errors, []);
+});

@@ -1,6 +1,7 @@
 // The window's frame: the top bar with the zine tabs, then either the start
 // page or the editor (sheet tabs, sheets, side panel), and the shared signs.
 import { useEffect } from "preact/hooks";
+import { SwatchPopover } from "../colour/swatches";
 import { FirstTimeGuide } from "../guide/first_time_guide";
 import { Tx } from "../i18n/tx";
 import { BusySign } from "./busy";
@@ -91,6 +92,7 @@ export function App() {
       <BusySign />
       <ToastHost />
       <ErrorBanner />
+      <SwatchPopover />
       <FirstTimeGuide />
     </>
   );

@@ -1,6 +1,9 @@
 // The small controls the Settings window and the side panel build their rows
 // from: a segmented choice, a switch, a menu, a colour field and a group.
 import type { ComponentChildren } from "preact";
+import { dropper } from "../colour/dropper";
+import { colPop, SwatchStrip } from "../colour/swatches";
+import { Tx } from "../i18n/tx";
 
 export function Choice<T extends string | number | boolean>(props: {
   label: string;
@@ -103,10 +106,11 @@ export function MenuRow<T extends string | number>(props: {
 }
 
 /**
- * A colour as #RRGGBB with optional swatches below it. The dropper and the
- * zine's palette join this row with the colour tools.
+ * A colour as #RRGGBB: its well, the dropper that picks one from any drawing
+ * on the page, the button for the swatch popover, and optionally a strip of
+ * swatches below it.
  */
-export function ColourRow(props: { label: string; id: string; value: string; swatches?: string[]; onChange: (v: string) => void }) {
+export function ColourRow(props: { label: string; id: string; value: string; strip?: boolean; onChange: (v: string) => void }) {
   const hex = /^#[0-9a-fA-F]{6}$/.test(props.value) ? props.value.toLowerCase() : "#000000";
   return (
     <div class="panel-row colour-row">
@@ -114,21 +118,28 @@ export function ColourRow(props: { label: string; id: string; value: string; swa
         {props.label}
       </label>
       <input id={props.id} type="color" value={hex} onInput={(e) => props.onChange(e.currentTarget.value.toUpperCase())} />
-      {props.swatches && props.swatches.length > 0 && (
-        <span class="swatches">
-          {props.swatches.map((c) => (
-            <button
-              type="button"
-              key={c}
-              class="swatch"
-              style={{ background: c }}
-              title={c}
-              aria-label={c}
-              onClick={() => props.onChange(c)}
-            />
-          ))}
-        </span>
-      )}
+      <button
+        type="button"
+        class="colour-tool dropper-button"
+        title={Tx("Pick a colour from the sheet or a photo (Esc cancels)")}
+        aria-label={Tx("Pick a colour from the sheet or a photo (Esc cancels)")}
+        onClick={() => dropper(props.onChange)}
+      >
+        <svg viewBox="0 0 20 20" width="14" height="14" aria-hidden="true">
+          <path d="M13.5 2.5l4 4-2 2-1-1-7 7H5v-2.5l7-7-1-1z" fill="none" stroke="currentColor" stroke-width="1.5" stroke-linejoin="round" />
+          <path d="M3 17.5l2-2" stroke="currentColor" stroke-width="1.5" stroke-linecap="round" />
+        </svg>
+      </button>
+      <button
+        type="button"
+        class="colour-tool swatch-button"
+        title={Tx("Colours from this zine")}
+        aria-label={Tx("Colours from this zine")}
+        onClick={(e) => colPop(e.currentTarget, props.onChange)}
+      >
+        <span class="swatch-dots" aria-hidden="true" />
+      </button>
+      {props.strip && <SwatchStrip set={props.onChange} />}
     </div>
   );
 }

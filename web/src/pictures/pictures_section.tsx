@@ -14,6 +14,7 @@ import { toast } from "../editor/toast";
 import { Tx } from "../i18n/tx";
 import { noMediaPicker, pickMedia } from "../platform/exports";
 import { photosUI } from "../photos/photos_window";
+import { openFill } from "./fill_window";
 import { type InFile } from "./intake";
 
 // A press on a thumbnail becomes a carry once it has moved this far, so a
@@ -212,6 +213,10 @@ const PhotoItem = memo(function PhotoItem(props: { p: Listed; chosen: boolean })
   );
 });
 
+function fillZine(): void {
+  openFill(picked.value, () => (picked.value = []));
+}
+
 // The photos' ids in the order shown, for Shift-click ranges.
 let shownOrder: string[] = [];
 
@@ -242,6 +247,9 @@ export function PicturesSection() {
           <button type="button" class="danger" onClick={() => void removePhotos(sel)}>
             {Tx("Remove")}
           </button>
+          <button type="button" class="pictures-fill-picked" onClick={fillZine}>
+            {Tx("Fill zine")}
+          </button>
           <button type="button" onClick={() => (picked.value = [])}>
             {Tx("Clear")}
           </button>
@@ -261,6 +269,11 @@ export function PicturesSection() {
           </button>
         )}
       </div>
+      {photos.length > 0 && (
+        <button type="button" class="pictures-fill" onClick={fillZine}>
+          {Tx("Fill zine with photos…")}
+        </button>
+      )}
       <ul class="pictures-list">
         {photos.map((p) => (
           <PhotoItem key={p.id} p={p} chosen={chosen.has(p.id)} />

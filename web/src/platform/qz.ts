@@ -58,10 +58,13 @@ export async function qzRaw<T = Json>(
   bytes: BufferSource | Blob,
   headers: Record<string, string> = {},
 ): Promise<T> {
+  // WebKitGTK crashes reading a Blob's body through a custom scheme's
+  // request: the window's transport sends the bytes themselves.
+  const body = !isHttp() && bytes instanceof Blob ? await bytes.arrayBuffer() : bytes;
   const r = await fetch(`/qz/${encodeURIComponent(name)}`, {
     method: "POST",
     headers: headersFor(headers, "application/octet-stream"),
-    body: bytes,
+    body,
   });
   return (await answerOf(r)) as T;
 }

@@ -8,7 +8,7 @@ import { afterEachOpen } from "./open_from_store";
 import { indexOfKey, openZines } from "./save_state";
 import { afterEachSave } from "./save_zine";
 import { zvMenu } from "./revert_menu";
-import { onVersionWritten, versionState, zvList, zvTake } from "./versions";
+import { captureVersion, onVersionWritten, sidePictures, versionState, writeVersion, zvList, zvTake } from "./versions";
 import { tabsView } from "../editor/zines";
 
 const POLL_MS = 250;
@@ -17,13 +17,21 @@ const WATCH_MS = 1000;
 
 const sleep = (ms: number) => new Promise<void>((r) => after(ms, r));
 
-/** The opening version, once the zine's photo previews are ready (at most 20 s later). */
+/**
+ * The opening version: the zine as it was opened, with its pictures once its
+ * photo previews are ready (at most 20 s later), or none if it changed meanwhile.
+ */
 async function zvOpened(key: string): Promise<void> {
+  const cap = captureVersion(key, "open", false);
+  if (!cap) return;
+  const sig = () => openZines().find((z) => z.key === key)?.sig;
+  const opened = sig();
   for (let i = 0; i < POLLS && photosPending(); i++) {
     await sleep(POLL_MS);
     if (indexOfKey(key) < 0) return;
   }
-  await zvTake(key, "open");
+  if (sig() === opened) cap.version.pics = sidePictures(indexOfKey(key));
+  await writeVersion(key, cap);
 }
 
 /** After a successful save: a version when the latest one is 30 minutes old. */

@@ -30,7 +30,7 @@ export interface Version {
   man?: StoreManifest;
 }
 
-interface Capture {
+export interface Capture {
   zid: string;
   version: Version & { man: StoreManifest };
   write: { id: string; f: string; type: string }[];
@@ -130,41 +130,47 @@ async function zvWrite(zid: string, version: Capture["version"]): Promise<boolea
 }
 
 /**
- * Takes a version of the open zine with this key, for the reason given: the
- * written version, or null when none was taken (no lasting id yet, no
- * photos, a repeat of the newest, or a failure, which is logged). Callers
- * about to change every sheet at once call it first, and need not wait.
+ * The version of the open zine with this key as it is now, its pictures
+ * drawn unless `pictures` is false; null when none is taken (no lasting id
+ * yet, no photos, a Filters version a moment ago) or the capture failed.
  */
-export function zvTake(key: string, why: VersionWhy): Promise<Version | null> {
+export function captureVersion(key: string, why: VersionWhy, pictures = true): Capture | null {
   const index = indexOfKey(key);
-  if (index < 0) return Promise.resolve(null);
+  if (index < 0) return null;
   const k = versionState(key);
-  const s = stateOf(key);
-  let cap: Capture | null;
   try {
-    cap = view<Capture | null>("versions.capture", {
+    const cap = view<Capture | null>("versions.capture", {
       zine: index,
       why,
       now: wallNow(),
       lastFx: k.lastFx,
-      onDisk: [...s.onDisk],
+      onDisk: [...stateOf(key).onDisk],
     });
-    if (cap) cap.version.pics = sidePictures(index);
+    if (!cap) return null;
+    if (pictures) cap.version.pics = sidePictures(index);
+    if (why === "fx") k.lastFx = cap.version.t;
+    return cap;
   } catch (e) {
     console.warn("version:", e);
-    return Promise.resolve(null);
+    return null;
   }
-  if (!cap) return Promise.resolve(null);
-  if (why === "fx") k.lastFx = cap.version.t;
-  const c = cap;
+}
+
+/**
+ * Writes a captured version after the ones before it: the written version,
+ * or null when it repeated the newest or the writing failed (logged).
+ */
+export function writeVersion(key: string, cap: Capture): Promise<Version | null> {
+  const k = versionState(key);
+  const s = stateOf(key);
   k.jobs++;
   const job = k.queue.then(async () => {
     try {
-      await writePhotos(await zineFolder(c.zid), c.write, c.version.man.bank, s);
-      const done = await zvWrite(c.zid, c.version);
-      k.latest = done ? c.version.t : (k.latest ?? c.version.t);
+      await writePhotos(await zineFolder(cap.zid), cap.write, cap.version.man.bank, s);
+      const done = await zvWrite(cap.zid, cap.version);
+      k.latest = done ? cap.version.t : (k.latest ?? cap.version.t);
       if (done) for (const fn of written) fn();
-      return done ? c.version : null;
+      return done ? cap.version : null;
     } catch (e) {
       console.warn("version:", e);
       return null;
@@ -174,6 +180,16 @@ export function zvTake(key: string, why: VersionWhy): Promise<Version | null> {
   });
   k.queue = job;
   return job;
+}
+
+/**
+ * Takes a version of the open zine with this key, for the reason given: the
+ * written version, or null when none was taken. The zine is read at once;
+ * callers about to change every sheet at once call it first and need not wait.
+ */
+export function zvTake(key: string, why: VersionWhy): Promise<Version | null> {
+  const cap = captureVersion(key, why);
+  return cap ? writeVersion(key, cap) : Promise.resolve(null);
 }
 
 /** Takes a version of the zine being edited before a big change ("fill", "fx"); nothing without one. */

@@ -11,12 +11,6 @@ import { askFace, textView, type TextView } from "../text_view";
 
 type Field = keyof TextView;
 
-// The fixed row of ink colours every colour control offers.
-const INKS = [
-  "#1e1a16", "#fbf3e4", "#ffffff", "#f2b632", "#e5472f", "#2f9e8f", "#3255a4",
-  "#ff48b0", "#765ba7", "#00a95c", "#ff6c2f", "#0078bf", "#914e72", "#ffe800",
-];
-
 /**
  * The page a new text goes on, drawn small, whose brightness picks the new
  * text's colour. Nothing when it cannot be drawn: the engine then takes ink.
@@ -143,7 +137,7 @@ export function TextSection(_props: { text: number }) {
         {slider("fs", Tx("Size"), r("fs", "mm"))}
         {slider("ls", Tx("Letter spacing"), r("ls", "%"))}
         {slider("rot", Tx("Rotate"), r("rot", "°"), { step: 15, base: 0 })}
-        <ColourRow label={Tx("Colour")} id="text-col" value={tv.col} swatches={INKS} onChange={(v) => set("col", v)} />
+        <ColourRow label={Tx("Colour")} id="text-col" value={tv.col} strip onChange={(v) => set("col", v)} />
       </Group>
       <Group
         title={Tx("Background")}
