@@ -95,6 +95,8 @@ bench: build
 	$(NATIVE)/bench/draw_bench
 	$(NATIVE)/bench/zine_bench
 	$(NATIVE)/bench/photos_bench
+	$(NATIVE)/bench/look_bench
+	$(NATIVE)/bench/style_bench
 	node bench/startup_serve.mjs $(NATIVE)/host/quirefold
 	sh bench/startup_window.sh $(NATIVE)/host/quirefold
 	node bench/redraw_page.mjs $(NATIVE)/host/quirefold

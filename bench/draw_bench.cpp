@@ -121,6 +121,36 @@ void BM_RedrawSide2000(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawSide2000)->Unit(benchmark::kMillisecond);
 
+// The same while the first frame's photo is dragged: each redraw moves it,
+// and the other pictures are copied as the drawing before resampled them.
+void BM_DragInSide2000(benchmark::State& state) {
+  Scene s = scene(2000, 1333, true);
+  native::FontLibrary fonts(QF_FONT_DIR);
+  const int W = 2000, H = static_cast<int>(std::lround(2000 * 210.0 / 297));
+  native::Surface surface = native::makeSurface(W, H);
+  draw::DrawOptions o;
+  o.previews = o.fast = o.screen = true;
+  auto mips = std::make_shared<native::MipCache>();
+  auto kept = std::make_shared<native::ScaledPictures>();
+  int step = 0;
+  for (auto _ : state) {
+    s.zine.sheets[0].sides[0].frames[0].x = 0.1 + 0.0013 * (step++ % 40);
+    cairo_t* cr = cairo_create(surface.get());
+    {
+      native::CairoPainter p(cr, &fonts);
+      p.setImages(sourceOf(s));
+      p.setMipCache(mips);
+      p.setScaledPictures(kept);
+      draw::drawSide(p, s.zine, 0, 0, W, H, true, o, {}, s.images);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.get());
+    benchmark::ClobberMemory();
+  }
+  state.counters["px"] = static_cast<double>(W) * H;
+}
+BENCHMARK(BM_DragInSide2000)->Unit(benchmark::kMillisecond);
+
 native::Surface drawA4(const Scene& s, native::FontLibrary& fonts, std::shared_ptr<native::MipCache> mips = {}) {
   const draw::SideSurface size = draw::renderSize(s.zine.sheets[0], 300);
   native::Surface surface = native::makeSurface(size.w, size.h);
@@ -154,6 +184,16 @@ void BM_A4Side300DpiKeptHalves(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(drawA4(s, fonts, mips));
 }
 BENCHMARK(BM_A4Side300DpiKeptHalves)->Unit(benchmark::kMillisecond);
+
+// As the export draws it now: its 6000 × 4000 photos decoded at 3/8, the
+// eighth that gives a mini8 panel the pixels it needs at 300 dpi.
+void BM_A4Side300DpiAtDrawnScale(benchmark::State& state) {
+  const Scene s = scene(2250, 1500, true);
+  native::FontLibrary fonts(QF_FONT_DIR);
+  for (auto _ : state) benchmark::DoNotOptimize(drawA4(s, fonts));
+  state.counters["px"] = 3508.0 * 2480;
+}
+BENCHMARK(BM_A4Side300DpiAtDrawnScale)->Unit(benchmark::kMillisecond);
 
 // The reference: libjpeg-turbo encoding the drawn A4 raster at quality 0.92.
 void BM_A4JpegEncodeReference(benchmark::State& state) {

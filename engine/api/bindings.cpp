@@ -137,7 +137,7 @@ qf::looks::TableCaches& lookTables() {
 // (the JSON list of [p, a] a draw list names it by), light and grain for
 // that photo included unless quick (the quick table, colour only). Answers
 // the new pixels; a key that names no stack in force leaves them as they are.
-val lookPixels(val pixels, int w, int h, const std::string& key, const std::string& photoId, bool quick) {
+val stackPixels(val pixels, int w, int h, const std::string& key, const std::string& photoId, bool quick) {
   const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   if (w <= 0 || h <= 0 || pixels["length"].as<size_t>() != n) val::global("Error").new_(std::string("bad pixels")).throw_();
   std::vector<std::uint8_t> rgba(n);
@@ -172,5 +172,5 @@ EMSCRIPTEN_BINDINGS(quirefold_engine) {
       .function("lookPixels", &lookPixels);
   emscripten::function("exifDate", &exifDate);
   emscripten::function("declaredSize", &declaredSize);
-  emscripten::function("lookPixels", &lookPixels);
+  emscripten::function("stackPixels", &stackPixels);
 }

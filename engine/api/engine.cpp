@@ -41,6 +41,7 @@ const Tables& tables() {
     registerStoreActions(out.actions, out.views);
     registerLookActions(out.actions, out.views);
     registerPhotosViews(out.actions, out.views);
+    registerPaletteView(out.actions, out.views);
     registerVersionActions(out.actions, out.views);
     registerMenuBarView(out.actions, out.views);
     registerFiltersActions(out.actions, out.views);

@@ -370,6 +370,8 @@ inline constexpr std::string_view kViewNames[] = {
     // calendar day as year × 10000 + month × 100 + day.
     "photos.trips",  // {photos}: trips newest first, [{ids, t0, t1, lat, lon, cover}]
     "photos.near",   // {photos, lat, lon, r}: the ids of the photos within r metres
+    "zine.palette",  // {need: ids of its photos not yet measured (measureLook with kept), colours:
+                     // at most 14 "#rrggbb" from the measured ones}
     "pageRows",  // {view: spr|all, W, H, zoom?}: the page views' rows [{caption, cells: [null |
                  // {sheet, side, panel, number, caption, w, h}]}], sizes in screen points
     "fill.plan",  // {photos: [ids], order: date|look|bank, vectors?: {id: look vector}, frames:

@@ -95,6 +95,8 @@ void registerStoreActions(Actions& actions, Views& views);
 void registerLookActions(Actions& actions, Views& views);
 // The photo library browser's trips and nearby photos (photos_views.cpp).
 void registerPhotosViews(Actions& actions, Views& views);
+// The zine's palette for the colour swatches (palette_view.cpp).
+void registerPaletteView(Actions& actions, Views& views);
 void registerVersionActions(Actions& actions, Views& views);
 void registerMenuBarView(Actions& actions, Views& views);
 // The Filters section and window (filters_actions.cpp).

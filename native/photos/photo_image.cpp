@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/pictures/file_kind.h"
+#include "engine/pictures/upright_size.h"
 #include "native/files/folder_walk.h"
 #include "native/files/read_file.h"
 #include "native/heif_image.h"
@@ -33,7 +34,12 @@ std::optional<std::vector<std::uint8_t>> photoJpeg(const std::string& path, int 
         for (int i = 0; i < tiff.directories() && !picture; ++i) picture = tiff.page(i);
         break;
       }
-      case pictures::FileKind::picture: picture = decodeImage(bytes, side); break;
+      case pictures::FileKind::picture: {
+        const auto size = pictures::uprightSize(bytes);
+        const double longer = size ? static_cast<double>(std::max(size->w, size->h)) : 0;
+        picture = decodeImage(bytes, longer > 0 ? side / longer : 1);
+        break;
+      }
       default: return std::nullopt;
     }
     if (!picture) return std::nullopt;

@@ -1,6 +1,7 @@
 // The colour tools beside a colour well: the dropper picks the pixel under
 // the pointer from the sheet's drawing, says so when there is none, and
-// Escape ends it; the swatch popover sets a riso ink.
+// Escape ends it; the swatch popover offers the zine's own colours and the
+// riso inks.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { openDrawnZine, saidSoon, sharedApp } from "./harness.mjs";
@@ -51,8 +52,13 @@ test("the dropper picks a colour from the sheet for the selected text, and says 
   assert.equal(await page.locator(".dropper-tip").count(), 0);
   assert.equal(await page.evaluate(() => document.documentElement.classList.contains("dropping")), false);
 
-  // The swatch popover: a riso ink sets the colour and closes it.
+  // The swatch popover: the zine's own colours from its photos, then the
+  // riso inks; a swatch sets the colour and closes it.
   await page.click("#text-col ~ .swatch-button");
+  const own = await page.locator(".swatch-popover .from-photos .swatch").evaluateAll((els) => els.map((e) => e.title));
+  assert.ok(own.length >= 4 && own.length <= 14, own.join(" "));
+  assert.ok(own.every((c) => /^#[0-9a-f]{6}$/.test(c)), own.join(" "));
+  assert.equal(own.at(-1), "#faf6ee", "the paper comes last");
   await page.click('.swatch-popover .swatch[title="#3255A4"]');
   assert.equal(await textColour(page), "#3255a4");
   assert.equal(await page.locator(".swatch-popover").count(), 0);

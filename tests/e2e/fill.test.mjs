@@ -14,8 +14,8 @@ test("Fill by date places the photos cover first, and one undo takes the whole f
   await page.locator(".fill-window").waitFor();
   assert.equal(await page.textContent(".fill-window h2"), "Fill zine with photos");
   // Every photo is used already: all of Pictures into all frames.
-  assert.equal(await page.textContent(".fill-choice .chosen >> nth=0"), "All in Pictures (4)");
-  await page.click('.fill-choice button:has-text("Date taken")');
+  assert.equal(await page.textContent(".fill-window .fill-choice .chosen >> nth=0"), "All in Pictures (4)");
+  await page.click('.fill-window .fill-choice button:has-text("Date taken")');
   await waitFor(
     () => page.textContent(".fill-summary").catch(() => ""),
     (t) => t === "All 4 photos fit.",

@@ -129,3 +129,45 @@ test("a change draws only the sheet it changed, and nothing changed draws nothin
   assert.deepEqual(await settled(page), [after[0] + 1, after[1], after[2] + 1]);
   assert.deepEqual(app.errors, []);
 });
+
+// A redraw copies the pictures that did not move from the drawing before and
+// draws the one that did anew: the sheet then shows what a first drawing of
+// the changed zine shows, to the pixel.
+test("a redraw after a photo is zoomed shows what a fresh drawing shows", async () => {
+  const pixels = (page) =>
+    page.$eval('.sheet[data-sheet="0"] canvas', (c) =>
+      Array.from(c.getContext("2d").getImageData(0, 0, c.width, c.height).data),
+    );
+  const { manifest, photos } = drawnZine();
+  const redrawn = await app.newPage();
+  await openZine(redrawn, manifest, photos);
+  await settled(redrawn);
+  await redrawn.evaluate(async () => {
+    const hooks = window.__QZ_SHEETS__;
+    await hooks.run({ a: "frame.select", panel: 3, path: "" });
+    await hooks.run({ a: "frame.set", field: "z", value: 1.4 });
+    await hooks.run({ a: "frame.select" });
+  });
+  await settled(redrawn);
+
+  const zoomed = structuredClone(manifest);
+  zoomed.docs[0].sides[0].frames[3].z = 1.4;
+  const fresh = await app.newPage();
+  await openZine(fresh, zoomed, photos);
+  await settled(fresh);
+
+  const [a, b] = [await pixels(redrawn), await pixels(fresh)];
+  assert.equal(a.length, b.length);
+  let differing = 0;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) differing++;
+  assert.equal(differing, 0);
+  const before = structuredClone(manifest);
+  const untouched = await app.newPage();
+  await openZine(untouched, before, photos);
+  await settled(untouched);
+  const c = await pixels(untouched);
+  let moved = 0;
+  for (let i = 0; i < a.length; i++) if (a[i] !== c[i]) moved++;
+  assert.ok(moved > 1000, `${moved} channel values changed by the zoom`);
+  assert.deepEqual(app.errors, []);
+});

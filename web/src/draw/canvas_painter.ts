@@ -3,6 +3,8 @@
 // are named, not carried: the page keeps its decoded pictures in a map and
 // the list says which one to draw where.
 
+import type { ScaledPictures } from "./scaled_pictures";
+
 type Op = unknown[];
 
 function pathOf(flat: unknown): Path2D {
@@ -100,7 +102,18 @@ function setShadow(ctx: Context2D, color: string, blur: number, dx: number, dy: 
   ctx.shadowOffsetY = m.b * dx + m.d * dy;
 }
 
-export function paint(ctx: Context2D, list: unknown[], images: ImageMap = new Map(), looked?: LookedPicture): void {
+/**
+ * `looked` finds a photo's picture under a look; `kept`: the pictures as the
+ * drawing before resampled them, for a redraw of the same side.
+ */
+export function paint(
+  ctx: Context2D,
+  list: unknown[],
+  images: ImageMap = new Map(),
+  looked?: LookedPicture,
+  kept?: ScaledPictures,
+): void {
+  kept?.begin();
   for (const raw of list) {
     const op = raw as Op;
     switch (op[0]) {
@@ -157,7 +170,8 @@ export function paint(ctx: Context2D, list: unknown[], images: ImageMap = new Ma
         if (img) {
           // Halved copies when drawn much smaller, as the native painter does.
           ctx.imageSmoothingQuality = "medium";
-          ctx.drawImage(img, Number(x), Number(y), Number(w), Number(h));
+          if (kept) kept.draw(ctx, img, Number(x), Number(y), Number(w), Number(h));
+          else ctx.drawImage(img, Number(x), Number(y), Number(w), Number(h));
         }
         break;
       }

@@ -8,6 +8,7 @@
 import { dispatch } from "../api/actions";
 import { drawList } from "../api/engine";
 import { imageKey, paint, type Context2D, type ImageSourceCode, type LookedPicture } from "../draw/canvas_painter";
+import type { ScaledPictures } from "../draw/scaled_pictures";
 
 interface Size {
   w: number;
@@ -205,12 +206,20 @@ export function requestList(request: object): unknown[] {
   return drawList({ ...request, images: photoSizes() });
 }
 
-/** Replays a draw list with the photos' pictures; photos under a look as `looked` finds them. */
-export function paintList(ctx: Context2D, list: unknown[], looked: LookedPicture | undefined = screenLooks): void {
-  paint(ctx, list, pictures, looked);
+/**
+ * Replays a draw list with the photos' pictures; photos under a look as
+ * `looked` finds them; `kept` for a surface drawn again and again.
+ */
+export function paintList(
+  ctx: Context2D,
+  list: unknown[],
+  looked: LookedPicture | undefined = screenLooks,
+  kept?: ScaledPictures,
+): void {
+  paint(ctx, list, pictures, looked, kept);
 }
 
 /** Draws an engine draw request (a sheet, a page, an export side) onto `ctx` with the photos' pictures. */
-export function paintRequest(ctx: Context2D, request: object): void {
-  paintList(ctx, requestList(request));
+export function paintRequest(ctx: Context2D, request: object, kept?: ScaledPictures): void {
+  paintList(ctx, requestList(request), screenLooks, kept);
 }

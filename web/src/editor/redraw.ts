@@ -7,6 +7,7 @@
 import { effect } from "@preact/signals";
 import { run } from "../api/actions";
 import { view } from "../api/engine";
+import { ScaledPictures } from "../draw/scaled_pictures";
 import { revision } from "../api/revision";
 import { keepFile } from "../pictures/kept_files";
 import { onPhotoChange, paintRequest, setPhotoImage, setPhotoPending, setPhotoSize } from "./photo_images";
@@ -74,6 +75,9 @@ interface Surface {
   canvas: HTMLCanvasElement;
   side: number;
   size: SurfaceSize;
+  // The pictures as its last drawing resampled them: a redraw copies the
+  // ones that did not move.
+  kept: ScaledPictures;
 }
 
 const surfaces = new Map<number, Surface>();
@@ -127,7 +131,7 @@ const sameSize = (a: SurfaceSize, b: SurfaceSize) => a.pxW === b.pxW && a.pxH ==
 export function attachSurface(sheet: number, canvas: HTMLCanvasElement, side: number, size: SurfaceSize): void {
   watchZine();
   const old = surfaces.get(sheet);
-  surfaces.set(sheet, { canvas, side, size });
+  surfaces.set(sheet, { canvas, side, size, kept: old?.canvas === canvas ? old.kept : new ScaledPictures() });
   canvas.style.width = `${size.shownW}px`;
   canvas.style.height = `${size.shownH}px`;
   if (!old || old.canvas !== canvas || old.side !== side || !sameSize(old.size, size)) markSheet(sheet);
@@ -156,15 +160,19 @@ function drawSheet(sheet: number, s: Surface): void {
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.clearRect(0, 0, size.pxW, size.pxH);
   draws[sheet] = (draws[sheet] ?? 0) + 1;
-  paintRequest(ctx, {
-    what: "sheet",
-    sheet,
-    side: s.side,
-    width: size.pxW,
-    editing: true,
-    // Surface pixels per screen point: lines and handles meant in points.
-    k: size.density,
-  });
+  paintRequest(
+    ctx,
+    {
+      what: "sheet",
+      sheet,
+      side: s.side,
+      width: size.pxW,
+      editing: true,
+      // Surface pixels per screen point: lines and handles meant in points.
+      k: size.density,
+    },
+    s.kept,
+  );
 }
 
 /**

@@ -3,7 +3,7 @@
 const ENGINE_URL = "./engine/quirefold-engine.mjs";
 
 interface PixelEngine {
-  lookPixels(pixels: Uint8ClampedArray, w: number, h: number, key: string, photo: string, quick: boolean): Uint8Array;
+  stackPixels(pixels: Uint8ClampedArray, w: number, h: number, key: string, photo: string, quick: boolean): Uint8Array;
 }
 
 let loading: Promise<PixelEngine> | null = null;
@@ -24,5 +24,5 @@ function engine(): Promise<PixelEngine> {
  */
 export async function lookPixels(pixels: Uint8ClampedArray, w: number, h: number, key: string, photo: string, quick: boolean): Promise<void> {
   const e = await engine();
-  pixels.set(e.lookPixels(pixels, w, h, key, photo, quick));
+  pixels.set(e.stackPixels(pixels, w, h, key, photo, quick));
 }

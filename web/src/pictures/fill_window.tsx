@@ -10,6 +10,7 @@ import { closeModal, showModal } from "../editor/modal";
 import { markAll } from "../editor/redraw";
 import { editorView, scrollSheetIntoView } from "../editor/zines";
 import { Tx } from "../i18n/tx";
+import { versionBeforeBigChange } from "../store/versions";
 import { keptLook } from "./look_copies";
 
 type Source = "sel" | "new" | "all";
@@ -163,6 +164,8 @@ async function fill(): Promise<void> {
   const job = busy(Tx("Filling the zine…"), true);
   try {
     checkpoint();
+    // The zine as it was, kept as a version, so the fill can be gone back on after undo is gone too.
+    await versionBeforeBigChange("fill");
     const answer = await run<{ sheet?: number }>({ a: "zine.fill", photos: p.order, frames, newSheets: p.newSheets });
     if (!answer) return;
     clearSelection();

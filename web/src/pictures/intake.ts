@@ -15,6 +15,7 @@ import { heifFiles } from "./decoders/heif";
 import { pdfPages } from "./decoders/pdf";
 import { tiffFiles } from "./decoders/tiff";
 import { ENCODERS, scaledFile } from "./encoder";
+import { matchOneStyle } from "./style_window";
 import { keepFile } from "./kept_files";
 import { fitted } from "./picture_work";
 import { checkDeclaredSize } from "./picture_limit";
@@ -41,6 +42,7 @@ interface Sorted {
   projects: number[];
   pictures: number[];
   pdfs: number[];
+  skipped: number;
   skippedMessage: string;
   nothingLeft: boolean;
   runs: Run[];
@@ -436,11 +438,16 @@ export async function ingest<F extends InFile>(
       job.end();
     }
     const taken: InFile[] = [...pages, ...sorted.pictures.map((i) => files[i])];
-    // Three or more go to the style-matching window once there is one; till
-    // then they are added as they are.
-    added = await addAsTheyAre(zine, taken);
     const few = styleFewText(taken.length);
-    if (few) toast(few);
+    if (few) {
+      added = await addAsTheyAre(zine, taken);
+      toast(few);
+    } else {
+      const match = await matchOneStyle(await Promise.all(taken.map(readable)), sorted.skipped);
+      if (!match) return;
+      added = await addAsTheyAre(zine, match.files);
+      toast(Tx("Added {0} photo{1}{2}", added, added === 1 ? "" : "s", match.name ? " · " + match.name : ""));
+    }
   } else {
     if (next.step === "ask" && !(await ask({ title: next.question, button: next.button }))) return;
     added = await addAll(zine, sorted, files);

@@ -32,7 +32,11 @@ export function keptLook(id: string): number[] | null {
   const picture = (["p", "f"] as const).map((code) => pictures.get(imageKey(id, code))).find((p) => p);
   const copy = picture ? lookCopy(picture) : null;
   if (!copy) return null;
-  const { vector } = measureLook({ kept: id }, copy);
-  keptLooks.set(id, vector);
-  return vector;
+  try {
+    const { vector } = measureLook({ kept: id }, copy);
+    keptLooks.set(id, vector);
+    return vector;
+  } catch {
+    return null; // a picture the engine refuses to measure has no look, as one not decoded
+  }
 }

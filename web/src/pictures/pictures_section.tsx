@@ -15,6 +15,7 @@ import { Tx } from "../i18n/tx";
 import { noMediaPicker, pickMedia } from "../platform/exports";
 import { photosUI } from "../photos/photos_window";
 import { openFill } from "./fill_window";
+import { MatchSwitch } from "./match_switch";
 import { type InFile } from "./intake";
 
 // A press on a thumbnail becomes a carry once it has moved this far, so a
@@ -255,6 +256,7 @@ export function PicturesSection() {
           </button>
         </div>
       )}
+      <MatchSwitch />
       <div class="pictures-drop" onDragOver={onDragOver}>
         <p>{Tx("Drop photos or folders here")}</p>
         <button type="button" class="pictures-add" onClick={() => void addPhotos()}>
