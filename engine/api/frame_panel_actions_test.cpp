@@ -12,22 +12,12 @@ namespace {
 
 using nlohmann::json;
 using testing::act;
+using testing::blankSheet;
 using testing::view;
-
-json blankSide(int frames) {
-  json fs = json::array();
-  for (int i = 0; i < frames; ++i) fs.push_back({{"id", 0}});
-  return {{"frames", fs}, {"texts", json::array()}};
-}
-
-json sheet(const char* fold, int vi, int frames) {
-  return {{"name", "S"}, {"f", fold}, {"vi", vi}, {"p", "A4"}, {"o", "l"}, {"pw", 297},
-          {"ph", 210},   {"pad", 0},  {"rc", 0},  {"sides", json::array({blankSide(frames)})}};
-}
 
 // Two eight-page minis and an accordion; a photo on the first sheet's page 1 (panel 7).
 void openZine(Engine& e) {
-  json docs = json::array({sheet("mini8", 0, 8), sheet("mini8", 0, 8), sheet("accordion", 0, 4)});
+  json docs = json::array({blankSheet("mini8", 0, 8), blankSheet("mini8", 0, 8), blankSheet("accordion", 0, 4)});
   docs[0]["sides"][0]["frames"][7] = {{"id", "ip"}, {"x", 0.6}};
   json manifest = {{"qz", 3}, {"app", "Quirefold"}, {"name", "Z"}, {"sa", 0},
                    {"bank", json::array({{{"id", "ip"}, {"name", "wide.jpg"}, {"type", "image/jpeg"}}})},

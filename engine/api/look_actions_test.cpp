@@ -12,22 +12,12 @@ namespace {
 
 using nlohmann::json;
 using testing::act;
+using testing::blankSheet;
 using testing::view;
-
-json blankSide(int frames) {
-  json fs = json::array();
-  for (int i = 0; i < frames; ++i) fs.push_back({{"id", 0}});
-  return {{"frames", fs}, {"texts", json::array()}};
-}
-
-json sheet() {
-  return {{"name", "S"}, {"f", "mini8"}, {"vi", 0}, {"p", "A4"}, {"o", "l"}, {"pw", 297}, {"ph", 210},
-          {"pad", 0},    {"rc", 0},      {"sides", json::array({blankSide(8)})}};
-}
 
 // Two sheets, a photo on each sheet's panel 7.
 void openZine(Engine& e) {
-  json docs = json::array({sheet(), sheet()});
+  json docs = json::array({blankSheet("mini8", 0, 8), blankSheet("mini8", 0, 8)});
   docs[0]["sides"][0]["frames"][7] = {{"id", "ip"}};
   docs[1]["sides"][0]["frames"][7] = {{"id", "iq"}};
   json manifest = {{"qz", 3}, {"app", "Quirefold"}, {"name", "Z"}, {"sa", 0},

@@ -20,4 +20,17 @@ inline nlohmann::json view(Engine& e, const std::string& name, const nlohmann::j
   return nlohmann::json::parse(e.view(name, args.dump()));
 }
 
+// A manifest side of `frames` empty frames and no texts.
+inline nlohmann::json blankSide(int frames) {
+  nlohmann::json fs = nlohmann::json::array();
+  for (int i = 0; i < frames; ++i) fs.push_back({{"id", 0}});
+  return {{"frames", fs}, {"texts", nlohmann::json::array()}};
+}
+
+// A manifest sheet of `fold` (variant `vi`) on landscape A4, one blank side of `frames` frames.
+inline nlohmann::json blankSheet(const char* fold, int vi, int frames) {
+  return {{"name", "S"}, {"f", fold}, {"vi", vi}, {"p", "A4"}, {"o", "l"}, {"pw", 297},
+          {"ph", 210},   {"pad", 0},  {"rc", 0},  {"sides", nlohmann::json::array({blankSide(frames)})}};
+}
+
 }  // namespace qf::testing
