@@ -1,5 +1,5 @@
-// The burst of a pop: twelve paper pieces flying out and a word floating up,
-// laid on `layer` at a point of it, gone by themselves.
+// The burst of a pop: twelve paper pieces flying out of the popped element
+// and a word floating up, laid on `layer`, gone by themselves.
 import { random } from "../platform/chance";
 import { after } from "../platform/clock";
 
@@ -7,7 +7,17 @@ const PIECES = 12;
 const PIECES_MS = 600;
 const WORD_MS = 700;
 
-export function burst(layer: HTMLElement, x: number, y: number, colours: readonly string[], word: string, wordColour: string) {
+// The pieces come in the popped zine's colour (red where it is white), with ink, yellow and teal.
+function piecesOf(colour: string): string[] {
+  return [colour.toLowerCase() === "#fff" ? "#E5472F" : colour, "#1E1A16", "#F2B632", "#2F9E8F"];
+}
+
+export function burst(layer: HTMLElement, popped: Element, colour: string, word: string, wordColour: string) {
+  const at = popped.getBoundingClientRect();
+  const base = layer.getBoundingClientRect();
+  const x = at.left - base.left + at.width / 2;
+  const y = at.top - base.top + at.height / 2;
+  const colours = piecesOf(colour);
   for (let i = 0; i < PIECES; i++) {
     const angle = (i / PIECES) * 2 * Math.PI + (random() * 2 - 1) * 0.4;
     const reach = 46 + random() * 44;

@@ -54,10 +54,7 @@ export function FloatingZines() {
       el.classList.add("popping");
       setPopped((before) => new Map(before).set(index, "popping"));
       playPop("zine", random());
-      const at = el.getBoundingClientRect();
-      const base = layer.current.getBoundingClientRect();
-      const own = SIX[index].colour.toLowerCase() === "#fff" ? "#E5472F" : SIX[index].colour;
-      burst(layer.current, at.left - base.left + at.width / 2, at.top - base.top + at.height / 2, [own, "#1E1A16", "#F2B632", "#2F9E8F"], Tx("Pop!"), "#1E1A16");
+      burst(layer.current, el, SIX[index].colour, Tx("Pop!"), "#1E1A16");
       timers.current.push(after(POPPED_MS, () => setPopped((before) => new Map(before).set(index, "gone"))));
       if (++pressed.current === SIX.length) timers.current.push(after(GAME_AFTER_MS, openGame));
     };

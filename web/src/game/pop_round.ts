@@ -46,7 +46,7 @@ const JAM_COST = 3;
 export const FLOATER_WIDTH = 58;
 const SYMBOLS = ["1", "8", "4", "✂", "✱", "A4", "♥", "☺", "Z", "!"];
 const COLOURS = ["#F2B632", "#2F9E8F", "#E5472F", "#fff"];
-export const INK = "#1E1A16";
+const INK = "#1E1A16";
 const GOLD_WORD = "#B07A00";
 const JAM_WORD = "#E5472F";
 

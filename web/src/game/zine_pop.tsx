@@ -8,8 +8,8 @@ import { Tx } from "../i18n/tx";
 import { random } from "../platform/chance";
 import { after, cancel, nextFrame, now } from "../platform/clock";
 import { burst } from "./confetti";
-import { FLOATER_WIDTH, INK, pose, ROUND_MS, startRound, stepRound, hitFloater, timeLeft } from "./pop_round";
-import type { Floater, Round } from "./pop_round";
+import { FLOATER_WIDTH, pose, ROUND_MS, startRound, stepRound, hitFloater, timeLeft } from "./pop_round";
+import type { Round } from "./pop_round";
 import { playBest, playPop, setSoundOn, soundOn } from "./pop_sound";
 
 const BEST_KEY = "qzPop";
@@ -124,11 +124,6 @@ function Over(props: { result: Result; play: () => void; quit: () => void }) {
   );
 }
 
-function floaterColours(f: Floater): string[] {
-  const own = f.colour.toLowerCase() === "#fff" ? "#E5472F" : f.colour;
-  return [own, INK, "#F2B632", "#2F9E8F"];
-}
-
 export function ZinePop() {
   const [stage, setStage] = useState<Stage>("intro");
   const [result, setResult] = useState<Result>({ score: 0, before: 0 });
@@ -208,9 +203,7 @@ export function ZinePop() {
     const hit = hitFloater(r, f, now());
     if (!hit) return;
     playPop(f.kind, random());
-    const at = el.getBoundingClientRect();
-    const base = layer.current.getBoundingClientRect();
-    burst(layer.current, at.left - base.left + at.width / 2, at.top - base.top + at.height / 2, floaterColours(f), hit.word, hit.colour);
+    burst(layer.current, el, f.colour, hit.word, hit.colour);
     el.classList.add("popped");
     later(POPPED_MS, () => {
       el.remove();
