@@ -106,6 +106,7 @@ bench: build
 	node bench/store_save.mjs $(NATIVE)/host/quirefold
 	node bench/fold_guide_frame.mjs $(NATIVE)/host/quirefold
 	node bench/side_by_side.mjs $(NATIVE)/host/quirefold
+	node bench/thumbnails_serve.mjs $(NATIVE)/host/quirefold
 
 clean:
 	rm -rf build
