@@ -10,6 +10,7 @@
 
 #include "cli/command_outcome.h"
 #include "engine/model/data_url.h"
+#include "engine/model/geometry.h"
 #include "engine/model/manifest.h"
 #include "engine/model/reading_order.h"
 #include "native/png.h"

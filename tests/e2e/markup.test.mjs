@@ -6,7 +6,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
-import { homeWithDownloads, newZinePage, start, view } from "./harness.mjs";
+import { homeWithDownloads, newZinePage, start, view, waitFor } from "./harness.mjs";
 
 let app;
 let home;
@@ -77,8 +77,8 @@ test("a stroke drawn in the markup editor, undone, redone and exported prints in
 
   await page.click('.sheet[data-sheet="0"] .sheet-export');
   await page.click(".export-window .export-pdf");
-  await page.waitForSelector(".toast", { timeout: 30000 });
-  const pdf = fs.readdirSync(downloads).find((f) => f.endsWith(".pdf"));
+  const savedPdf = () => fs.readdirSync(downloads).find((f) => f.endsWith(".pdf"));
+  const pdf = await waitFor(savedPdf, Boolean, 30000);
   assert.ok(pdf, "the PDF is saved");
   const ppm = execFileSync("pdftoppm", ["-r", "40", "-singlefile", path.join(downloads, pdf)]);
   // A binary PPM: "P6\n<w> <h>\n255\n" then the pixels.

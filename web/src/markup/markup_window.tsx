@@ -159,13 +159,14 @@ function Surface({ m }: { m: MarkupView }) {
     return () => observer.disconnect();
   }, [m.w, m.h]);
 
-  const sample = (e: PointerEvent): Sample => {
-    const r = (e.currentTarget as HTMLCanvasElement).getBoundingClientRect();
+  // Coalesced samples have no target of their own: positions are the surface's.
+  const rect = () => surface.current?.getBoundingClientRect() ?? new DOMRect(0, 0, 1, 1);
+  const sample = (e: PointerEvent, r = rect()): Sample => {
     return [(e.clientX - r.left) / r.width, (e.clientY - r.top) / r.height, e.pressure, e.pointerType === "pen"];
   };
   const rubAt = (e: PointerEvent) => {
-    const r = (e.currentTarget as HTMLCanvasElement).getBoundingClientRect();
-    const [x, y] = sample(e);
+    const r = rect();
+    const [x, y] = sample(e, r);
     const answer = dispatch<{ rubbed?: boolean }>({ a: "markup.rub", x, y, w: r.width, h: r.height });
     if (answer.rubbed) repaint();
   };
@@ -188,7 +189,8 @@ function Surface({ m }: { m: MarkupView }) {
       return;
     }
     const all = typeof e.getCoalescedEvents === "function" ? e.getCoalescedEvents() : [];
-    for (const c of all.length ? all : [e]) g.samples.push(sample(c));
+    const r = rect();
+    for (const c of all.length ? all : [e]) g.samples.push(sample(c, r));
     repaint();
   };
   const onUp = (e: PointerEvent) => {
