@@ -33,16 +33,29 @@ export async function filteredCopy(photo: string, w: number, key: string, quick:
   return lookedFile(await sourceOf(photo, w), { key, photo, w, h, quick });
 }
 
-/** For the Filters window: the photo at most `px` wide (or its middle square) through `key`. */
-export async function lookPicture(photo: string, key: string, px: number, o: { quick: boolean; square?: boolean }): Promise<ImageBitmap> {
+/**
+ * For the Filters window: the photo at most `px` wide (or its middle square)
+ * through `key`; with `keep`, one worker keeps the picture decoded for the
+ * next look on it (the preview, while sliders move).
+ */
+export async function lookPicture(
+  photo: string,
+  key: string,
+  px: number,
+  o: { quick: boolean; square?: boolean; keep?: boolean },
+): Promise<ImageBitmap> {
   const n = naturalSize(photo);
   if (!n) throw new Error("no size for this photo");
   const w = Math.max(1, Math.min(px, o.square ? Math.min(n.w, n.h) : n.w));
   const h = Math.max(1, Math.round((n.h * w) / n.w));
   const need = o.square ? Math.ceil((w * n.w) / Math.min(n.w, n.h)) : w;
-  return lookedFile(await sourceOf(photo, need), { key, photo, w, h, quick: o.quick, square: o.square });
+  const file = await sourceOf(photo, need);
+  // The preview and the file it came from are told apart by their sizes.
+  const keep = o.keep ? `${photo}:${file.size}` : undefined;
+  return lookedFile(file, { key, photo, w, h, quick: o.quick, square: o.square, keep });
 }
 
+/** The photo as it is, from the picture the preview keeps. */
 export function plainPicture(photo: string, px: number): Promise<ImageBitmap> {
-  return lookPicture(photo, "", px, { quick: true });
+  return lookPicture(photo, "", px, { quick: true, keep: true });
 }
