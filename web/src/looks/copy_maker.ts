@@ -5,12 +5,22 @@ import { imageKey } from "../draw/canvas_painter";
 import { keptFile } from "../pictures/kept_files";
 import { lookedFile } from "../pictures/encoder";
 
+// The bytes behind each preview element, fetched once: a slider moving over
+// the Filters window's preview asks for them at every move.
+const previewFiles = new WeakMap<HTMLImageElement, { src: string; file: Promise<Blob> }>();
+
 // The photo's preview as bytes (its picture is an element on a blob URL), when it is at least `w` wide.
 async function previewBytes(photo: string, w: number): Promise<Blob | null> {
   const p = photoPictures().get(imageKey(photo, "p"));
   const size = pictureSize(p);
   if (!(p instanceof HTMLImageElement) || !size || size.w < w || !p.src.startsWith("blob:")) return null;
-  return (await fetch(p.src)).blob();
+  const known = previewFiles.get(p);
+  if (known?.src === p.src) return known.file;
+  const file = fetch(p.src).then((r) => r.blob());
+  previewFiles.set(p, { src: p.src, file });
+  // A failed fetch is tried again next time.
+  file.catch(() => previewFiles.delete(p));
+  return file;
 }
 
 /** The photo's natural size as the table knows it. */

@@ -11,8 +11,9 @@ import type { LookCard } from "./look_catalogue";
 import { working } from "./working_stack";
 
 const THUMB = 132;
-// How long a stack must rest before the preview is made with its full look.
-const REST_MS = 150;
+// How long a stack must rest before the preview is made with its full look
+// (and the sheets behind the window follow it).
+export const REST_MS = 150;
 
 function stackKey(fx: unknown): string {
   return view<string>("filters.key", { fx });
@@ -96,7 +97,10 @@ export function FiltersPreview(props: { photo: string; sheet: number; wholeSheet
       run(() => plainPicture(props.photo, px).then(show(n)));
       return;
     }
-    run(() => lookPicture(props.photo, key, px, { quick, keep: true }).then(show(n)));
+    // While it moves, half as many pixels each way: a quarter of the work,
+    // and the full picture once it rests.
+    const size = quick ? Math.max(1, Math.round(px / 2)) : px;
+    run(() => lookPicture(props.photo, key, size, { quick, keep: true }).then(show(n)));
     if (!quick) return;
     const rest = clock.after(REST_MS, () => {
       if (n !== asked.current) return;
