@@ -102,6 +102,7 @@ bench: build
 	node bench/redraw_page.mjs $(NATIVE)/host/quirefold
 	node bench/crop_drag.mjs $(NATIVE)/host/quirefold
 	node bench/filters_slider.mjs $(NATIVE)/host/quirefold
+	node bench/table_wasm.mjs $(NATIVE)/host/quirefold
 	node bench/intake_page.mjs $(NATIVE)/host/quirefold
 	node bench/match_style_page.mjs $(NATIVE)/host/quirefold
 	node bench/store_save.mjs $(NATIVE)/host/quirefold
