@@ -14,6 +14,7 @@
 #include "engine/foldguide/fold_guide.h"
 #include "engine/foldguide/sheet_faces.h"
 #include "engine/i18n/tx.h"
+#include "engine/model/instructions.h"
 #include "engine/output/export_settings.h"
 #include "engine/output/export_side.h"
 
@@ -75,7 +76,10 @@ json sheetGuide(const json& args, const Engine::State& st) {
           {"w", size.w},
           {"h", size.h},
           {"faces", faces},
-          {"trim", box && box->s < 1}};
+          {"trim", box && box->s < 1},
+          {"ratio", sheet.ph / sheet.pw},
+          {"printedSides", sheet.sides.size()},
+          {"instructions", model::instructions(model::sheetVariant(sheet), sheet.o)}};
 }
 
 }  // namespace

@@ -58,6 +58,10 @@ test("the sheet's fold guide folds, cuts and reads the eight-page mini leaf by l
   const root = ".fold-guide-window";
   await page.waitForSelector(`${root} .fold-guide-canvas`);
   assert.equal(await page.textContent(`${root} h2`), "Eight-page mini: Standard");
+  // The flat diagram of its one printed side, and how to fold it.
+  await page.waitForSelector(`${root} .diagram-side[data-drawn]`);
+  assert.equal(await page.locator(`${root} .diagram-side`).count(), 1);
+  assert.match(await page.textContent(`${root} .instructions`), /^1\. Fold in half short edge to short edge/);
   const captions = await playEveryStep(page, root);
   assert.equal(captions.length, 11);
   assert.match(captions[5], /^6\/11 Cut along the middle crease/);
