@@ -65,12 +65,13 @@ json sheetGuide(const json& args, const Engine::State& st) {
   output::ExportSettings es = output::exportSettings(st.settings);
   auto box = output::exportTrim(es, sheet);
   draw::SideSurface size = draw::renderSize(sheet, f.dpi);
-  return {{"guide",
-           {{"fold", f.params.fold},
-            {"vi", f.params.vi},
-            {"aspect", f.params.aspect},
-            {"pw", f.params.paperWidthMm},
-            {"spine", f.params.spineMm}}},
+  json guide = {{"fold", f.params.fold},
+                {"vi", f.params.vi},
+                {"aspect", f.params.aspect},
+                {"pw", f.params.paperWidthMm},
+                {"spine", f.params.spineMm}};
+  if (sheet.spine) guide["spineColour"] = sheet.spine->col;
+  return {{"guide", guide},
           {"sides", f.sides},
           {"dpi", f.dpi},
           {"w", size.w},

@@ -2,7 +2,11 @@
 #include "engine/api/test_calls.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
+
+#include "engine/model/zine.h"
 
 namespace qf {
 namespace {
@@ -22,6 +26,9 @@ TEST(FoldGuideViews, ASheetsGuideSaysWhenItsBorderIsTrimmedFirst) {
   EXPECT_DOUBLE_EQ(g["guide"]["aspect"].get<double>(), 210.0 / 297);
   EXPECT_EQ(g["trim"], false);
   EXPECT_TRUE(g["sides"].empty());
+  // Page numbers paint the spine strip in the sheet's own colour.
+  const auto& inks = model::spineInks();
+  EXPECT_NE(std::find(inks.begin(), inks.end(), g["guide"].value("spineColour", "")), inks.end()) << g.dump();
   act(e, {{"a", "settings.set"}, {"k", "mgOn"}, {"v", true}});
   act(e, {{"a", "settings.set"}, {"k", "mg"}, {"v", {6, 6, 6, 6}}});
   EXPECT_EQ(view(e, "foldGuide.sheet", {{"sheet", 0}})["trim"], true);

@@ -18,6 +18,8 @@ export interface GuideOf {
   pw?: number;
   /** The spine strip's width in millimetres, on the fold with a spine. */
   spine?: number;
+  /** The sheet's spine strip colour, for the page numbers' picture. */
+  spineColour?: string;
 }
 
 const STEP_MS = 2300;
@@ -68,7 +70,7 @@ function marksKey(guide: Guide, frame: GuideFrame, flipping: boolean): string {
 
 /** `wear` dresses the panels in the user's printed pages. */
 export function FoldGuide(props: GuideOf & { width: number; wear?: Wear }) {
-  const { fold, vi, aspect, pw, spine, width, wear } = props;
+  const { fold, vi, aspect, pw, spine, spineColour, width, wear } = props;
   const args = useMemo(
     () => ({ fold, vi, aspect, ...(pw ? { pw } : {}), ...(spine !== undefined ? { spine } : {}) }),
     [fold, vi, aspect, pw, spine],
@@ -88,8 +90,8 @@ export function FoldGuide(props: GuideOf & { width: number; wear?: Wear }) {
 
   const n = guide?.steps.length ?? 1;
   const s = live.current;
-  const wearing = useRef(wear);
-  wearing.current = wear;
+  const dressing = useRef({ wear, spineColour });
+  dressing.current = { wear, spineColour };
 
   const paint = () => {
     const g = gpu.current;
@@ -143,12 +145,12 @@ export function FoldGuide(props: GuideOf & { width: number; wear?: Wear }) {
   const repaintFaces = () => {
     const g = gpu.current;
     if (!g || !guide) return;
-    paintAtlas(guide, wearing.current, g.atlas);
+    paintAtlas(guide, dressing.current, g.atlas);
     g.marked = "";
     paint();
   };
 
-  useEffect(repaintFaces, [wear]);
+  useEffect(repaintFaces, [wear, spineColour]);
 
   useEffect(() => {
     const c = canvas.current;
@@ -161,7 +163,7 @@ export function FoldGuide(props: GuideOf & { width: number; wear?: Wear }) {
       return;
     }
     running?.();
-    gpu.current = { r: renderer, atlas: paintAtlas(guide, wearing.current), marked: "" };
+    gpu.current = { r: renderer, atlas: paintAtlas(guide, dressing.current), marked: "" };
     Object.assign(s, { t: 0, playing: false, flip: -1, flipTo: -1 });
     paint();
     void document.fonts.ready.then(() => {

@@ -63,7 +63,7 @@ export interface SidePart {
 
 /** What the guide of a sheet of the open zine wears (view foldGuide.sheet). */
 export interface SheetGuide {
-  guide: { fold: string; vi: number; aspect: number; pw: number; spine: number };
+  guide: { fold: string; vi: number; aspect: number; pw: number; spine: number; spineColour?: string };
   sides: number[];
   dpi: number;
   w: number;
