@@ -91,6 +91,37 @@ TEST(CoverActions, TheWindowOpensOnlyWithACoverAndAPhoto) {
   EXPECT_EQ(start["id"], z.photo);  // the remembered photo left Pictures
 }
 
+// A piece's photo reaches far past its cover: dragging it further by hand is
+// never pulled back toward the frame.
+TEST(CoverActions, AMarkedCoverKeepsWhereItIsDragged) {
+  Covers z(1);
+  act(z.e, {{"a", "covers.apply"}, {"split", z.split(4, 4)}});
+  const double x0 = z.cover(0)["x"];
+  // The A4 sheet drawn 4 pixels a millimetre: the Front panel's frame is 210 pixels wide.
+  json ev = {{"sheet", 0}, {"W", 840}, {"H", 1188}, {"y", 1039}};
+  auto send = [&](const char* t, double x, double time) {
+    json e = ev;
+    e["t"] = t;
+    e["x"] = x;
+    e["time"] = time;
+    return json::parse(z.e.pointer(e.dump()));
+  };
+  // A click selects the cover's photo; each drag within its frame then moves
+  // the photo 180 pixels on, five times over: past where any unmarked photo
+  // would be caught.
+  send("down", 315, 0);
+  send("up", 315, 10);
+  for (int i = 0; i < 5; ++i) {
+    const double t = 1000.0 * (i + 1);
+    send("down", 225, t);
+    send("move", 315, t + 100);
+    send("move", 405, t + 200);
+    send("up", 405, t + 400);
+  }
+  act(z.e, {{"a", "checkpoint"}});
+  EXPECT_NEAR(z.cover(0)["x"].get<double>(), x0 + 5 * 180.0 / 210, 1e-6);
+}
+
 TEST(CoverActions, ASmallPhotoPrintsLow) {
   Covers z(1, 300, 200);
   json plan = view(z.e, "covers.plan", {{"split", z.split(4, 4)}});
