@@ -3,7 +3,7 @@
 // Front cover, and Clear asks before it empties them.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { saidSoon, sharedApp, view, waitFor } from "./harness.mjs";
+import { advance, holdClock, saidSoon, sharedApp, view, waitFor } from "./harness.mjs";
 
 const app = sharedApp();
 const FRONT = 13; // the spine fold's Front panel
@@ -89,5 +89,46 @@ test("a fold without a Front cover says so and opens nothing", async () => {
   await page.click('.page-section button:has-text("Split one image across covers…")');
   await saidSoon(page, "This fold has no Front cover panel.");
   assert.equal(await page.locator(".covers-window").count(), 0);
+  await page.close();
+});
+
+test("a small drag snaps back to the centre unless Shift is held, and the wheel zooms", async () => {
+  const page = await spineZineWithPhoto();
+  // Slow moves on the page's own clock: no glide after the release.
+  await holdClock(page);
+  const dragAndApply = async (shift) => {
+    await openWindow(page);
+    const box = await page.locator(".covers-preview").boundingBox();
+    const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+    if (shift) await page.keyboard.down("Shift");
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    for (const step of [1, 2]) {
+      await advance(page, 100);
+      await page.mouse.move(x + 1.5 * step, y + step);
+    }
+    await advance(page, 100);
+    await page.mouse.up();
+    if (shift) await page.keyboard.up("Shift");
+    await page.click(".covers-apply");
+    await page.locator(".covers-window").waitFor({ state: "detached" });
+    return (await covers(page))[0];
+  };
+  const snapped = await dragAndApply(false);
+  const centred = await dragAndApply(false);
+  assert.deepEqual([snapped.x, snapped.y], [centred.x, centred.y]);
+  const moved = await dragAndApply(true);
+  assert.ok(moved.x > centred.x && moved.y > centred.y, "a Shift drag moves the image down and right");
+
+  await openWindow(page);
+  const box = await page.locator(".covers-preview").boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.wheel(0, -100);
+  // × e^0.2 from where Apply left it.
+  await waitFor(
+    () => page.inputValue('.covers-window input.number[aria-label="Zoom"]'),
+    (v) => v === "122",
+  );
+  assert.equal(await page.inputValue('.covers-window input.number[aria-label="Zoom"]'), "122");
   await page.close();
 });
