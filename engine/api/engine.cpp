@@ -46,6 +46,7 @@ const Tables& tables() {
     registerFiltersActions(out.actions, out.views);
     registerPageViewActions(out.actions, out.views);
     registerFillActions(out.actions, out.views);
+    registerCoverActions(out.actions, out.views);
     registerStyleActions(out.actions, out.views);
     registerMarkupActions(out.actions, out.views);
     return out;

@@ -234,6 +234,13 @@ inline constexpr std::string_view kActionNames[] = {
                   // current one, then the slots in reading order get the photos, one undo step
                   // "fill zine"; answers {placed, toast, sheet, redraw, pictures}
 
+    // One image across covers; split is {C, R, id, b, rd, zm, ox, oy, rt} as covers.start gives it.
+    "covers.apply",  // {split}: sheets like the current one added until C × R have a front cover,
+                     // then each of the first C × R front covers its piece, one undo step "split
+                     // across covers"; answers {added, toast, redraw, pictures}
+    "covers.clear",  // {confirmed?}: answers {ask} until confirmed, or {toast} with no marked cover;
+                     // then empties every marked front cover, one undo step "clear covers"
+
     // Match one style: a batch measured file by file (measureLook), then its looks.
     "style.begin",  // {count}: a new batch of count files, none measured yet
     "style.looks",  // {strictness, skip, limit (0: none), group?}: {groups: [{name, like,
@@ -403,6 +410,9 @@ inline constexpr std::string_view kViewNames[] = {
                      // at most 14 "#rrggbb" from the measured ones}
     "pageRows",  // {view: spr|all, W, H, zoom?}: the page views' rows [{caption, cells: [null |
                  // {sheet, side, panel, number, caption, w, h}]}], sizes in screen points
+    "covers.start",  // {remembered: split|null}: {split} the window starts with, or {refusal}
+    "covers.plan",   // {split}: {RW, RH, MW, MH (mm), nw, nh, fit (the zoom that fits), info, size, dpi,
+                     // low, covers: [{sheet, side, panel}] the front covers used, marked}
     "page.textPlace",  // {panel?, w}: the selected text's centre on that page of the current side
                        // (else the page under it) shown w points wide: {panel, x, y (from the
                        // page's centre, screen points), turn, perMm}

@@ -103,6 +103,8 @@ void registerMenuBarView(Actions& actions, Views& views);
 void registerFiltersActions(Actions& actions, Views& views);
 // Auto fill's plan and the fill (fill_actions.cpp).
 void registerFillActions(Actions& actions, Views& views);
+// One image across covers: the window's start and plan, Apply and Clear (cover_actions.cpp).
+void registerCoverActions(Actions& actions, Views& views);
 // Match one style's batch (style_actions.cpp); measureLook behind Engine::measureLook.
 void registerStyleActions(Actions& actions, Views& views);
 nlohmann::json measureLook(Engine::State& st, const nlohmann::json& request, std::span<const std::uint8_t> rgba);

@@ -241,6 +241,9 @@ bool hasSpine(const Sheet& sheet);
 // the paper and orientation. Spine settings are not added here.
 Sheet blankSheet(const std::string& name, const std::string& fold, int vi, const std::string& paper, char o,
                  double pad, double rc);
+// An empty sheet like `like`: its fold, variant, paper, orientation, size,
+// spacing, corners and a copy of its spine settings.
+Sheet emptyLike(const Sheet& like, const std::string& name);
 
 // Index of a photo in Pictures, or -1.
 int findPhoto(const Zine& zine, const std::string& id);
