@@ -1,7 +1,6 @@
 #include "native/tiff_pages.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdarg>
 #include <cstdio>
@@ -229,8 +228,8 @@ Surface TiffFile::pageAtLeast(int index, int side, double maxMegapixels) {
     copies.assign(subOffsets, subOffsets + std::min<std::uint16_t>(subCount, 64));
   for (size_t next = static_cast<size_t>(index) + 1; next < directories_.size() && directories_[next].reduced; ++next)
     copies.push_back(directories_[next].offset);
-  // The smallest copy that still gives `side`, of the page's own shape
-  // (within the rounding of halving it), and smaller than the page.
+  // The smallest copy that still gives `side`, of the page's own shape, and
+  // smaller than the page.
   std::uint64_t best = d.offset;
   std::uint32_t bestLonger = std::max(w, h);
   for (std::uint64_t offset : copies) {
@@ -240,8 +239,7 @@ Surface TiffFile::pageAtLeast(int index, int side, double maxMegapixels) {
       continue;
     TIFFGetFieldDefaulted(tiff_, TIFFTAG_SUBFILETYPE, &kind);
     const std::uint32_t longer = std::max(cw, ch);
-    const bool sameShape = std::abs(double(cw) * h - double(ch) * w) <= double(std::max(w, h)) * 2;
-    if ((kind & FILETYPE_REDUCEDIMAGE) && sameShape && longer >= static_cast<std::uint32_t>(side) && longer < bestLonger) {
+    if ((kind & FILETYPE_REDUCEDIMAGE) && pictures::sameShape(cw, ch, w, h) && longer >= static_cast<std::uint32_t>(side) && longer < bestLonger) {
       best = offset;
       bestLonger = longer;
     }
