@@ -160,7 +160,7 @@ void drawExport(draw::Painter& p, const json& req, const Engine::State& st) {
 }
 
 void drawMarkup(draw::Painter& p, const json& req, const Engine::State& st) {
-  if (!st.markup) throw Error(tx("The markup editor is not open."));
+  if (!st.markup || !st.markup->on(st.editor.currentZine())) throw Error(tx("The markup editor is not open."));
   double w = numberArg(req, "w"), h = numberArg(req, "h");
   checkSurface(w, h);
   std::optional<model::Stroke> live;

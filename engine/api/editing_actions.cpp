@@ -45,7 +45,7 @@ editor::gestures::ToolContext toolContext(const Engine::State& st) {
 void registerEditingActions(Actions& actions, Views& views) {
   actions["checkpoint"] = [](Act& c) {
     // While the markup editor is open its strokes become one step when it closes.
-    if (c.st.markup) {
+    if (c.st.markup && c.st.markup->on(c.st.editor.currentZine())) {
       c.answer["step"] = false;
       return;
     }
