@@ -159,28 +159,59 @@ void CairoPainter::setShadow(const draw::Shadow& shadow) {
   state_.shadow = d;
 }
 
+PictureRegion CairoPainter::shownPart(double x, double y, double w, double h) {
+  cairo_matrix_t toPicture;
+  cairo_get_matrix(cr_, &toPicture);
+  cairo_matrix_t place;
+  cairo_matrix_init(&place, w, 0, 0, h, x, y);
+  cairo_matrix_multiply(&toPicture, &place, &toPicture);
+  if (cairo_matrix_invert(&toPicture) != CAIRO_STATUS_SUCCESS) return {};
+  double cx1, cy1, cx2, cy2;
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_clip_extents(cr_, &cx1, &cy1, &cx2, &cy2);
+  cairo_restore(cr_);
+  double px[4] = {cx1, cx2, cx1, cx2}, py[4] = {cy1, cy1, cy2, cy2};
+  PictureRegion r{1e300, 1e300, -1e300, -1e300};
+  for (int i = 0; i < 4; ++i) {
+    cairo_matrix_transform_point(&toPicture, &px[i], &py[i]);
+    r = {std::min(r.x0, px[i]), std::min(r.y0, py[i]), std::max(r.x1, px[i]), std::max(r.y1, py[i])};
+  }
+  return {std::max(0.0, r.x0), std::max(0.0, r.y0), std::min(1.0, r.x1), std::min(1.0, r.y1)};
+}
+
 void CairoPainter::image(const draw::ImageRef& ref, double x, double y, double w, double h) {
-  if (!images_ || !(w != 0) || !(h != 0)) return;
+  if ((!images_ && !seen_) || !(w != 0) || !(h != 0)) return;
   cairo_matrix_t m;
   cairo_get_matrix(cr_, &m);
   const double spanW = std::hypot(m.xx * w, m.yx * w), spanH = std::hypot(m.xy * h, m.yy * h);
+  if (seen_) {
+    seen_(ref, spanW, spanH, shownPart(x, y, w, h));
+    return;
+  }
   cairo_surface_t* img = images_(ref, spanW, spanH);
   if (!img || cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) return;
-  int iw = cairo_image_surface_get_width(img), ih = cairo_image_surface_get_height(img);
+  // A part of the picture: the whole one's size, the part placed within it.
+  const std::optional<PictureCrop> crop = cropOf(img);
+  int iw = crop ? crop->fullW : cairo_image_surface_get_width(img);
+  int ih = crop ? crop->fullH : cairo_image_surface_get_height(img);
   if (iw <= 0 || ih <= 0) return;
   // How many device pixels one picture pixel covers, along its shorter reach.
   const double kx = spanW / iw, ky = spanH / ih;
   int level = 0;
-  for (double k = std::max(kx, ky); k < 0.5 && (iw >> (level + 1)) >= 1 && (ih >> (level + 1)) >= 1; k *= 2) ++level;
+  // Halved copies are of whole pictures only.
+  for (double k = std::max(kx, ky); !crop && k < 0.5 && (iw >> (level + 1)) >= 1 && (ih >> (level + 1)) >= 1; k *= 2)
+    ++level;
   if (level > 0) {
     img = mips_->level(img, level);
     iw = cairo_image_surface_get_width(img);
     ih = cairo_image_surface_get_height(img);
   }
+  const double partX = crop ? crop->x : 0, partY = crop ? crop->y : 0;
   // Filling the picture's rectangle costs one pass; clipping to it and
   // painting would build a mask first. Only a faint picture needs that.
-  auto resample = [img, iw, ih](cairo_t* cr, double alpha) {
-    cairo_set_source_surface(cr, img, 0, 0);
+  auto resample = [img, iw, ih, partX, partY](cairo_t* cr, double alpha) {
+    cairo_set_source_surface(cr, img, partX, partY);
     cairo_pattern_t* pat = cairo_get_source(cr);
     // Edge pixels repeat outwards, as a browser samples a drawn image's border;
     // Cairo's default would fade the picture's edge into the paper.
