@@ -4,10 +4,7 @@
 #include <exception>
 
 #include "engine/error.h"
-
-#ifndef QF_FONT_DIR_DEFAULT
-#define QF_FONT_DIR_DEFAULT ""
-#endif
+#include "host/assets/built_in_fonts.h"
 
 namespace qf::cli {
 
@@ -36,9 +33,9 @@ void checkSheetNumber(const model::Zine& zine, int n) {
     throw Error("the zine has " + std::to_string(zine.sheets.size()) + " sheet(s)");
 }
 
-std::string fontDirectory() {
-  if (const char* env = std::getenv("QF_FONT_DIR"); env && *env) return env;
-  return QF_FONT_DIR_DEFAULT;
+native::FontFiles drawingFonts() {
+  if (const char* env = std::getenv("QF_FONT_DIR"); env && *env) return native::fontFilesIn(env);
+  return host::builtInFonts();
 }
 
 int runDrawingCommand(std::string_view name, const char* usage, std::ostream& err,

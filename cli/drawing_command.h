@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/model/zine.h"
+#include "native/font_library.h"
 
 namespace qf::cli {
 
@@ -30,9 +31,9 @@ std::optional<std::string> takeZine(const std::string& arg, std::filesystem::pat
 // Throws qf::Error when the zine has fewer sheets than the 1-based number n.
 void checkSheetNumber(const model::Zine& zine, int n);
 
-// Where native drawing finds the type faces: $QF_FONT_DIR, else the fonts the
-// page build wrote.
-std::string fontDirectory();
+// Where native drawing finds the type faces: the folder $QF_FONT_DIR names,
+// else the page's own built into the program.
+native::FontFiles drawingFonts();
 
 // Runs one subcommand: a usage mistake from `parse` answers 2 with the usage
 // text after it, an exception from `run` answers 1; every line on err starts

@@ -135,7 +135,7 @@ std::vector<output::PageImage> drawPages(const output::ExportPlan& plan, const m
       }));
   }
   native::SidePictures pictures(folder, std::move(needs), kKeptPictureBytes);
-  native::FontLibrary fonts(fontDirectory());
+  native::FontLibrary fonts(drawingFonts());
   native::PreparedLooks looks;
   native::ThreadPool pool;
   std::vector<output::PageImage> pages;

@@ -129,7 +129,7 @@ int render(const Request& r, std::ostream& out) {
   }
   if (w < 1 || h < 1 || static_cast<double>(w) * h > 400e6) throw Error("the picture would be too large");
 
-  native::FontLibrary fonts(fontDirectory());
+  native::FontLibrary fonts(drawingFonts());
   native::PreparedLooks looks;
   native::FilteredPictures pictures(folder.source(), looks);
   draw::DrawOptions drawOptions;

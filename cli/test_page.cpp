@@ -61,7 +61,7 @@ int writeTestPage(const Request& r, std::ostream& out) {
 
   native::Surface surface = native::makeSurface(page.w, page.h);
   {
-    native::FontLibrary fonts(fontDirectory());
+    native::FontLibrary fonts(drawingFonts());
     CairoContext cr(surface.get());
     native::CairoPainter p(cr.get(), &fonts);
     output::drawTestPage(p, page);

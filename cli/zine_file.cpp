@@ -48,7 +48,7 @@ output::DrawnPreviews drawZinePreviews(const model::Zine& zine, const draw::Imag
                                        const nlohmann::json& settings) {
   output::ExportSettings es = output::exportSettings(settings);
   es.mgOn = false;  // preview pages show the sheet as laid out
-  native::FontLibrary fonts(fontDirectory());
+  native::FontLibrary fonts(drawingFonts());
   output::DrawnPreviews drawn;
   for (const output::SidePlan& s : plan.sides) {
     if (!s.draw) continue;

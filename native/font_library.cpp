@@ -22,9 +22,6 @@ namespace {
 
 constexpr const char* kExtensions[] = {".woff2", ".ttf", ".otf", ".woff"};
 
-bool readFontFile(const std::filesystem::path& path, std::vector<uint8_t>& out) {
-  return files::readFile(path.string(), out) == 0 && !out.empty();
-}
 
 std::string ftReason(FT_Error err) {
   const char* s = FT_Error_String(err);
@@ -149,8 +146,21 @@ const Face::Outline& Face::outline(unsigned glyph) {
   return o;
 }
 
-FontLibrary::FontLibrary(std::string directory, std::string fallbackFamily)
-    : directory_(std::move(directory)), fallback_(std::move(fallbackFamily)) {
+FontFiles fontFilesIn(const std::string& directory) {
+  FontFiles files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(directory, ec))
+    files.names.push_back(e.path().filename().string());
+  files.read = [directory](const std::string& name) {
+    std::vector<uint8_t> bytes;
+    if (files::readFile((std::filesystem::path(directory) / name).string(), bytes) != 0) bytes.clear();
+    return bytes;
+  };
+  return files;
+}
+
+FontLibrary::FontLibrary(FontFiles files, std::string fallbackFamily)
+    : source_(std::move(files)), fallback_(std::move(fallbackFamily)) {
   if (FT_Init_FreeType(&ft_) != 0) throw Error("Could not start FreeType");
 }
 
@@ -199,8 +209,8 @@ FontLibrary::File* FontLibrary::file(const std::string& key, bool italic) {
   if (!f.loaded) {
     f.loaded = true;
     for (const char* ext : kExtensions) {
-      auto path = std::filesystem::path(directory_) / (key + (italic ? "-italic" : "") + ext);
-      if (readFontFile(path, f.bytes)) break;
+      f.bytes = source_.read(key + (italic ? "-italic" : "") + ext);
+      if (!f.bytes.empty()) break;
     }
   }
   return f.bytes.empty() ? nullptr : &f;
@@ -247,11 +257,11 @@ Face* FontLibrary::face(const draw::Font& font) {
     if (key.empty()) {
       // Neither the family nor the fallback: any font at all, in a stable order.
       std::vector<std::string> names;
-      std::error_code ec;
-      for (const auto& e : std::filesystem::directory_iterator(directory_, ec)) {
-        std::string ext = e.path().extension().string();
+      for (const auto& name : source_.names) {
+        std::filesystem::path path(name);
+        std::string ext = path.extension().string();
         if (std::find(std::begin(kExtensions), std::end(kExtensions), ext) != std::end(kExtensions))
-          names.push_back(e.path().stem().string());
+          names.push_back(path.stem().string());
       }
       std::sort(names.begin(), names.end());
       for (const auto& n : names) {

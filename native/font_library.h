@@ -2,7 +2,7 @@
 // The type faces native drawing uses: the same font files the page loads, so
 // that a side drawn for export sets its texts exactly as the editor shows them.
 //
-// Files live in one directory as <slug>.woff2 (slug: the family in lower case,
+// Files are named <slug>.woff2 (slug: the family in lower case,
 // blanks turned into '-'; "Open Sans" → open-sans.woff2); .ttf, .otf and .woff
 // are read too. An italic face is looked for as <slug>-italic.<ext> first.
 // Variable fonts are set to the requested weight on their `wght` axis; static
@@ -12,6 +12,7 @@
 //
 // One FontLibrary may be shared between threads: every use of a face goes
 // through lock(), since FreeType faces are not safe to share unlocked.
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,9 +55,19 @@ struct Face {
   const Outline& outline(unsigned glyph);
 };
 
+// Where the font files come from, by file name ("open-sans.woff2"): the
+// fonts folder of a page build, or the copy of the page built into the
+// program (so an installed program needs no folder of its own).
+struct FontFiles {
+  std::function<std::vector<uint8_t>(const std::string& name)> read;  // empty: no such file
+  std::vector<std::string> names;  // every font file there, for the last fallback
+};
+FontFiles fontFilesIn(const std::string& directory);
+
 class FontLibrary {
  public:
-  explicit FontLibrary(std::string directory, std::string fallbackFamily = "Fraunces");
+  explicit FontLibrary(FontFiles files, std::string fallbackFamily = "Fraunces");
+  explicit FontLibrary(const std::string& directory) : FontLibrary(fontFilesIn(directory)) {}
   ~FontLibrary();
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
@@ -74,8 +85,6 @@ class FontLibrary {
 
   std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(mutex_); }
 
-  const std::string& directory() const { return directory_; }
-
  private:
   struct File {
     std::vector<uint8_t> bytes;  // kept alive for FreeType's memory faces
@@ -84,7 +93,7 @@ class FontLibrary {
   File* file(const std::string& family, bool italic);
   std::unique_ptr<Face> open(File& file, const std::string& family, int weight);
 
-  std::string directory_;
+  FontFiles source_;
   std::string fallback_;
   FT_Library ft_ = nullptr;
   std::mutex mutex_;

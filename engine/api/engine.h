@@ -296,6 +296,14 @@ inline constexpr std::string_view kViewNames[] = {
                         // variant without a script
     "foldGuide.frame",  // the same and t (0 … 1): {step, u, glide, panels: [12 numbers each]}; or
                         // flip (a flip-through position): {panels}
+    "foldGuide.marks",  // the same and t: {step, marks: [{tile, line: [x1, y1, x2, y2], style:
+                        // flat|valley|mountain|cut, width}]}, the creases and cuts on the panels'
+                        // tiles at that moment (tile fractions, a growing cut from its start)
+    "foldGuide.sheet",  // {sheet}: the guide of a sheet of the open zine: {guide (the foldGuide
+                        // arguments), sides (those to draw: any photo or text), dpi (one panel 256
+                        // pixels) and w, h (the drawn side's size), faces: [[front, back] per
+                        // panel, each {side, x, y, w, h} in side fractions or null], trim: Fit
+                        // to printer shrinks it}
 
     "pictures.text",       // {adding: [done, total]} | {unread: [name, reason]}: the text intake shows
     "pictures.limit",      // {w, h}: null when a picture of w × h pixels may be decoded (the

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/assets/asset_table.h"
+#include "host/assets/built_in_fonts.h"
 
 namespace qf::host {
 namespace {
@@ -48,6 +51,24 @@ TEST(Assets, EveryEntryIsFoundAndInflates) {
 TEST(Assets, DamagedBytesAreRefused) {
   Asset bad{"/bad.js", "not brotli at all", "text/javascript; charset=utf-8"};
   EXPECT_THROW(inflate(bad), std::runtime_error);
+}
+
+// An installed program has no page build beside it: drawing commands must
+// find the editor's faces in the program itself.
+TEST(Assets, BuiltInFontsServeTheEditorsFaces) {
+  native::FontFiles files = builtInFonts();
+  EXPECT_NE(std::find(files.names.begin(), files.names.end(), "fraunces.woff2"), files.names.end());
+  EXPECT_TRUE(files.read("no-such-face.woff2").empty());
+
+  native::FontLibrary fonts(builtInFonts());
+  auto hold = fonts.lock();
+  const std::pair<const char*, const char*> found[] = {
+      {"Fraunces", "fraunces"}, {"Open Sans", "open-sans"}, {"No Such Family", "fraunces"}};
+  for (auto [family, file] : found) {
+    native::Face* face = fonts.face(draw::Font{.family = family, .weight = 400});
+    ASSERT_NE(face, nullptr) << family;
+    EXPECT_EQ(face->family, file) << family;
+  }
 }
 
 }  // namespace

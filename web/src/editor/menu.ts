@@ -67,6 +67,7 @@ export const MENU_COMMANDS: Readonly<Record<string, () => unknown>> = {
   guide: () => (zineOpen() ? openFoldGuide(editorView().sheet) : land()),
   export: () => expUI(),
   print: () => expUI(undefined, true),
+  share: () => expUI(undefined, false, true),
 };
 
 /** Runs a menu item; an id that is not in the table does nothing. */
