@@ -48,7 +48,7 @@ struct CoverPiece {
 // One half of a photo running across two neighbouring pages.
 struct Span {
   std::string key;       // shared by both halves
-  int index = 0;         // 0 or 1
+  int index = 0;         // 0 left, 1 right; -1 in older files that did not say
   std::string id;        // the photo; the link counts only while it equals the frame's
   double width = 0, height = 0;  // the planned frame size
   double origin = 0, oy = 0;     // the planned x and y crop
