@@ -23,6 +23,7 @@
 #include "native/files/system_reason.h"
 #include "native/heif_image.h"
 #include "native/png_decode.h"
+#include "native/rgba_surface.h"
 #include "native/tiff_pages.h"
 #include "native/upright_surface.h"
 
@@ -49,25 +50,6 @@ void jpegFail(j_common_ptr info) {
 void jpegWarning(j_common_ptr info, int level) {
   const auto* err = reinterpret_cast<JpegError*>(info->err);
   if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF && err->cut == CutJpeg::refuse) jpegFail(info);
-}
-
-// Cairo keeps ARGB32 as native-endian 32-bit words; on the little-endian
-// machines this builds for, that is B, G, R, A in memory.
-Surface fromRgba(const uint8_t* rgba, int w, int h, int srcStride) {
-  Surface s = makeSurface(w, h);
-  uint8_t* dst = cairo_image_surface_get_data(s.get());
-  const int stride = cairo_image_surface_get_stride(s.get());
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* in = rgba + static_cast<size_t>(y) * srcStride;
-    auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * stride);
-    for (int x = 0; x < w; ++x, in += 4) {
-      const uint32_t a = in[3];
-      auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
-      out[x] = (a << 24) | (pm(in[0]) << 16) | (pm(in[1]) << 8) | pm(in[2]);
-    }
-  }
-  cairo_surface_mark_dirty(s.get());
-  return s;
 }
 
 // Fills `out`, owned by the caller: after a longjmp, locals changed since
@@ -190,7 +172,7 @@ Surface decodeWebp(std::span<const uint8_t> bytes, double scale, double maxMegap
     throw Error("cannot decode the WebP picture");
   }
   const WebPRGBABuffer& out = config.output.u.RGBA;
-  Surface s = fromRgba(out.rgba, config.output.width, config.output.height, out.stride);
+  Surface s = surfaceFromRgba(out.rgba, config.output.width, config.output.height, out.stride, false);
   WebPFreeDecBuffer(&config.output);
   return s;
 }
