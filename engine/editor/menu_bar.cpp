@@ -28,7 +28,7 @@ const std::vector<Menu>& menuBar() {
         own("saveas", "Duplicate", "CmdOrCtrl+Shift+S"), {Kind::RevertTo, "revert", kRevertToLabel, ""}, line(),
         own("photos", "Add from Photos…", "CmdOrCtrl+Shift+I"), line(), own("print", "Print…", "CmdOrCtrl+P"),
         own("export", "Export PDF…", "CmdOrCtrl+E"), own("zinecopy", "Export .zine Copy…", "CmdOrCtrl+Shift+E"),
-        line(), sys("close", "Close Window", "CmdOrCtrl+W")}},
+        own("share", "Share…"), line(), sys("close", "Close Window", "CmdOrCtrl+W")}},
       {"Edit",
        true,
        {own("undo", "Undo", "CmdOrCtrl+Z"), own("redo", "Redo", "CmdOrCtrl+Shift+Z"), line(),

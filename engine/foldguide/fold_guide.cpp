@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/error.h"
+#include "engine/foldguide/crease_marks.h"
 #include "engine/foldguide/flip_through.h"
 #include "engine/foldguide/folded_stack.h"
 #include "engine/i18n/tx.h"
@@ -107,7 +108,7 @@ json guideJson(const FoldMotion& m) {
   json leaves = json::array();
   for (const Leaf& l : stack.leaves) leaves.push_back({{"up", seenJson(l.up)}, {"down", seenJson(l.down)}});
   static const char* const bindings[] = {"left", "right", "bottom", "top"};
-  FlipThrough flip(*model::findFold(m.script().fold), m.script().vi, m);
+  FlipThrough flip = guideFlip(m);
   json flipJson = nullptr;
   if (flip.positions() > 0) {
     Bounds b;
@@ -149,20 +150,49 @@ json panelsJson(const FoldMotion& m, const std::vector<Rigid>& pose) {
 
 }  // namespace
 
-json guideFrame(const FoldMotion& m, double t) {
+namespace {
+
+struct StepAt {
+  int k = 0;
+  double u = 0;      // the motion's progress
+  double into = 0;   // the share of the step gone
+};
+
+StepAt stepAt(const FoldMotion& m, double t) {
   int n = m.steps();
   double at = std::clamp(t, 0.0, 1.0) * n;
   int k = std::min(n - 1, static_cast<int>(std::floor(at)));
-  double u = std::min(1.0, (at - k) / kMotion);
-  return {{"step", k}, {"u", u}, {"glide", ease(std::min(1.0, (at - k) / kGlide))}, {"panels", panelsJson(m, m.pose(k, u))}};
+  return {k, std::min(1.0, (at - k) / kMotion), at - k};
+}
+
+}  // namespace
+
+json guideFrame(const FoldMotion& m, double t) {
+  StepAt s = stepAt(m, t);
+  return {{"step", s.k},
+          {"u", s.u},
+          {"glide", ease(std::min(1.0, s.into / kGlide))},
+          {"panels", panelsJson(m, m.pose(s.k, s.u))}};
+}
+
+json guideMarks(const FoldMotion& m, double t) {
+  StepAt s = stepAt(m, t);
+  json marks = json::array();
+  for (const TileMark& k : creaseMarks(m, s.k, s.u))
+    marks.push_back({{"tile", k.tile},
+                     {"line", json::array({k.x1, k.y1, k.x2, k.y2})},
+                     {"style", markStyleName(k.style)},
+                     {"width", k.width}});
+  return {{"step", s.k}, {"marks", marks}};
 }
 
 }  // namespace qf::foldguide
 
 namespace qf::foldguide {
 
-nlohmann::json flipFrame(const FoldMotion& m, double position) {
-  FlipThrough flip(*model::findFold(m.script().fold), m.script().vi, m);
+FlipThrough guideFlip(const FoldMotion& m) { return FlipThrough(*model::findFold(m.script().fold), m.script().vi, m); }
+
+nlohmann::json flipFrame(const FoldMotion& m, const FlipThrough& flip, double position) {
   if (flip.positions() == 0) return nullptr;
   return {{"panels", panelsJson(m, flip.pose(position))}};
 }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/foldguide/flip_through.h"
 #include "engine/foldguide/fold_motion.h"
 
 namespace qf::foldguide {
@@ -17,6 +18,7 @@ struct GuideParams {
   double aspect = 210.0 / 297;  // paper height / width
   double paperWidthMm = 297;
   double spineMm = 4;
+  bool operator==(const GuideParams&) const = default;
 };
 
 // Reads {fold, vi?, aspect?, pw?, spine?}; pw defaults to 210 mm for a
@@ -37,8 +39,14 @@ nlohmann::json guideJson(const FoldMotion& m);
 // step before's fit to this step's), panels: [[x, y, z] × 4 per panel]}.
 nlohmann::json guideFrame(const FoldMotion& m, double t);
 
+// At time t, as guideFrame: {step, marks: [{tile, line, style, width}]} (see crease_marks.h).
+nlohmann::json guideMarks(const FoldMotion& m, double t);
+
+// The flip-through of a guide's folded zine.
+FlipThrough guideFlip(const FoldMotion& m);
+
 // At a flip-through position (0 … positions - 1): {panels}; null when the zine has nothing
 // to turn.
-nlohmann::json flipFrame(const FoldMotion& m, double position);
+nlohmann::json flipFrame(const FoldMotion& m, const FlipThrough& flip, double position);
 
 }  // namespace qf::foldguide

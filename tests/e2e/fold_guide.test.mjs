@@ -2,7 +2,7 @@
 // clock held and moved on by hand, so every step plays the same on any machine.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { advance, holdClock, newZinePage, openChooser, sharedApp } from "./harness.mjs";
+import { advance, drawnZineDir, holdClock, newZinePage, openChooser, openWithPhotos, sharedApp, view, waitFor, zineWithPhotos } from "./harness.mjs";
 
 const app = sharedApp();
 const STEP_MS = 2300;
@@ -93,5 +93,86 @@ test("the chooser's guide opens the gatefold out again, door by door", async () 
   assert.match(captions[1], /^2\/4 Fold the left door in, onto the inside\./);
   assert.deepEqual(await flipThrough(page, root), ["Reading Folded", "Reading 1 of 2 folds opened", "Reading Opened out flat"]);
   await noGlErrors(page, root);
+  assert.deepEqual(app.errors, []);
+});
+
+// Pixels of the guide's picture on screen in a magenta no page number,
+// crease or background of the guide has.
+async function magenta(page) {
+  const png = await picture(page, ".fold-guide-window");
+  return page.evaluate(async (b64) => {
+    const shot = await createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
+    const ctx = new OffscreenCanvas(shot.width, shot.height).getContext("2d");
+    ctx.drawImage(shot, 0, 0);
+    const d = ctx.getImageData(0, 0, shot.width, shot.height).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] - d[i + 1] > 80 && d[i + 2] - d[i + 1] > 70) n++;
+    return n;
+  }, png.toString("base64"));
+}
+
+test("the sheet's guide wears its printed pages, or big page numbers once switched", async () => {
+  const page = await app.newPage();
+  const { manifest, photos } = zineWithPhotos(drawnZineDir);
+  photos.isunset = await page.evaluate(() => {
+    const c = document.createElement("canvas");
+    c.width = 160;
+    c.height = 120;
+    const ctx = c.getContext("2d");
+    ctx.fillStyle = "rgb(200, 30, 170)";
+    ctx.fillRect(0, 0, 160, 120);
+    return c.toDataURL("image/png");
+  });
+  await openWithPhotos(page, manifest, photos);
+  await holdClock(page);
+  await page.click(".sheet-fold-guide");
+  const root = ".fold-guide-window";
+  await page.waitForSelector(`${root} .fold-guide-canvas`);
+  assert.ok((await waitFor(() => magenta(page), (n) => n > 500)) > 500, "a panel shows the photo");
+  await page.click(`${root} .segmented button >> text=Page numbers`);
+  assert.equal(await waitFor(() => magenta(page), (n) => n === 0), 0);
+  assert.equal((await view(page, "settings", { full: true })).gph, false);
+  await noGlErrors(page, root);
+  assert.deepEqual(app.errors, []);
+});
+
+test("with Fit to printer shrinking the sheet, the guide first shows the border to trim", async () => {
+  const page = await newZinePage(app);
+  await page.evaluate(async () => {
+    await window.__QZ_SHEETS__.run({ a: "settings.set", k: "mgOn", v: true });
+    await window.__QZ_SHEETS__.run({ a: "settings.set", k: "mg", v: [6, 6, 6, 6] });
+  });
+  await page.click(".sheet-fold-guide");
+  const root = ".fold-guide-window";
+  await page.waitForSelector(`${root} .fold-guide-trim`);
+  assert.equal(await page.isVisible(`${root} .fold-guide-canvas`), false);
+  assert.match(await page.textContent(`${root} .fold-guide-trim`), /Trim the white border along the outline before folding\./);
+  await page.click(`${root} .fold-guide-start`);
+  await page.waitForSelector(`${root} .fold-guide-canvas`);
+  assert.deepEqual(app.errors, []);
+});
+
+test("dragging the folded mini toward its binding turns a leaf", async () => {
+  const page = await newZinePage(app);
+  await holdClock(page);
+  await page.click(".sheet-fold-guide");
+  const root = ".fold-guide-window";
+  await page.waitForSelector(`${root} .fold-guide-canvas`);
+  await page.$eval(`${root} .fold-guide-slider`, (el) => {
+    el.value = "1";
+    el.dispatchEvent(new Event("input", { bubbles: true }));
+  });
+  await advance(page, 100);
+  const box = await page.locator(`${root} .fold-guide-canvas`).boundingBox();
+  const y = box.y + box.height / 2;
+  await page.mouse.move(box.x + box.width * 0.75, y);
+  await page.mouse.down();
+  // A third of the picture's width toward the binding on the left: most of
+  // one leaf, so it settles on the next.
+  await page.mouse.move(box.x + box.width * 0.6, y, { steps: 4 });
+  await page.mouse.move(box.x + box.width * 0.45, y, { steps: 4 });
+  await page.mouse.up();
+  await advance(page, 2000);
+  assert.equal(await caption(page, root), "Reading Open at 2 and 3");
   assert.deepEqual(app.errors, []);
 });

@@ -132,9 +132,11 @@ export function recordMessages() {
 }
 
 // For `addInitScript`: settings that say the first-time guide was finished,
-// unless the page has settings already (a reload keeps its own).
+// unless the page has settings already (a reload keeps its own). Init
+// scripts run in every frame, and a frame showing a document of its own (the
+// PDF handed to the browser's print) has no storage.
 export function guideFinished() {
-  if (localStorage.getItem("qz") === null) localStorage.setItem("qz", JSON.stringify({ tour: { end: 1 } }));
+  if (window.localStorage && localStorage.getItem("qz") === null) localStorage.setItem("qz", JSON.stringify({ tour: { end: 1 } }));
 }
 
 /** Every short message the page has shown so far, in order. */

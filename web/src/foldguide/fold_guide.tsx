@@ -5,9 +5,9 @@ import { useEffect, useMemo, useRef, useState } from "preact/hooks";
 import { view } from "../api/engine";
 import { Tx } from "../i18n/tx";
 import { after, cancel, nextFrame, now } from "../platform/clock";
-import { type Atlas, paintAtlas } from "./guide_atlas";
+import { type Atlas, markAtlas, paintAtlas, type Wear } from "./guide_atlas";
 import { GuideRenderer } from "./guide_renderer";
-import type { Guide, GuideCamera, GuideFrame } from "./guide_types";
+import type { Guide, GuideCamera, GuideFrame, GuideMark } from "./guide_types";
 
 export interface GuideOf {
   fold: string;
@@ -16,11 +16,19 @@ export interface GuideOf {
   aspect: number;
   /** The sheet's width in millimetres, for the paper's thickness. */
   pw?: number;
+  /** The spine strip's width in millimetres, on the fold with a spine. */
+  spine?: number;
 }
 
 const STEP_MS = 2300;
 const FLIP_PER_MS = 1 / 750;
 const START_MS = 500;
+// A drag of this share of the picture's width turns one leaf; a release
+// past this share of a position goes on to the next.
+const DRAG_PER_LEAF = 0.45;
+const SETTLE = 0.15;
+// Times a cut is drawn again while it grows.
+const CUT_PAINTS = 40;
 
 function mix(a: GuideCamera, b: GuideCamera, g: number): GuideCamera {
   const m = (x: number, y: number) => x + (y - x) * g;
@@ -40,22 +48,48 @@ function cameraOf(guide: Guide, frame: GuideFrame): GuideCamera {
   return mix(guide.fits[Math.max(0, frame.step - 1)], here, frame.glide ?? 1);
 }
 
+// How far a drag has gone toward the binding, the way a turning leaf's free
+// edge travels.
+function towardBinding(binding: Guide["binding"], dx: number, dy: number): number {
+  return binding === "left" ? -dx : binding === "right" ? dx : binding === "bottom" ? dy : -dy;
+}
+
 // Only one guide runs at a time: a new one stops the one before.
 let running: (() => void) | null = null;
 
-export function FoldGuide(props: GuideOf & { width: number }) {
-  const { fold, vi, aspect, pw, width } = props;
-  const args = useMemo(() => ({ fold, vi, aspect, ...(pw ? { pw } : {}) }), [fold, vi, aspect, pw]);
+// Which painting of the marks a moment needs: one per step while it moves,
+// another when it ends, and a growing cut's several times on its way.
+function marksKey(guide: Guide, frame: GuideFrame, flipping: boolean): string {
+  if (flipping || frame.step === undefined) return "flip";
+  const u = frame.u ?? 0;
+  if (u >= 1) return `${frame.step}:end`;
+  return guide.steps[frame.step].cut ? `${frame.step}:${Math.floor(u * CUT_PAINTS)}` : `${frame.step}`;
+}
+
+/** `wear` dresses the panels in the user's printed pages. */
+export function FoldGuide(props: GuideOf & { width: number; wear?: Wear }) {
+  const { fold, vi, aspect, pw, spine, width, wear } = props;
+  const args = useMemo(
+    () => ({ fold, vi, aspect, ...(pw ? { pw } : {}), ...(spine !== undefined ? { spine } : {}) }),
+    [fold, vi, aspect, pw, spine],
+  );
   const guide = useMemo(() => view<Guide | null>("foldGuide", args), [args]);
   const canvas = useRef<HTMLCanvasElement>(null);
   const [, redraw] = useState(0);
   const [failed, setFailed] = useState(false);
   const live = useRef({ t: 0, playing: false, flip: -1, flipTo: -1, last: 0, frame: null as number | null });
-  const gpu = useRef<{ r: GuideRenderer; atlas: Atlas } | null>(null);
+  const gpu = useRef<{ r: GuideRenderer; atlas: Atlas; marked: string } | null>(null);
+  const drag = useRef<{ x: number; y: number; from: number; id: number } | null>(null);
+  const slider = useRef<HTMLInputElement>(null);
+  // What the controls and the caption last showed: they are drawn again
+  // only when it changes, not at every frame.
+  const shown = useRef("");
   const height = Math.round(width * 0.82);
 
   const n = guide?.steps.length ?? 1;
   const s = live.current;
+  const wearing = useRef(wear);
+  wearing.current = wear;
 
   const paint = () => {
     const g = gpu.current;
@@ -64,8 +98,16 @@ export function FoldGuide(props: GuideOf & { width: number }) {
       s.flip >= 0
         ? view<GuideFrame>("foldGuide.frame", { ...args, flip: s.flip })
         : view<GuideFrame>("foldGuide.frame", { ...args, t: s.t });
+    const key = marksKey(guide, frame, s.flip >= 0);
+    if (key !== g.marked) {
+      const at = s.flip >= 0 ? 1 : s.t;
+      markAtlas(g.atlas, view<{ marks: GuideMark[] }>("foldGuide.marks", { ...args, t: at }).marks);
+      g.r.useAtlas(g.atlas);
+      g.marked = key;
+    }
     g.r.draw(guide, g.atlas, frame, cameraOf(guide, frame));
-    g.r.canvas.dataset.glErrors = String(g.r.errors);
+    const errors = String(g.r.errors);
+    if (g.r.canvas.dataset.glErrors !== errors) g.r.canvas.dataset.glErrors = errors;
   };
 
   const tick = () => {
@@ -82,7 +124,13 @@ export function FoldGuide(props: GuideOf & { width: number }) {
       s.flip = Math.abs(d) <= dt * FLIP_PER_MS ? s.flipTo : s.flip + Math.sign(d) * dt * FLIP_PER_MS;
     }
     paint();
-    redraw((v) => v + 1);
+    if (slider.current) slider.current.value = String(s.t);
+    const k = Math.min(n - 1, Math.floor(s.t * n));
+    const key = `${k} ${s.playing} ${s.t >= 1} ${s.flip >= 0 ? Math.round(s.flip) : -1}`;
+    if (key !== shown.current) {
+      shown.current = key;
+      redraw((v) => v + 1);
+    }
     if (s.playing || (s.flip >= 0 && s.flip !== s.flipTo)) s.frame = nextFrame(tick);
   };
 
@@ -91,6 +139,16 @@ export function FoldGuide(props: GuideOf & { width: number }) {
     s.last = now();
     s.frame = nextFrame(tick);
   };
+
+  const repaintFaces = () => {
+    const g = gpu.current;
+    if (!g || !guide) return;
+    paintAtlas(guide, wearing.current, g.atlas);
+    g.marked = "";
+    paint();
+  };
+
+  useEffect(repaintFaces, [wear]);
 
   useEffect(() => {
     const c = canvas.current;
@@ -103,15 +161,12 @@ export function FoldGuide(props: GuideOf & { width: number }) {
       return;
     }
     running?.();
-    const atlas = paintAtlas(guide);
-    renderer.useAtlas(atlas);
-    gpu.current = { r: renderer, atlas };
+    gpu.current = { r: renderer, atlas: paintAtlas(guide, wearing.current), marked: "" };
     Object.assign(s, { t: 0, playing: false, flip: -1, flipTo: -1 });
     paint();
     void document.fonts.ready.then(() => {
       if (gpu.current?.r !== renderer) return;
-      renderer.useAtlas(paintAtlas(guide, atlas));
-      paint();
+      repaintFaces();
     });
     const reduced = window.matchMedia?.("(prefers-reduced-motion: reduce)").matches;
     const start = reduced
@@ -168,6 +223,30 @@ export function FoldGuide(props: GuideOf & { width: number }) {
     wake();
   };
 
+  const clampFlip = (p: number) => Math.max(0, Math.min(positions - 1, p));
+  const dragStart = (e: PointerEvent) => {
+    if (positions === 0 || !(atEnd || flipping)) return;
+    (e.currentTarget as Element).setPointerCapture?.(e.pointerId);
+    s.playing = false;
+    drag.current = { x: e.clientX, y: e.clientY, from: flipping ? s.flip : 0, id: e.pointerId };
+  };
+  const dragMove = (e: PointerEvent) => {
+    const d = drag.current;
+    if (!d || d.id !== e.pointerId) return;
+    const leaves = towardBinding(guide.binding, e.clientX - d.x, e.clientY - d.y) / (DRAG_PER_LEAF * width);
+    s.flip = s.flipTo = clampFlip(d.from + leaves);
+    wake();
+  };
+  const dragEnd = (e: PointerEvent) => {
+    const d = drag.current;
+    if (!d || d.id !== e.pointerId) return;
+    drag.current = null;
+    const moved = s.flip - d.from;
+    const next = moved > 0 ? Math.ceil(s.flip) : Math.floor(s.flip);
+    s.flipTo = clampFlip(Math.abs(moved) > SETTLE ? next : Math.round(s.flip));
+    wake();
+  };
+
   const dpr = Math.min(2, window.devicePixelRatio || 1);
   const caption = flipping ? (
     <>{Tx("Reading ") + guide.flip!.labels[Math.round(s.flip)]}</>
@@ -195,6 +274,10 @@ export function FoldGuide(props: GuideOf & { width: number }) {
       <canvas
         ref={canvas}
         class="fold-guide-canvas"
+        onPointerDown={dragStart}
+        onPointerMove={dragMove}
+        onPointerUp={dragEnd}
+        onPointerCancel={dragEnd}
         width={Math.round(width * dpr)}
         height={Math.round(height * dpr)}
         style={{ width: `${width}px`, height: `${height}px` }}
@@ -215,6 +298,7 @@ export function FoldGuide(props: GuideOf & { width: number }) {
         <input
           type="range"
           class="fold-guide-slider"
+          ref={slider}
           min={0}
           max={1}
           step={0.0005}

@@ -68,9 +68,9 @@ export function cameraMatrix(cam: GuideCamera, aspect: number): Float32Array {
 
 export class GuideRenderer {
   private readonly gl: WebGLRenderingContext;
-  private readonly program: WebGLProgram;
   private readonly buffer: WebGLBuffer;
   private readonly texture: WebGLTexture;
+  private readonly mvp: WebGLUniformLocation | null;
   private data = new Float32Array(0);
   /** GL errors met while drawing, for whoever watches the guide. */
   errors = 0;
@@ -91,9 +91,25 @@ export class GuideRenderer {
     gl.attachShader(p, shader(gl.FRAGMENT_SHADER, FRAGMENT));
     gl.linkProgram(p);
     if (!gl.getProgramParameter(p, gl.LINK_STATUS)) throw new Error(gl.getProgramInfoLog(p) ?? "program");
-    this.program = p;
     this.buffer = gl.createBuffer() as WebGLBuffer;
     this.texture = gl.createTexture() as WebGLTexture;
+    // One program, one buffer and one texture for the guide's whole life:
+    // bound once, so that a frame only refills the buffer and draws.
+    gl.useProgram(p);
+    gl.bindBuffer(gl.ARRAY_BUFFER, this.buffer);
+    const attr = (name: string, size: number, offset: number) => {
+      const at = gl.getAttribLocation(p, name);
+      gl.enableVertexAttribArray(at);
+      gl.vertexAttribPointer(at, size, gl.FLOAT, false, FLOATS * 4, offset * 4);
+    };
+    attr("aPos", 3, 0);
+    attr("aNrm", 3, 3);
+    attr("aUv", 2, 6);
+    this.mvp = gl.getUniformLocation(p, "uMvp");
+    gl.uniform1i(gl.getUniformLocation(p, "uTex"), 0);
+    gl.enable(gl.DEPTH_TEST);
+    gl.enable(gl.CULL_FACE);
+    gl.clearColor(0.984, 0.953, 0.894, 1);
   }
 
   /** Takes a newly painted atlas as the panels' faces. */
@@ -136,24 +152,9 @@ export class GuideRenderer {
       }
     });
     gl.viewport(0, 0, this.canvas.width, this.canvas.height);
-    gl.clearColor(0.984, 0.953, 0.894, 1);
     gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
-    gl.enable(gl.DEPTH_TEST);
-    gl.enable(gl.CULL_FACE);
-    gl.useProgram(this.program);
-    gl.bindBuffer(gl.ARRAY_BUFFER, this.buffer);
     gl.bufferData(gl.ARRAY_BUFFER, this.data, gl.DYNAMIC_DRAW);
-    const attr = (name: string, size: number, offset: number) => {
-      const at = gl.getAttribLocation(this.program, name);
-      gl.enableVertexAttribArray(at);
-      gl.vertexAttribPointer(at, size, gl.FLOAT, false, FLOATS * 4, offset * 4);
-    };
-    attr("aPos", 3, 0);
-    attr("aNrm", 3, 3);
-    attr("aUv", 2, 6);
-    gl.uniformMatrix4fv(gl.getUniformLocation(this.program, "uMvp"), false, cameraMatrix(camera, this.canvas.width / this.canvas.height));
-    gl.bindTexture(gl.TEXTURE_2D, this.texture);
-    gl.uniform1i(gl.getUniformLocation(this.program, "uTex"), 0);
+    gl.uniformMatrix4fv(this.mvp, false, cameraMatrix(camera, this.canvas.width / this.canvas.height));
     gl.drawArrays(gl.TRIANGLES, 0, o / FLOATS);
     if (gl.getError() !== gl.NO_ERROR) this.errors++;
   }

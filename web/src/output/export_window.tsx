@@ -54,6 +54,8 @@ interface WindowView {
 
 interface Opened {
   print: boolean;
+  /** Shares the PDF as soon as the window is there, from its Share button. */
+  share: boolean;
 }
 
 const opened = signal<Opened | null>(null);
@@ -81,15 +83,18 @@ function margins(s: Settings): number[] {
   return Array.isArray(s.mg) && s.mg.length === 4 ? (s.mg as unknown[]).map((v) => num(v, 0)) : [0, 0, 0, 0];
 }
 
-/** Opens the Export window; `sheet` preselects "This sheet", `printMode` comes from the Print menu item. */
-export function expUI(sheet?: number, printMode = false): void {
+/**
+ * Opens the Export window; `sheet` preselects "This sheet", `printMode` comes
+ * from the Print menu item, `shareNow` from the Share menu item.
+ */
+export function expUI(sheet?: number, printMode = false, shareNow = false): void {
   const ed = editorView();
   if (ed.zine === null || ed.sheets.length === 0) return;
   for (const [k, v] of Object.entries(FILL_IN)) if (!(k in settings.value)) set(k, v);
   scope.value = sheet === undefined ? "all" : "one";
   chosenSheet.value = sheet ?? ed.sheet;
   settingsShown.value = false;
-  opened.value = { print: printMode };
+  opened.value = { print: printMode, share: shareNow };
   void exportDir().then(
     (p) => (folderPath.value = p),
     () => (folderPath.value = ""),
@@ -530,6 +535,11 @@ export function ExportWindow() {
       }
     };
     window.addEventListener("keydown", onKey);
+    if (o.share) {
+      o.share = false;
+      const button = document.querySelector(".share-pdf");
+      void holding(() => pdfAction("share", button));
+    }
     return () => window.removeEventListener("keydown", onKey);
   }, [o]);
   if (!o) return null;
