@@ -113,7 +113,7 @@ try {
   const native = nativeFigure(files);
   console.log(
     `Match one style in the page, ${inPage.photos} photos of 6000 × 4000: ${inPage.total.toFixed(1)} s from the drop ` +
-      `to ${inPage.groups} looks offered, ${inPage.measuring.toFixed(1)} s measuring and grouping ` +
+      `to ${inPage.groups} look${inPage.groups === 1 ? "" : "s"} offered, ${inPage.measuring.toFixed(1)} s measuring and grouping ` +
       `(${((1000 * inPage.measuring) / inPage.photos).toFixed(0)} ms a photo), ` +
       `${(100 * inPage.decodeShare).toFixed(0)} % of it decoding`,
   );
