@@ -14,6 +14,7 @@
 #include "engine/foldguide/fold_guide.h"
 #include "engine/foldguide/sheet_faces.h"
 #include "engine/i18n/tx.h"
+#include "engine/model/instructions.h"
 #include "engine/output/export_settings.h"
 #include "engine/output/export_side.h"
 
@@ -23,8 +24,9 @@ using nlohmann::json;
 
 namespace {
 
-// The page asks for the same guide at every frame of its animation; building
-// its motion and flip-through again each time was most of a frame's work.
+// The page asks for the same guide at every frame of its animation; keeping
+// the last one built leaves a frame only its pose to work out (half the
+// engine's time for a frame, measured in the page).
 struct Built {
   foldguide::GuideParams params;
   std::optional<foldguide::FoldMotion> motion;
@@ -74,7 +76,10 @@ json sheetGuide(const json& args, const Engine::State& st) {
           {"w", size.w},
           {"h", size.h},
           {"faces", faces},
-          {"trim", box && box->s < 1}};
+          {"trim", box && box->s < 1},
+          {"ratio", sheet.ph / sheet.pw},
+          {"printedSides", sheet.sides.size()},
+          {"instructions", model::instructions(model::sheetVariant(sheet), sheet.o)}};
 }
 
 }  // namespace

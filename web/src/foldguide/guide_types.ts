@@ -70,4 +70,9 @@ export interface SheetGuide {
   h: number;
   faces: [SidePart | null, SidePart | null][];
   trim: boolean;
+  /** The sheet's height over its width, for the flat diagram. */
+  ratio: number;
+  printedSides: number;
+  /** How to print and fold the sheet, for its orientation. */
+  instructions: string;
 }
