@@ -1,7 +1,7 @@
 // Match one style, natively. Measuring: 200 photos of 24 MP (6000 × 4000
-// JPEGs; the files of the folder named by $QF_STYLE_PHOTOS, as the page's
-// benchmark makes them, else four scenes in turn, whose repeats make the
-// grouping compare many near-duplicates) measured and grouped as `quirefold
+// JPEGs; the files listed one a line in the file $QF_STYLE_PHOTOS names, as
+// the page's benchmark hands them over, else four scenes in turn, whose
+// repeats make the grouping compare many near-duplicates) measured and grouped as `quirefold
 // add --match-style` does, four files at a time on the worker pool; the
 // reads and decodes alone, done the same way, are the reference, so the
 // counter decodeShare says how much of it is decoding. Near-duplicates: 1,000 measured photos compared pair by pair as
@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -65,14 +64,14 @@ const std::vector<std::vector<std::uint8_t>>& photos24mp() {
 constexpr size_t kPhotos = 200;
 constexpr size_t kAtOnce = 4;  // as the command line and the window measure
 
-// The batch: the folder's files in name order, else 200 names over the four
-// scenes written to a temporary folder.
+// The batch: the listed files, else 200 names over the four scenes written
+// to a temporary folder.
 std::vector<qf::cli::StyleCandidate> batch(const qf::cli::TempFolder& temp) {
   std::vector<qf::cli::StyleCandidate> out;
-  if (const char* dir = std::getenv("QF_STYLE_PHOTOS")) {
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-      if (e.is_regular_file()) out.push_back({e.path(), e.path().filename().string()});
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  if (const char* list = std::getenv("QF_STYLE_PHOTOS")) {
+    std::ifstream in(list);
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) out.push_back({line, std::filesystem::path(line).filename().string()});
     return out;
   }
   const auto& files = photos24mp();
