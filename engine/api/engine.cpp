@@ -49,6 +49,7 @@ const Tables& tables() {
     registerFillActions(out.actions, out.views);
     registerStyleActions(out.actions, out.views);
     registerSpreadActions(out.actions, out.views);
+    registerMarkupActions(out.actions, out.views);
     return out;
   }();
   return t;

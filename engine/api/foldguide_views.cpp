@@ -23,8 +23,9 @@ using nlohmann::json;
 
 namespace {
 
-// The page asks for the same guide at every frame of its animation; building
-// its motion and flip-through again each time was most of a frame's work.
+// The page asks for the same guide at every frame of its animation; keeping
+// the last one built leaves a frame only its pose to work out (half the
+// engine's time for a frame, measured in the page).
 struct Built {
   foldguide::GuideParams params;
   std::optional<foldguide::FoldMotion> motion;

@@ -48,10 +48,10 @@ function cameraOf(guide: Guide, frame: GuideFrame): GuideCamera {
   return mix(guide.fits[Math.max(0, frame.step - 1)], here, frame.glide ?? 1);
 }
 
-// How far a drag has gone toward the binding, the way a turning leaf's free
-// edge travels.
-function towardBinding(binding: Guide["binding"], dx: number, dy: number): number {
-  return binding === "left" ? -dx : binding === "right" ? dx : binding === "bottom" ? dy : -dy;
+// How far a drag has gone away from the binding: the direction that turns
+// leaves onward.
+function awayFromBinding(binding: Guide["binding"], dx: number, dy: number): number {
+  return binding === "left" ? dx : binding === "right" ? -dx : binding === "bottom" ? -dy : dy;
 }
 
 // Only one guide runs at a time: a new one stops the one before.
@@ -233,7 +233,7 @@ export function FoldGuide(props: GuideOf & { width: number; wear?: Wear }) {
   const dragMove = (e: PointerEvent) => {
     const d = drag.current;
     if (!d || d.id !== e.pointerId) return;
-    const leaves = towardBinding(guide.binding, e.clientX - d.x, e.clientY - d.y) / (DRAG_PER_LEAF * width);
+    const leaves = awayFromBinding(guide.binding, e.clientX - d.x, e.clientY - d.y) / (DRAG_PER_LEAF * width);
     s.flip = s.flipTo = clampFlip(d.from + leaves);
     wake();
   };
