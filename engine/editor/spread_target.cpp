@@ -28,13 +28,11 @@ std::optional<JoinOnSheet> joinOnSheet(const model::Zine& zine, int sheet, int s
   if (col < 0 || col >= v.c || row < 0 || row >= v.r) return std::nullopt;
   const int other = row * v.c + col;
   if (model::quarterTurns(model::panelTurn(s, side, other)) * 90 != turn) return std::nullopt;
-  // Which of the two reads on the left: the step on the sheet turned into the page's directions.
-  const double a = -turn * 3.14159265358979323846 / 180;
-  const double sx = across ? step : 0, sy = across ? 0 : step;
-  const bool otherRight = sx * std::cos(a) - sy * std::sin(a) > 0;
-  const int left = otherRight ? panel : other, right = otherRight ? other : panel;
+  auto pair = model::spanOrder(zine, {sheet, side, panel}, {sheet, side, other});
+  if (!pair) return std::nullopt;
+  const int left = (*pair)[0].panel, right = (*pair)[1].panel;
   JoinOnSheet j;
-  j.pages = {model::PageRef{sheet, side, left}, model::PageRef{sheet, side, right}};
+  j.pages = *pair;
   j.panels = {model::panelRect(s, left, W, H), model::panelRect(s, right, W, H)};
   j.turns = {turn, turn};
   return j;

@@ -250,26 +250,40 @@ bool resetSpanCrop(Zine& zine, Frame& half) {
   return true;
 }
 
-bool spanNeighbours(const Zine& zine, const PageRef& a, const PageRef& b) {
+std::optional<std::array<PageRef, 2>> spanOrder(const Zine& zine, const PageRef& a, const PageRef& b) {
+  if (a.sheet == b.sheet && a.side == b.side) {
+    const Sheet& s = zine.sheets[static_cast<size_t>(a.sheet)];
+    const Variant& v = sheetVariant(s);
+    const int t = quarterTurns(panelTurn(s, a.side, a.panel));
+    if (t == quarterTurns(panelTurn(s, b.side, b.panel))) {
+      const int dc = panelColumn(v, b.panel) - panelColumn(v, a.panel);
+      const int dr = panelRow(v, b.panel) - panelRow(v, a.panel);
+      // Side by side across the pages' reading direction; which reads first
+      // is the step on the sheet turned into the page's own directions.
+      if (t % 2 == 0 ? (dr == 0 && std::abs(dc) == 1) : (dc == 0 && std::abs(dr) == 1)) {
+        const int across = t == 0 ? dc : t == 1 ? dr : t == 2 ? -dc : -dr;
+        return across > 0 ? std::array<PageRef, 2>{a, b} : std::array<PageRef, 2>{b, a};
+      }
+    }
+  }
   std::vector<Page> pages = zinePages(zine);
-  int na = pageNumber(pages, a), nb = pageNumber(pages, b);
-  if (na > 0 && nb > 0 && std::abs(na - nb) == 1) return true;
-  if (a.sheet != b.sheet || a.side != b.side) return false;
-  const Sheet& s = zine.sheets[static_cast<size_t>(a.sheet)];
-  const Variant& v = sheetVariant(s);
-  const int t = quarterTurns(panelTurn(s, a.side, a.panel));
-  if (t != quarterTurns(panelTurn(s, b.side, b.panel))) return false;
-  const int dc = panelColumn(v, b.panel) - panelColumn(v, a.panel);
-  const int dr = panelRow(v, b.panel) - panelRow(v, a.panel);
-  // Side by side across the pages' reading direction.
-  return t % 2 == 0 ? (dr == 0 && std::abs(dc) == 1) : (dc == 0 && std::abs(dr) == 1);
+  const int na = pageNumber(pages, a), nb = pageNumber(pages, b);
+  if (na > 0 && nb > 0 && std::abs(na - nb) == 1) return na < nb ? std::array<PageRef, 2>{a, b} : std::array<PageRef, 2>{b, a};
+  return std::nullopt;
 }
 
 std::vector<std::array<int, 2>> unlinkStrays(Zine& zine) {
   std::vector<std::array<int, 2>> out;
   std::vector<Page> pages = zinePages(zine);
   for (auto& [key, pair] : spanGroups(zine)) {
-    if (pair.size() != 2 || spanNeighbours(zine, pair[0].at, pair[1].at)) continue;
+    if (pair.size() != 2) continue;
+    auto reading = spanOrder(zine, pair[0].at, pair[1].at);
+    if (reading) {
+      // Pages that changed places keep one photo: the page now on the left
+      // takes the left half's place, and the next synchronisation plans both.
+      for (SpanHalf& h : pair) h.frame->span->index = h.at == (*reading)[0] ? 0 : 1;
+      continue;
+    }
     int a = pageNumber(pages, pair[0].at), b = pageNumber(pages, pair[1].at);
     out.push_back({std::min(a, b), std::max(a, b)});
     for (SpanHalf& h : pair) h.frame->span.reset();

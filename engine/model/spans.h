@@ -78,12 +78,14 @@ bool resetSpanCrop(Zine& zine, Frame& half);
 // Both frames carry their link.
 void followHalf(const Frame& from, Frame& to);
 
-// Pages that may share a photo: consecutive in reading order, or side by side
-// on one side of a sheet with the same turn.
-bool spanNeighbours(const Zine& zine, const PageRef& a, const PageRef& b);
+// Two pages that may share a photo, left page first: side by side on one
+// side of a sheet with the same turn, or else consecutive in reading order.
+// Nothing for pages that do not meet.
+std::optional<std::array<PageRef, 2>> spanOrder(const Zine& zine, const PageRef& a, const PageRef& b);
 
-// Unlinks every pair whose pages are no longer neighbours (after pouring into
-// another fold or swapping pages); each half keeps its crop. Answers the
+// After pouring into another fold or swapping pages: every pair whose pages
+// no longer meet is unlinked, each half keeping its crop; the others take
+// their halves' places in the order the pages now read. Answers the
 // reading-order page numbers of each pair let go.
 std::vector<std::array<int, 2>> unlinkStrays(Zine& zine);
 

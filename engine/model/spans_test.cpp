@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/model/pour.h"
+#include "engine/model/reading_order.h"
 #include "engine/model/split_frames.h"
 
 namespace qf::model {
@@ -177,6 +178,19 @@ TEST(Spans, PagesThatNoLongerMeetLetGo) {
   auto groups = spanGroups(z);
   EXPECT_EQ(groups.count("ik2"), 0u);
   EXPECT_EQ(groups.at("ik1").size(), 2u);
+}
+
+TEST(Spans, SwappedHalvesStayOnePhoto) {
+  Zine z = spread();
+  half(z, 0).x += 0.1;
+  syncSpans(z, sizes());
+  const std::vector<Page> pages = zinePages(z);
+  swapPages(z, pages[1], pages[2]);
+  EXPECT_TRUE(unlinkStrays(z).empty());
+  EXPECT_EQ(half(z, 0).span->index, 0);
+  syncSpans(z, sizes());
+  expectOnePhoto(z);
+  EXPECT_NEAR(half(z, 0).x - half(z, 0).span->origin, 0.1, kMm);
 }
 
 }  // namespace

@@ -10,8 +10,9 @@ const app = sharedApp();
 
 // The drawn zine is a mini: pages 2 and 3 are panels 3 and 2 of the top row,
 // printed upside down. With no spacing their frames meet on the join. Its
-// sunset photo is given a picture of fine diagonal stripes, which line up
-// across the join only when both halves show one photo.
+// sunset photo is given a picture of gradients across and down under broad
+// diagonal stripes, which run on across the join only when both halves show
+// one photo.
 async function openWithoutSpacing() {
   const opened = await openDrawnZine(app);
   await opened.page.evaluate(async () => {
@@ -20,8 +21,8 @@ async function openWithoutSpacing() {
     const px = g.createImageData(400, 300);
     for (let y = 0; y < 300; y++)
       for (let x = 0; x < 400; x++) {
-        const v = 128 + 100 * Math.sin((2 * Math.PI * (x + 2 * y)) / 37);
-        px.data.set([v, v, 255 - v, 255], (y * 400 + x) * 4);
+        const v = 128 + 60 * Math.sin((2 * Math.PI * (x + 2 * y)) / 97);
+        px.data.set([(x * 255) / 400, (y * 255) / 300, v, 255], (y * 400 + x) * 4);
       }
     g.putImageData(px, 0, 0);
     window.__QZ_SHEETS__.setPhotoImage("isunset", "f", await createImageBitmap(c));
@@ -119,7 +120,10 @@ test("a photo dropped on the join of pages 2 and 3 on the sheet runs across both
   assert.equal((await view(page, "undo")).undo >= 1, true);
 
   // One picture across the join, three quarters across the sheet (its top
-  // row only, clear of the frames' rounded corners).
+  // row only, clear of the frames' rounded corners), with no selection
+  // outlined over it.
+  const unselect = () => page.evaluate(() => window.__QZ_SHEETS__.run({ a: "frame.select" }));
+  await unselect();
   const topRow = [0.05, 0.45];
   const seam = () => Promise.all([0.746, 0.754, 0.762].map((x) => column(page, sheet, x, topRow)));
   await page.evaluate(() => window.__QZ_SHEETS__.drawNow());
@@ -130,6 +134,7 @@ test("a photo dropped on the join of pages 2 and 3 on the sheet runs across both
   const [left, right] = await halves(page);
   assert.ok(Math.abs(offsetMm(right)) > 1, "the dragged half moved");
   assert.ok(Math.abs(offsetMm(left) - offsetMm(right)) < 1e-6, `${offsetMm(left)} vs ${offsetMm(right)}`);
+  await unselect();
   await page.evaluate(() => window.__QZ_SHEETS__.drawNow());
   assertContinuous(await seam(), "after the drag");
   await page.close();
@@ -154,16 +159,18 @@ test("in the Spreads view a photo dropped between pages 2 and 3 fills both facin
   await page.mouse.up();
   await pastPauses(page);
   assertLinked(await halves(page), "isunset");
-  // The right edge of page 2 runs on into the left edge of page 3.
+  // The right edge of page 2 runs on into the left edge of page 3 (just
+  // inside the pages' edges, where the page being edited shows its marks).
+  await page.evaluate(() => window.__QZ_SHEETS__.run({ a: "frame.select" }));
   const rows = [0.1, 0.9];
   const seam = () =>
     Promise.all([
-      column(page, '.page-cell[data-page="2"] canvas', 0.995, rows),
-      column(page, '.page-cell[data-page="3"] canvas', 0.005, rows),
-      column(page, '.page-cell[data-page="3"] canvas', 0.015, rows),
+      column(page, '.page-cell[data-page="2"] canvas', 0.99, rows),
+      column(page, '.page-cell[data-page="3"] canvas', 0.01, rows),
+      column(page, '.page-cell[data-page="3"] canvas', 0.03, rows),
     ]);
   // The pages redraw at the next display frame.
-  const columns = await waitFor(seam, ([l, r]) => apart(l, r) < 40);
+  const columns = await waitFor(seam, ([l, r, f]) => apart(l, r) < 2 * apart(r, f) + 8);
   assertContinuous(columns, "facing pages");
   await page.close();
 });
