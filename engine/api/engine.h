@@ -403,6 +403,9 @@ inline constexpr std::string_view kViewNames[] = {
                      // at most 14 "#rrggbb" from the measured ones}
     "pageRows",  // {view: spr|all, W, H, zoom?}: the page views' rows [{caption, cells: [null |
                  // {sheet, side, panel, number, caption, w, h}]}], sizes in screen points
+    "page.textPlace",  // {panel?, w}: the selected text's centre on that page of the current side
+                       // (else the page under it) shown w points wide: {panel, x, y (from the
+                       // page's centre, screen points), turn, perMm}
     "fill.plan",  // {photos: [ids], order: date|look|bank, vectors?: {id: look vector}, frames:
                   // empty|all, add}: {order: [ids], undated, slots: [{sheet, side, panel, path,
                   // label, photo}], newSheets, newLabels, fit}

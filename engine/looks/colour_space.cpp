@@ -2,19 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace qf::looks {
 
 namespace {
 
-double decodeExact(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
-double encodeExact(double v) { return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055; }
+double decodePower(double v) { return std::pow((v + 0.055) / 1.055, 2.4); }
+double encodePower(double v) { return 1.055 * std::pow(v, 1 / 2.4) - 0.055; }
 
-// Both curves over 0 … 1 at 2^16 steps, read with linear interpolation: a
-// baked table evaluates them a few hundred thousand times, and the steps
-// keep the error below 1e-7.
-constexpr int kSteps = 1 << 16;
+// The curved parts of both over 0 … 1 in 4096 steps, read with linear
+// interpolation: a baked table evaluates them a few hundred thousand times,
+// and tables this small stay in the processor's nearest cache. Encoding
+// bends hard near black, so its steps are even in the square root of the
+// value. Each table runs its curve on past the joint with the straight part,
+// so no step straddles the bend there; the error stays below 1e-7.
+constexpr int kSteps = 1 << 12;
 
 struct Curve {
   std::vector<double> v;
@@ -30,31 +35,49 @@ struct Curve {
 };
 
 const Curve& decodeCurve() {
-  static const Curve c(decodeExact);
+  static const Curve c(decodePower);
   return c;
 }
 const Curve& encodeCurve() {
-  static const Curve c(encodeExact);
+  static const Curve c([](double u) { return encodePower(u * u); });
   return c;
+}
+
+// The cube root of a value ≥ 0: a first guess from the exponent's bits, then
+// three of Halley's steps, each tripling the correct digits (to the last
+// bit); several times quicker than the library's, which OKLab calls six
+// times a colour.
+double cubeRoot(double x) {
+  if (x <= 0) return 0;
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  bits = bits / 3 + 0x2A9F7893782DA1CEull;
+  double y;
+  std::memcpy(&y, &bits, sizeof y);
+  for (int i = 0; i < 3; ++i) {
+    const double y3 = y * y * y;
+    y *= (y3 + 2 * x) / (2 * y3 + x);
+  }
+  return y;
 }
 
 }  // namespace
 
-double srgbDecode(double v) { return v >= 0 && v <= 1 ? decodeCurve().at(v) : decodeExact(v); }
+double srgbDecode(double v) {
+  if (v <= 0.04045) return v / 12.92;
+  return v <= 1 ? decodeCurve().at(v) : decodePower(v);
+}
 
-// The linear part near black stays exact: the curve bends hardest just above it.
-double srgbEncode(double v) { return v > 0.0031308 && v <= 1 ? encodeCurve().at(v) : encodeExact(v); }
-
-double smoothstep(double a, double b, double x) {
-  double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
-  return t * t * (3 - 2 * t);
+double srgbEncode(double v) {
+  if (v <= 0.0031308) return 12.92 * v;
+  return v <= 1 ? encodeCurve().at(std::sqrt(v)) : encodePower(v);
 }
 
 Rgb linearToOklab(const Rgb& c) {
   const double r = std::max(0.0, c[0]), g = std::max(0.0, c[1]), b = std::max(0.0, c[2]);
-  const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
-  const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
-  const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+  const double l = cubeRoot(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+  const double m = cubeRoot(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+  const double s = cubeRoot(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
   return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
           1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
           0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};

@@ -20,16 +20,20 @@ std::vector<Rgb> evaluate(const LookParams& p, int n) {
   for (int i = 0; i < n; ++i) linear[static_cast<size_t>(i)] = srgbDecode(i * step);
   auto lin = [&](int i) { return linear[static_cast<size_t>(i)]; };
   size_t i = 0;
+  if (p.film) {
+    const FilmColour film(p);
+    for (int b = 0; b < n; ++b)
+      for (int g = 0; g < n; ++g)
+        for (int r = 0; r < n; ++r) out[i++] = film({lin(r), lin(g), lin(b)});
+    return out;
+  }
   for (int b = 0; b < n; ++b)
     for (int g = 0; g < n; ++g)
-      for (int r = 0; r < n; ++r)
-        out[i++] = p.film ? filmColourLinear(p, {lin(r), lin(g), lin(b)}) : olderColour(p, {r * step, g * step, b * step});
+      for (int r = 0; r < n; ++r) out[i++] = olderColour(p, {r * step, g * step, b * step});
   return out;
 }
 
 }  // namespace
-
-Rgb lookColour(const LookParams& p, const Rgb& c) { return p.film ? filmColour(p, c) : olderColour(p, c); }
 
 ColourTable lookTable(const LookParams& p) {
   const std::vector<Rgb> v = evaluate(p, kGrid);

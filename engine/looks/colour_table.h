@@ -26,8 +26,6 @@ ColourTable lookTable(const LookParams& p);
 // The quick version: the model at 17 × 17 × 17 points, the 33-point grid
 // filled between them by trilinear interpolation.
 ColourTable quickLookTable(const LookParams& p);
-// One colour through the look's model, as the tables sample it.
-Rgb lookColour(const LookParams& p, const Rgb& c);
 
 // Trilinear interpolation in a table at a colour clamped to 0 … 1.
 Rgb sampleTable(const ColourTable& t, const Rgb& c);

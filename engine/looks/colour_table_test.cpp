@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/looks/colour_table.h"
 #include "engine/looks/look_params.h"
@@ -120,14 +123,20 @@ V3 film(const json& p, V3 in) {
 size_t at(int r, int g, int b) { return ((static_cast<size_t>(b) * 33 + g) * 33 + r) * 3; }
 
 TEST(ColourTables, EveryFilmLookMatchesTheReferenceAtKnownColours) {
-  const int points[][3] = {{0, 0, 0}, {32, 32, 32}, {16, 16, 16}, {32, 8, 4}, {6, 20, 10}, {4, 10, 28}, {28, 24, 20}};
-  for (const Preset& preset : presets()) {
-    const ColourTable t = lookTable(readParams(preset.p));
+  const int points[][3] = {{0, 0, 0}, {32, 32, 32}, {16, 16, 16}, {32, 8, 4}, {6, 20, 10}, {4, 10, 28}, {28, 24, 20},
+                           {1, 0, 0},  {0, 1, 2}};
+  std::vector<std::pair<std::string, json>> looks;
+  for (const Preset& preset : presets()) looks.emplace_back(preset.id, preset.p);
+  // The far ends of the sliders, where the tone curve bends hardest near black.
+  looks.emplace_back("dark", json{{"v", 2}, {"ex", -1}, {"ct", -1}, {"sh", 1}, {"md", {0.5, -0.5, 0.2}}});
+  looks.emplace_back("bright", json{{"v", 2}, {"ex", 1}, {"ct", 1}, {"hl", -1}, {"tm", 1}, {"fd", 0.3}, {"wp", 0.8}});
+  for (const auto& [id, p] : looks) {
+    const ColourTable t = lookTable(readParams(p));
     for (const auto& g : points) {
-      const V3 want = film(preset.p, {g[0] / 32.0, g[1] / 32.0, g[2] / 32.0});
+      const V3 want = film(p, {g[0] / 32.0, g[1] / 32.0, g[2] / 32.0});
       for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(t[at(g[0], g[1], g[2]) + static_cast<size_t>(c)], want[static_cast<size_t>(c)], 1e-5)
-            << preset.id << " at " << g[0] << "," << g[1] << "," << g[2] << " channel " << c;
+            << id << " at " << g[0] << "," << g[1] << "," << g[2] << " channel " << c;
     }
   }
 }

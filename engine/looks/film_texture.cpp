@@ -143,99 +143,132 @@ float along(const std::vector<float>& row, const Columns& c, int x) {
 
 }  // namespace
 
-void filmLight(std::uint8_t* px, int W, int H, const Texture& t) {
-  if (t.vg == 0 && t.ha == 0 && t.bl == 0) return;
+namespace {
+
+// The light of one copy: its glow maps, worked out from the whole picture
+// first, then laid on row by row.
+class Light {
+ public:
+  Light(const std::uint8_t* px, int W, int H, const Texture& t);
+  void row(std::uint8_t* p, int y);
+
+ private:
+  int W_, H_;
+  bool glows_;
+  float ha_, bl_, vg_;
+  Grid tight_, wider_, wide_;
+  std::optional<Columns> cols_, rows_;
+  std::vector<float> tightRow_, widerRow_, wideRow_, vignette_;
+};
+
+Light::Light(const std::uint8_t* px, int W, int H, const Texture& t)
+    : W_(W),
+      H_(H),
+      glows_(t.ha > 0 || t.bl > 0),
+      ha_(static_cast<float>(t.ha * 5)),
+      bl_(static_cast<float>(t.bl)),
+      vg_(static_cast<float>(0.75 * t.vg)),
+      vignette_(static_cast<size_t>(W), 1.0f) {
+  if (!glows_) return;
+  const auto& dec = lightTables().decode;
+  Grid glow;
+  const double k = std::min(1.0, 320.0 / std::max(W, H));
+  glow.w = std::max(2, static_cast<int>(std::lround(W * k)));
+  glow.h = std::max(2, static_cast<int>(std::lround(H * k)));
+  glow.v.assign(static_cast<size_t>(glow.w) * static_cast<size_t>(glow.h), 0);
+  std::vector<int> column(static_cast<size_t>(W)), perColumn(static_cast<size_t>(glow.w)), perRow(static_cast<size_t>(glow.h));
+  for (int x = 0; x < W; ++x) {
+    column[static_cast<size_t>(x)] = std::min(glow.w - 1, static_cast<int>(static_cast<long long>(x) * glow.w / W));
+    ++perColumn[static_cast<size_t>(column[static_cast<size_t>(x)])];
+  }
+  for (int y = 0; y < H; ++y) {
+    const int row = std::min(glow.h - 1, static_cast<int>(static_cast<long long>(y) * glow.h / H));
+    ++perRow[static_cast<size_t>(row)];
+    const std::uint8_t* p = px + static_cast<size_t>(y) * static_cast<size_t>(W) * 4;
+    float* cells = glow.v.data() + static_cast<size_t>(row) * static_cast<size_t>(glow.w);
+    // A run of pixels in one cell is summed in a register, then added once.
+    int cur = column[0];
+    float run = 0;
+    for (int x = 0; x < W; ++x, p += 4) {
+      if (column[static_cast<size_t>(x)] != cur) {
+        cells[cur] += run;
+        run = 0;
+        cur = column[static_cast<size_t>(x)];
+      }
+      run += glowOf(luma(dec[p[0]], dec[p[1]], dec[p[2]]));
+    }
+    cells[cur] += run;
+  }
+  for (int r = 0; r < glow.h; ++r)
+    for (int c = 0; c < glow.w; ++c) {
+      const int n = perRow[static_cast<size_t>(r)] * perColumn[static_cast<size_t>(c)];
+      if (n > 0) glow.v[static_cast<size_t>(r * glow.w + c)] /= static_cast<float>(n);
+    }
+  const int longer = std::max(glow.w, glow.h);
+  auto radius = [&](double f) { return std::max(1, static_cast<int>(std::lround(f * longer))); };
+  if (t.ha > 0) {
+    tight_ = boxBlur(glow, radius(0.004));
+    wider_ = boxBlur(glow, radius(0.012));
+  }
+  if (t.bl > 0) wide_ = boxBlur(glow, radius(0.03));
+  cols_.emplace(W, glow.w);
+  rows_.emplace(H, glow.h);
+}
+
+void Light::row(std::uint8_t* p, int y) {
   const auto& dec = lightTables().decode;
   const std::uint8_t* enc = lightTables().encode.data();
-  Grid glow;
-  const bool glows = t.ha > 0 || t.bl > 0;
-  Grid tight, wider, wide;
-  if (glows) {
-    const double k = std::min(1.0, 320.0 / std::max(W, H));
-    glow.w = std::max(2, static_cast<int>(std::lround(W * k)));
-    glow.h = std::max(2, static_cast<int>(std::lround(H * k)));
-    glow.v.assign(static_cast<size_t>(glow.w) * static_cast<size_t>(glow.h), 0);
-    std::vector<int> column(static_cast<size_t>(W)), perColumn(static_cast<size_t>(glow.w)), perRow(static_cast<size_t>(glow.h));
+  const int W = W_;
+  const float dy = (static_cast<float>(y) - H_ / 2.0f) / (H_ / 2.0f);
+  if (vg_ > 0)
     for (int x = 0; x < W; ++x) {
-      column[static_cast<size_t>(x)] = std::min(glow.w - 1, static_cast<int>(static_cast<long long>(x) * glow.w / W));
-      ++perColumn[static_cast<size_t>(column[static_cast<size_t>(x)])];
+      const float dx = (static_cast<float>(x) - W / 2.0f) / (W / 2.0f);
+      vignette_[static_cast<size_t>(x)] = 1 - vg_ * smooth(0.15f, 1 / 0.85f, (dx * dx + dy * dy) / 2);
     }
-    for (int y = 0; y < H; ++y) {
-      const int row = std::min(glow.h - 1, static_cast<int>(static_cast<long long>(y) * glow.h / H));
-      ++perRow[static_cast<size_t>(row)];
-      const std::uint8_t* p = px + static_cast<size_t>(y) * static_cast<size_t>(W) * 4;
-      float* cells = glow.v.data() + static_cast<size_t>(row) * static_cast<size_t>(glow.w);
-      // A run of pixels in one cell is summed in a register, then added once.
-      int cur = column[0];
-      float run = 0;
-      for (int x = 0; x < W; ++x, p += 4) {
-        if (column[static_cast<size_t>(x)] != cur) {
-          cells[cur] += run;
-          run = 0;
-          cur = column[static_cast<size_t>(x)];
-        }
-        run += glowOf(luma(dec[p[0]], dec[p[1]], dec[p[2]]));
-      }
-      cells[cur] += run;
+  if (glows_) {
+    const int y0 = rows_->cell[static_cast<size_t>(y)];
+    const float fy = rows_->frac[static_cast<size_t>(y)];
+    if (ha_ > 0) {
+      gridRow(tight_, y0, fy, tightRow_);
+      gridRow(wider_, y0, fy, widerRow_);
     }
-    for (int r = 0; r < glow.h; ++r)
-      for (int c = 0; c < glow.w; ++c) {
-        const int n = perRow[static_cast<size_t>(r)] * perColumn[static_cast<size_t>(c)];
-        if (n > 0) glow.v[static_cast<size_t>(r * glow.w + c)] /= static_cast<float>(n);
-      }
-    const int longer = std::max(glow.w, glow.h);
-    auto radius = [&](double f) { return std::max(1, static_cast<int>(std::lround(f * longer))); };
-    if (t.ha > 0) {
-      tight = boxBlur(glow, radius(0.004));
-      wider = boxBlur(glow, radius(0.012));
-    }
-    if (t.bl > 0) wide = boxBlur(glow, radius(0.03));
+    if (bl_ > 0) gridRow(wide_, y0, fy, wideRow_);
   }
-  const float ha = static_cast<float>(t.ha * 5), bl = static_cast<float>(t.bl), vg = static_cast<float>(0.75 * t.vg);
-  const std::optional<Columns> cols = glows ? std::optional<Columns>(Columns(W, glow.w)) : std::nullopt;
-  const std::optional<Columns> rows = glows ? std::optional<Columns>(Columns(H, glow.h)) : std::nullopt;
-  std::vector<float> tightRow, widerRow, wideRow, vignette(static_cast<size_t>(W), 1.0f);
-  for (int y = 0; y < H; ++y) {
-    const float dy = (static_cast<float>(y) - H / 2.0f) / (H / 2.0f);
-    if (vg > 0)
-      for (int x = 0; x < W; ++x) {
-        const float dx = (static_cast<float>(x) - W / 2.0f) / (W / 2.0f);
-        vignette[static_cast<size_t>(x)] = 1 - vg * smooth(0.15f, 1 / 0.85f, (dx * dx + dy * dy) / 2);
+  for (int x = 0; x < W; ++x, p += 4) {
+    const float k = vignette_[static_cast<size_t>(x)];
+    float r = dec[p[0]] * k, g = dec[p[1]] * k, b = dec[p[2]] * k;
+    if (glows_) {
+      const float Y = glowOf(luma(r, g, b));
+      if (ha_ > 0) {
+        const float h =
+            std::max(0.0f, 0.6f * along(tightRow_, *cols_, x) + 0.4f * along(widerRow_, *cols_, x) - 0.9f * Y) * ha_;
+        r += h;
+        g += 0.28f * h;
+        b += 0.06f * h;
       }
-    if (glows) {
-      const int y0 = rows->cell[static_cast<size_t>(y)];
-      const float fy = rows->frac[static_cast<size_t>(y)];
-      if (ha > 0) {
-        gridRow(tight, y0, fy, tightRow);
-        gridRow(wider, y0, fy, widerRow);
+      if (bl_ > 0) {
+        const float h = std::max(0.0f, along(wideRow_, *cols_, x) - 0.5f * Y) * bl_;
+        r += h;
+        g += 0.95f * h;
+        b += 0.9f * h;
       }
-      if (bl > 0) gridRow(wide, y0, fy, wideRow);
     }
-    std::uint8_t* p = px + static_cast<size_t>(y) * static_cast<size_t>(W) * 4;
-    for (int x = 0; x < W; ++x, p += 4) {
-      const float k = vignette[static_cast<size_t>(x)];
-      float r = dec[p[0]] * k, g = dec[p[1]] * k, b = dec[p[2]] * k;
-      if (glows) {
-        const float Y = glowOf(luma(r, g, b));
-        if (ha > 0) {
-          const float h =
-              std::max(0.0f, 0.6f * along(tightRow, *cols, x) + 0.4f * along(widerRow, *cols, x) - 0.9f * Y) * ha;
-          r += h;
-          g += 0.28f * h;
-          b += 0.06f * h;
-        }
-        if (bl > 0) {
-          const float h = std::max(0.0f, along(wideRow, *cols, x) - 0.5f * Y) * bl;
-          r += h;
-          g += 0.95f * h;
-          b += 0.9f * h;
-        }
-      }
-      p[0] = encodeLinear(enc, r);
-      p[1] = encodeLinear(enc, g);
-      p[2] = encodeLinear(enc, b);
-    }
+    p[0] = encodeLinear(enc, r);
+    p[1] = encodeLinear(enc, g);
+    p[2] = encodeLinear(enc, b);
   }
+}
+
+bool hasLight(const Texture& t) { return t.vg != 0 || t.ha != 0 || t.bl != 0; }
+
+std::uint8_t* rowOf(std::uint8_t* px, int W, int y) { return px + static_cast<size_t>(y) * static_cast<size_t>(W) * 4; }
+
+}  // namespace
+
+void filmLight(std::uint8_t* px, int W, int H, const Texture& t) {
+  if (!hasLight(t)) return;
+  Light light(px, W, H, t);
+  for (int y = 0; y < H; ++y) light.row(rowOf(px, W, y), y);
 }
 
 namespace {
@@ -304,11 +337,28 @@ struct NoiseRow {
 
 }  // namespace
 
-void filmGrain(std::uint8_t* px, int W, int H, const Texture& t, std::uint32_t seed) {
-  if (t.gr == 0) return;
-  const double cell = std::max(0.35, std::max(W, H) * t.gs / 1400);
-  const double A = t.gr * 0.11 * std::min(1.0, cell) * 255 * 1.7;
-  // The weight of a pixel's grain by its plain luma 30R + 59G + 11B (0 … 25500).
+namespace {
+
+// The grain of one copy, laid on row by row.
+class Grain {
+ public:
+  Grain(int W, int H, const Texture& t, std::uint32_t seed);
+  Grain(const Grain&) = delete;  // its noise rows point at its lattices
+  Grain& operator=(const Grain&) = delete;
+  void row(std::uint8_t* p, int y);
+
+ private:
+  int W_;
+  std::uint32_t seed_;
+  float A_;
+  bool colour_;
+  float gc_;
+  Lattice coarse_, fine_;
+  NoiseRow n0_, n1_, n2_, n3_;
+};
+
+// The weight of a pixel's grain by its plain luma 30R + 59G + 11B (0 … 25500).
+const std::vector<float>& grainWeights() {
   static const std::vector<float> weights = [] {
     std::vector<float> w(25501);
     for (size_t i = 0; i < w.size(); ++i) {
@@ -317,44 +367,78 @@ void filmGrain(std::uint8_t* px, int W, int H, const Texture& t, std::uint32_t s
     }
     return w;
   }();
-  const bool colour = t.gc > 0;
-  const float gc = static_cast<float>(t.gc);
-  const Lattice coarse(cell, W), fine(cell / 2, W);
-  NoiseRow n0(coarse), n1(fine), n2(coarse), n3(coarse);
+  return weights;
+}
+
+Grain::Grain(int W, int H, const Texture& t, std::uint32_t seed)
+    : W_(W),
+      seed_(seed),
+      colour_(t.gc > 0),
+      gc_(static_cast<float>(t.gc)),
+      coarse_(std::max(0.35, std::max(W, H) * t.gs / 1400), W),
+      fine_(coarse_.z / 2, W),
+      n0_(coarse_),
+      n1_(fine_),
+      n2_(coarse_),
+      n3_(coarse_) {
+  A_ = static_cast<float>(t.gr * 0.11 * std::min(1.0, coarse_.z) * 255 * 1.7);
+}
+
+void Grain::row(std::uint8_t* p, int y) {
+  const std::vector<float>& weights = grainWeights();
+  n0_.fill(y, 0, seed_);
+  n1_.fill(y, 1, seed_);
+  if (colour_) {
+    n2_.fill(y, 2, seed_);
+    n3_.fill(y, 3, seed_);
+  }
   auto put = [](std::uint8_t& v, float d) {
     // Rounds to the nearest, ties to even.
     const float r = roundEven(static_cast<float>(v) + d);
     v = static_cast<std::uint8_t>(r < 0 ? 0 : r > 255 ? 255 : r);
   };
-  for (int y = 0; y < H; ++y) {
-    n0.fill(y, 0, seed);
-    n1.fill(y, 1, seed);
-    if (colour) {
-      n2.fill(y, 2, seed);
-      n3.fill(y, 3, seed);
-    }
-    std::uint8_t* p = px + static_cast<size_t>(y) * static_cast<size_t>(W) * 4;
-    for (size_t x = 0; x < static_cast<size_t>(W); ++x, p += 4) {
-      const float a = static_cast<float>(A) * weights[static_cast<size_t>(30 * p[0] + 59 * p[1] + 11 * p[2])];
-      const float m = 0.8f * n0.at(x) + 0.45f * n1.at(x);
-      if (colour) {
-        put(p[0], a * (m * (1 - gc) + gc * n2.at(x)));
-        put(p[1], a * m);
-        put(p[2], a * (m * (1 - gc) + gc * n3.at(x)));
-      } else {
-        put(p[0], a * m);
-        put(p[1], a * m);
-        put(p[2], a * m);
-      }
+  const float gc = gc_;
+  for (size_t x = 0; x < static_cast<size_t>(W_); ++x, p += 4) {
+    const float a = A_ * weights[static_cast<size_t>(30 * p[0] + 59 * p[1] + 11 * p[2])];
+    const float m = 0.8f * n0_.at(x) + 0.45f * n1_.at(x);
+    if (colour_) {
+      put(p[0], a * (m * (1 - gc) + gc * n2_.at(x)));
+      put(p[1], a * m);
+      put(p[2], a * (m * (1 - gc) + gc * n3_.at(x)));
+    } else {
+      put(p[0], a * m);
+      put(p[1], a * m);
+      put(p[2], a * m);
     }
   }
 }
 
-void filterPixels(std::uint8_t* px, int w, int h, const PixelTable& table, const std::optional<Texture>& t,
+}  // namespace
+
+void filmGrain(std::uint8_t* px, int W, int H, const Texture& t, std::uint32_t seed) {
+  if (t.gr == 0) return;
+  Grain grain(W, H, t, seed);
+  for (int y = 0; y < H; ++y) grain.row(rowOf(px, W, y), y);
+}
+
+// Light, table and grain one row after another while the row is still in
+// the processor's cache: one trip through memory instead of three.
+void filterPixels(std::uint8_t* px, int W, int H, const PixelTable& table, const std::optional<Texture>& t,
                   std::uint32_t seed) {
-  if (t) filmLight(px, w, h, *t);
-  table.apply(px, static_cast<size_t>(w) * static_cast<size_t>(h));
-  if (t) filmGrain(px, w, h, *t, seed);
+  if (!t) {
+    table.apply(px, static_cast<size_t>(W) * static_cast<size_t>(H));
+    return;
+  }
+  std::optional<Light> light;
+  if (hasLight(*t)) light.emplace(px, W, H, *t);
+  std::optional<Grain> grain;
+  if (t->gr != 0) grain.emplace(W, H, *t, seed);
+  for (int y = 0; y < H; ++y) {
+    std::uint8_t* row = rowOf(px, W, y);
+    if (light) light->row(row, y);
+    table.apply(row, static_cast<size_t>(W));
+    if (grain) grain->row(row, y);
+  }
 }
 
 }  // namespace qf::looks

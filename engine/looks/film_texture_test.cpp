@@ -9,6 +9,7 @@
 #include "engine/looks/colour_space.h"
 #include "engine/looks/film_texture.h"
 #include "engine/looks/presets.h"
+#include "engine/looks/table_caches.h"
 
 namespace qf::looks {
 namespace {
@@ -93,6 +94,25 @@ TEST(FilmTexture, HalationGlowsAroundABrightLightMoreThanInsideIt) {
   EXPECT_GT(red(184, 160), 40 + 10) << "the dark ground next to the light turns red";
   EXPECT_GT(red(184, 160) - green(184, 160), 5);
   EXPECT_EQ(red(20, 20), 40) << "far from the light nothing changes";
+}
+
+// The whole copy is made row by row; it must equal light, table and grain
+// each run over the whole picture in turn.
+TEST(FilmTexture, AWholeCopyIsLightThenTableThenGrain) {
+  const json stack = stackOf({entry("cinestill", 1)});
+  TableCaches caches;
+  const PixelTable table(*caches.stack(stack));
+  const auto t = stackTexture(stack);
+  ASSERT_TRUE(t);
+  const int w = 173, h = 91;
+  std::vector<std::uint8_t> px(static_cast<size_t>(w) * h * 4);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : (i * 37 + i / 700) % 256);
+  auto passes = px;
+  filmLight(passes.data(), w, h, *t);
+  table.apply(passes.data(), passes.size() / 4);
+  filmGrain(passes.data(), w, h, *t, 5);
+  filterPixels(px.data(), w, h, table, t, 5);
+  EXPECT_EQ(px, passes);
 }
 
 }  // namespace

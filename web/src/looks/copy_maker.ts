@@ -5,12 +5,22 @@ import { imageKey } from "../draw/canvas_painter";
 import { keptFile } from "../pictures/kept_files";
 import { lookedFile } from "../pictures/encoder";
 
+// The bytes behind each preview element, fetched once: a slider moving over
+// the Filters window's preview asks for them at every move.
+const previewFiles = new WeakMap<HTMLImageElement, { src: string; file: Promise<Blob> }>();
+
 // The photo's preview as bytes (its picture is an element on a blob URL), when it is at least `w` wide.
 async function previewBytes(photo: string, w: number): Promise<Blob | null> {
   const p = photoPictures().get(imageKey(photo, "p"));
   const size = pictureSize(p);
   if (!(p instanceof HTMLImageElement) || !size || size.w < w || !p.src.startsWith("blob:")) return null;
-  return (await fetch(p.src)).blob();
+  const known = previewFiles.get(p);
+  if (known?.src === p.src) return known.file;
+  const file = fetch(p.src).then((r) => r.blob());
+  previewFiles.set(p, { src: p.src, file });
+  // A failed fetch is tried again next time.
+  file.catch(() => previewFiles.delete(p));
+  return file;
 }
 
 /** The photo's natural size as the table knows it. */
@@ -33,16 +43,29 @@ export async function filteredCopy(photo: string, w: number, key: string, quick:
   return lookedFile(await sourceOf(photo, w), { key, photo, w, h, quick });
 }
 
-/** For the Filters window: the photo at most `px` wide (or its middle square) through `key`. */
-export async function lookPicture(photo: string, key: string, px: number, o: { quick: boolean; square?: boolean }): Promise<ImageBitmap> {
+/**
+ * For the Filters window: the photo at most `px` wide (or its middle square)
+ * through `key`; with `keep`, one worker keeps the picture decoded for the
+ * next look on it (the preview, while sliders move).
+ */
+export async function lookPicture(
+  photo: string,
+  key: string,
+  px: number,
+  o: { quick: boolean; square?: boolean; keep?: boolean },
+): Promise<ImageBitmap> {
   const n = naturalSize(photo);
   if (!n) throw new Error("no size for this photo");
   const w = Math.max(1, Math.min(px, o.square ? Math.min(n.w, n.h) : n.w));
   const h = Math.max(1, Math.round((n.h * w) / n.w));
   const need = o.square ? Math.ceil((w * n.w) / Math.min(n.w, n.h)) : w;
-  return lookedFile(await sourceOf(photo, need), { key, photo, w, h, quick: o.quick, square: o.square });
+  const file = await sourceOf(photo, need);
+  // The preview and the file it came from are told apart by their sizes.
+  const keep = o.keep ? `${photo}:${file.size}` : undefined;
+  return lookedFile(file, { key, photo, w, h, quick: o.quick, square: o.square, keep });
 }
 
+/** The photo as it is, from the picture the preview keeps. */
 export function plainPicture(photo: string, px: number): Promise<ImageBitmap> {
-  return lookPicture(photo, "", px, { quick: true });
+  return lookPicture(photo, "", px, { quick: true, keep: true });
 }

@@ -20,7 +20,7 @@ import { versionBeforeBigChange } from "../store/versions";
 import { emptyQueue, dropAllCopies, startLivePreview } from "./filtered_copies";
 import { filterCards, lookParams, type LookCard, type LookParam } from "./look_catalogue";
 import { setWindowStack } from "./look_drawing";
-import { CardThumb, FiltersPreview } from "./window_pictures";
+import { CardThumb, FiltersPreview, REST_MS as SHEETS_REST_MS } from "./window_pictures";
 import * as ws from "./working_stack";
 
 export type FilterScope = "photo" | "sheet" | "zine";
@@ -382,9 +382,20 @@ function WindowBody() {
       el.removeEventListener("keydown", onKey);
     };
   }, []);
-  // The sheets behind the window show the working stack.
+  // The sheets behind the window show the working stack: at once after a
+  // pause, but while a slider is dragged only once it rests, since redrawing
+  // them at every move took the frames the window's own preview needs.
   const stack = ws.working.value;
-  useEffect(() => setWindowStack(t ? { scope: t.scope, sheet: t.sheet, stack } : null), [t, stack]);
+  const sheetsShown = useRef(-Infinity);
+  useEffect(() => {
+    const show = () => {
+      sheetsShown.current = clock.now();
+      setWindowStack(t ? { scope: t.scope, sheet: t.sheet, stack } : null);
+    };
+    if (clock.now() - sheetsShown.current >= SHEETS_REST_MS) return show();
+    const rest = clock.after(SHEETS_REST_MS, show);
+    return () => clock.cancel(rest);
+  }, [t, stack]);
   if (!t) return null;
   const photo = shownPhoto.value || t.photos[0]?.id || "";
   return (

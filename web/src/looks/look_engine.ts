@@ -3,7 +3,7 @@
 const ENGINE_URL = "./engine/quirefold-engine.mjs";
 
 interface PixelEngine {
-  stackPixels(pixels: Uint8ClampedArray, w: number, h: number, key: string, photo: string, quick: boolean): Uint8Array;
+  stackPixels(pixels: Uint8ClampedArray, w: number, h: number, key: string, photo: string, quick: boolean): Uint8Array<ArrayBuffer>;
 }
 
 let loading: Promise<PixelEngine> | null = null;
@@ -18,10 +18,19 @@ function engine(): Promise<PixelEngine> {
 }
 
 /**
- * Passes one photo's RGBA pixels through the stack `key` in place, its grain
- * its own (quick: the quick table, colour only).
+ * One photo's RGBA pixels through the stack `key`, its grain its own (quick:
+ * the quick table, colour only), as new pixels: the ones given are left as
+ * they are.
  */
-export async function lookPixels(pixels: Uint8ClampedArray, w: number, h: number, key: string, photo: string, quick: boolean): Promise<void> {
+export async function lookPixels(
+  pixels: Uint8ClampedArray,
+  w: number,
+  h: number,
+  key: string,
+  photo: string,
+  quick: boolean,
+): Promise<Uint8ClampedArray<ArrayBuffer>> {
   const e = await engine();
-  pixels.set(e.stackPixels(pixels, w, h, key, photo, quick));
+  const out = e.stackPixels(pixels, w, h, key, photo, quick);
+  return new Uint8ClampedArray(out.buffer, out.byteOffset, out.length);
 }

@@ -11,8 +11,9 @@ import type { LookCard } from "./look_catalogue";
 import { working } from "./working_stack";
 
 const THUMB = 132;
-// How long a stack must rest before the preview is made with its full table.
-const REST_MS = 150;
+// How long a stack must rest before the preview is made with its full look
+// (and the sheets behind the window follow it).
+export const REST_MS = 150;
 
 function stackKey(fx: unknown): string {
   return view<string>("filters.key", { fx });
@@ -25,13 +26,36 @@ function drawBitmap(canvas: HTMLCanvasElement, b: ImageBitmap | null): void {
   canvas.getContext("2d")?.drawImage(b, 0, 0);
 }
 
+// One picture in the making at a time: changes that come meanwhile wait, and
+// only the latest of them is made next, so a slider dragged faster than the
+// pictures come never piles up work.
+function useLatest(): (job: () => Promise<void>) => void {
+  const running = useRef(false);
+  const next = useRef<(() => Promise<void>) | null>(null);
+  return (job) => {
+    next.current = job;
+    if (running.current) return;
+    running.current = true;
+    void (async () => {
+      for (let j = next.current; j; j = next.current) {
+        next.current = null;
+        await j().catch(() => {});
+      }
+      running.current = false;
+    })();
+  };
+}
+
 export function FiltersPreview(props: { photo: string; sheet: number; wholeSheet: boolean }) {
   const ref = useRef<HTMLCanvasElement>(null);
   const [held, setHeld] = useState(false);
   const stack = working.value;
   const key = stackKey(stack);
   const asked = useRef(0);
-  const quickUntil = useRef(0);
+  const shown = useRef(0);
+  // What the last picture asked for showed, but for its look.
+  const lastPicture = useRef("");
+  const run = useLatest();
   useEffect(() => {
     const canvas = ref.current;
     if (!canvas) return;
@@ -47,29 +71,42 @@ export function FiltersPreview(props: { photo: string; sheet: number; wholeSheet
       canvas.height = Math.round((w * s.ph) / s.pw);
       const ctx = canvas.getContext("2d");
       if (ctx) paintRequest(ctx, { what: "sheet", sheet: props.sheet, side: s.side, width: w });
+      shown.current = n;
+      canvas.dataset.shown = String(n);
+      lastPicture.current = "";
       return;
     }
     if (!props.photo) return;
     const px = Math.round(canvas.clientWidth * (window.devicePixelRatio || 1));
-    const show = (b: ImageBitmap | null) => {
-      if (n === asked.current) {
+    // A picture newer than the one on show is shown even when newer ones
+    // are asked for: while a slider moves, the preview follows it.
+    const show = (m: number) => (b: ImageBitmap | null) => {
+      if (m > shown.current) {
+        shown.current = m;
         drawBitmap(canvas, b);
-        canvas.dataset.shown = String(n);
+        canvas.dataset.shown = String(m);
       }
       b?.close();
     };
+    const picture = `${props.photo}|${px}|${held}`;
+    // Only the look changed (a slider moves): the quick table first, and the
+    // full look once the stack has rested.
+    const quick = picture === lastPicture.current;
+    lastPicture.current = picture;
     if (held) {
-      void plainPicture(props.photo, px).then(show, () => {});
+      run(() => plainPicture(props.photo, px).then(show(n)));
       return;
     }
-    // A change soon after the last one is a slider being dragged: quick first.
-    const t = clock.now();
-    const moving = t < quickUntil.current;
-    quickUntil.current = t + REST_MS;
-    void lookPicture(props.photo, key, px, { quick: moving }).then(show, () => {});
-    if (!moving) return;
+    // While it moves, half as many pixels each way: a quarter of the work,
+    // and the full picture once it rests.
+    const size = quick ? Math.max(1, Math.round(px / 2)) : px;
+    run(() => lookPicture(props.photo, key, size, { quick, keep: true }).then(show(n)));
+    if (!quick) return;
     const rest = clock.after(REST_MS, () => {
-      if (n === asked.current) void lookPicture(props.photo, key, px, { quick: false }).then(show, () => {});
+      if (n !== asked.current) return;
+      const m = ++asked.current;
+      canvas.dataset.asked = String(m);
+      run(() => lookPicture(props.photo, key, px, { quick: false, keep: true }).then(show(m)));
     });
     return () => clock.cancel(rest);
   }, [props.photo, props.sheet, props.wholeSheet, key, held]);

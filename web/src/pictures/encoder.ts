@@ -47,10 +47,15 @@ function startWorker(n: number): Worker {
   return w;
 }
 
-// The least busy worker, started when first needed.
-function encoder(): number {
-  let best = 0;
-  for (let n = 1; n < ENCODERS; n++) if ((load[n] ?? 0) < (load[best] ?? 0)) best = n;
+// The last worker keeps the pictures a request asks to keep (the Filters
+// window's preview, a slider moving over it) and takes nothing else while
+// there are others, so a filtered copy being made never holds up the next
+// move; the others share the rest, the least busy first. Started when first
+// needed.
+function encoder(keeps: boolean): number {
+  const keeper = ENCODERS - 1;
+  let best = keeps ? keeper : 0;
+  if (!keeps) for (let n = 1; n < keeper; n++) if ((load[n] ?? 0) < (load[best] ?? 0)) best = n;
   if (!workers[best]) {
     workers[best] = startWorker(best);
     load[best] = 0;
@@ -63,7 +68,7 @@ function ask(req: Omit<EncodeRequest, "id">, transfer: Transferable[]): Promise<
   let n: number;
   try {
     if (gone || typeof Worker === "undefined") throw new EncoderGone("no background encoder");
-    n = encoder();
+    n = encoder(req.look?.keep !== undefined);
   } catch (e) {
     gone = true;
     return Promise.reject(e instanceof EncoderGone ? e : new EncoderGone(String(e)));
