@@ -155,9 +155,14 @@ void CairoPainter::setErasing(bool on) {
   cairo_set_operator(cr_, on ? CAIRO_OPERATOR_DEST_OUT : CAIRO_OPERATOR_OVER);
 }
 
-void CairoPainter::beginLayer() {
+void CairoPainter::beginLayer(double x, double y, double w, double h) {
   saved_.push_back(state_);
   layers_.push_back(saved_.size());
+  // A group is as large as the clip: clipped to the rectangle first, it is no larger.
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, x, y, w, h);
+  cairo_clip(cr_);
   cairo_push_group(cr_);
   // The layer is put down with the alpha of its start; inside it starts afresh.
   state_ = State{};
@@ -172,6 +177,7 @@ void CairoPainter::endLayer() {
   state_ = saved_.back();
   saved_.pop_back();
   cairo_paint_with_alpha(cr_, state_.alpha);
+  cairo_restore(cr_);
 }
 
 void CairoPainter::setShadow(const draw::Shadow& shadow) {

@@ -70,7 +70,7 @@ class CairoPainter : public draw::Painter {
   void setAlpha(double alpha) override;
   void setShadow(const draw::Shadow& shadow) override;
   void setErasing(bool on) override;
-  void beginLayer() override;
+  void beginLayer(double x, double y, double w, double h) override;
   void endLayer() override;
   // The advance width of one line as text() sets it, letter spacing after
   // every character included (as Canvas 2D's measureText reports it).

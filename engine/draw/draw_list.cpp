@@ -177,7 +177,14 @@ void DrawList::setErasing(bool on) {
   ops_.push_back(std::move(op));
 }
 
-void DrawList::beginLayer() { ops_.push_back(makeOp(DrawOp::Kind::Layer)); }
+void DrawList::beginLayer(double x, double y, double w, double h) {
+  DrawOp op = makeOp(DrawOp::Kind::Layer);
+  op.x = x;
+  op.y = y;
+  op.w = w;
+  op.h = h;
+  ops_.push_back(std::move(op));
+}
 
 void DrawList::endLayer() { ops_.push_back(makeOp(DrawOp::Kind::EndLayer)); }
 
@@ -330,7 +337,12 @@ std::string DrawList::json() const {
         out += op.x != 0 ? "[\"erase\",1]" : "[\"erase\",0]";
         break;
       case DrawOp::Kind::Layer:
-        out += "[\"layer\"]";
+        out += "[\"layer\"";
+        num(op.x);
+        num(op.y);
+        num(op.w);
+        num(op.h);
+        out += ']';
         break;
       case DrawOp::Kind::EndLayer:
         out += "[\"endLayer\"]";

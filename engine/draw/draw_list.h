@@ -8,7 +8,7 @@
 //   ["text",utf8,x,y,family,weight,italic(0|1),size,"#color","l"|"c"|"r",
 //    "a"|"m"|"t"|"b",letterSpacing]
 //   ["image",id,"f"|"p"|"t",look,x,y,w,h] ["alpha",a] ["shadow","#color",blur,dx,dy]
-//   ["erase",0|1] ["layer"] ["endLayer"]
+//   ["erase",0|1] ["layer",x,y,w,h] ["endLayer"]
 // PATH is flat: "M",x,y,"L",x,y,"C",x1,y1,x2,y2,x,y,"Z". Numbers carry at
 // most three decimals (rotation angles six), never an exponent, and never
 // depend on the locale.
@@ -28,7 +28,7 @@ struct DrawOp {
   };
   Kind kind = Kind::Save;
   double x = 0, y = 0;  // translate, scale (sx, sy), text and image position; rotate, alpha and erase keep theirs in x
-  double w = 0, h = 0;  // image
+  double w = 0, h = 0;  // image and layer
   Path path;            // fill, stroke, clip
   Color color;          // fill
   Stroke stroke;        // stroke
@@ -70,7 +70,7 @@ class DrawList : public Painter {
   void setAlpha(double alpha) override;
   void setShadow(const Shadow& shadow) override;
   void setErasing(bool on) override;
-  void beginLayer() override;
+  void beginLayer(double x, double y, double w, double h) override;
   void endLayer() override;
   // With no measurer, a rough estimate (0.55 em a character), enough for
   // tests that do not look at widths.

@@ -42,7 +42,7 @@ void paintStroke(Painter& p, const model::Stroke& s, double a, double b) {
 
 void inkLayer(Painter& p, const model::Ink& ink, double a, double b) {
   const bool erases = std::any_of(ink.l.begin(), ink.l.end(), [](const model::Stroke& s) { return s.k == "erase"; });
-  if (erases) p.beginLayer();
+  if (erases) p.beginLayer(0, 0, a, b);
   if (ink.m && !ink.m->empty()) p.image(ImageRef{*ink.m, ImageSource::Full, {}}, 0, 0, a, b);
   for (const model::Stroke& s : ink.l) paintStroke(p, s, a, b);
   if (erases) p.endLayer();

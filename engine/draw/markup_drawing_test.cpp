@@ -93,6 +93,8 @@ TEST(MarkupDrawing, AnEraserPutsThePageMarkupOnALayerOfItsOwn) {
   const auto& ops = layered.ops();
   ASSERT_FALSE(ops.empty());
   EXPECT_EQ(ops.front().kind, Kind::Layer);
+  EXPECT_EQ(ops.front().w, 300);  // the page, no more
+  EXPECT_EQ(ops.front().h, 200);
   EXPECT_EQ(ops.back().kind, Kind::EndLayer);
   EXPECT_EQ(opsOf(layered, Kind::Image).size(), 1u);  // the picture is on the layer the eraser rubs
 }

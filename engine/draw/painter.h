@@ -126,8 +126,9 @@ class Painter {
   // Draws everything until the matching endLayer() onto a transparent layer
   // of its own, then puts that layer down with the alpha in effect at
   // beginLayer(), so erasing inside reaches only what the layer holds.
+  // Nothing outside the rectangle (current coordinates) is drawn on it.
   // State changes made inside end with it.
-  virtual void beginLayer() = 0;
+  virtual void beginLayer(double x, double y, double w, double h) = 0;
   virtual void endLayer() = 0;
   // The advance of one line as text() sets it, letter spacing after every
   // character included (Canvas's measureText().width).

@@ -161,6 +161,10 @@ test("an older zine's markup picture shows on its page and the eraser rubs it ou
 
   await page.click(".markup-top button.primary");
   await page.waitForSelector(".markup-window", { state: "detached" });
+  // The sheet draws the page's layer turned with its panel: rubbed out through the middle.
+  await waitFor(() => blueAt(page, sheet, 0.125, 0.25), (blue) => !blue);
+  assert.ok(!(await blueAt(page, sheet, 0.125, 0.25)));
+  assert.ok(await blueAt(page, sheet, 0.125, 0.05));
   const saved = await view(page, "manifest", { now: 0 });
   assert.equal(saved.docs[0].sides[0].ink[0].m, "im1");
   assert.equal(saved.docs[0].sides[0].ink[0].l[0].k, "erase");

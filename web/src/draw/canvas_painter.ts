@@ -115,9 +115,10 @@ export function paint(
 ): void {
   kept?.begin();
   let ctx = target;
-  // The contexts under the open layers; each layer is a transparent canvas
-  // of its context's size with the same transform, put down through its clip.
-  const under: Context2D[] = [];
+  // The contexts under the open layers, and where each layer goes: a
+  // transparent canvas over the device pixels of its rectangle, drawn on with
+  // the same transform and put down through the clip of the context below.
+  const under: { ctx: Context2D; x: number; y: number }[] = [];
   for (const raw of list) {
     const op = raw as Op;
     switch (op[0]) {
@@ -194,11 +195,25 @@ export function paint(
         ctx.globalCompositeOperation = Number(op[1]) === 1 ? "destination-out" : "source-over";
         break;
       case "layer": {
-        const layer = new OffscreenCanvas(Math.max(1, ctx.canvas.width), Math.max(1, ctx.canvas.height));
+        const m = ctx.getTransform();
+        const [x, y, w, h] = [1, 2, 3, 4].map((i) => Number(op[i]));
+        const corners = [
+          [x, y],
+          [x + w, y],
+          [x, y + h],
+          [x + w, y + h],
+        ].map(([px, py]) => m.transformPoint({ x: px, y: py }));
+        const xs = corners.map((p) => p.x);
+        const ys = corners.map((p) => p.y);
+        const x0 = Math.max(0, Math.floor(Math.min(...xs)));
+        const y0 = Math.max(0, Math.floor(Math.min(...ys)));
+        const x1 = Math.min(ctx.canvas.width, Math.ceil(Math.max(...xs)));
+        const y1 = Math.min(ctx.canvas.height, Math.ceil(Math.max(...ys)));
+        const layer = new OffscreenCanvas(Math.max(1, x1 - x0), Math.max(1, y1 - y0));
         const lctx = layer.getContext("2d");
         if (!lctx) throw new Error("No 2D context for a drawing layer");
-        lctx.setTransform(ctx.getTransform());
-        under.push(ctx);
+        lctx.setTransform(new DOMMatrix([1, 0, 0, 1, -x0, -y0]).multiply(m));
+        under.push({ ctx, x: x0, y: y0 });
         ctx = lctx;
         break;
       }
@@ -206,10 +221,10 @@ export function paint(
         const below = under.pop();
         if (!below) break;
         const layer = ctx.canvas;
-        ctx = below;
+        ctx = below.ctx;
         ctx.save();
         ctx.setTransform(1, 0, 0, 1, 0, 0);
-        ctx.drawImage(layer, 0, 0);
+        ctx.drawImage(layer, below.x, below.y);
         ctx.restore();
         break;
       }
