@@ -34,7 +34,7 @@ void boxColumns(uint8_t* data, int w, int h, int stride, int r, std::vector<uint
   // sum / (2r + 1), rounded, as a multiply and a shift.
   const uint32_t inv = static_cast<uint32_t>((1u << 24) / static_cast<uint32_t>(2 * r + 1));
   uint32_t* __restrict sum = sums.data();
-  auto row = [&](int y) -> const uint8_t* __restrict { return copy.data() + static_cast<ptrdiff_t>(y) * stride; };
+  auto row = [&](int y) -> const uint8_t* { return copy.data() + static_cast<ptrdiff_t>(y) * stride; };
   for (int y = 0; y <= r && y < h; ++y) {
     const uint8_t* __restrict in = row(y);
     for (int x = 0; x < w; ++x) sum[x] += in[x];
