@@ -104,9 +104,11 @@ bench: build
 	node bench/filters_slider.mjs $(NATIVE)/host/quirefold
 	node bench/table_wasm.mjs $(NATIVE)/host/quirefold
 	node bench/intake_page.mjs $(NATIVE)/host/quirefold
+	node bench/match_style_page.mjs $(NATIVE)/host/quirefold
 	node bench/store_save.mjs $(NATIVE)/host/quirefold
 	node bench/fold_guide_frame.mjs $(NATIVE)/host/quirefold
 	node bench/side_by_side.mjs $(NATIVE)/host/quirefold
+	node bench/thumbnails_serve.mjs $(NATIVE)/host/quirefold
 
 clean:
 	rm -rf build

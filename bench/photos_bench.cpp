@@ -1,25 +1,21 @@
 // The photo library against its references, measured in the same run:
 // indexing 2,000 24-megapixel JPEGs (first build, then with nothing changed)
-// against reading their camera data with exiv2 alone; 500 thumbnails at
-// 240 px made the way the picture pool makes them (six threads) against
-// vipsthumbnail over the same files; reverse place look-ups per second and
-// the memory of the loaded town table.
+// against reading their camera data with exiv2 alone; reverse place
+// look-ups per second and the memory of the loaded town table. Thumbnails
+// are measured as the page gets them, over HTTP: bench/thumbnails_serve.mjs.
 //
 // The photos are made once and kept in $XDG_CACHE_HOME/quirefold-bench/photos.
 #include <benchmark/benchmark.h>
 #include <glib.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <thread>
 #include <unistd.h>
 
 #include "native/photos/offline_geocoder.h"
 #include "native/photos/photo_fixture.h"
-#include "native/photos/photo_image.h"
 #include "native/photos/photo_index.h"
 
 #pragma GCC diagnostic push
@@ -32,7 +28,7 @@ using namespace qf;
 
 namespace {
 
-constexpr int kPhotos = 2000, kThumbs = 500, kThumbSide = 240, kPoolThreads = 6;
+constexpr int kPhotos = 2000;
 
 // One 6000 × 4000 photo encoded once, copied, each copy given its own date and place.
 const fs::path& photoFolder() {
@@ -125,37 +121,6 @@ void BM_Exiv2Alone(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Exiv2Alone)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_ThumbnailsPool(benchmark::State& state) {
-  const auto paths = photoPaths(kThumbs);
-  for (auto _ : state) {
-    std::atomic<int> next{0};
-    std::atomic<size_t> bytes{0};
-    std::vector<std::thread> pool;
-    for (int t = 0; t < kPoolThreads; ++t)
-      pool.emplace_back([&] {
-        for (int i; (i = next++) < kThumbs;) {
-          const auto jpeg = native::photoJpeg(paths[static_cast<size_t>(i)], kThumbSide, true);
-          bytes += jpeg ? jpeg->size() : 0;
-        }
-      });
-    for (auto& t : pool) t.join();
-    benchmark::DoNotOptimize(bytes.load());
-  }
-}
-BENCHMARK(BM_ThumbnailsPool)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
-// The reference: vipsthumbnail over the same files, in one process.
-void BM_Vipsthumbnail(benchmark::State& state) {
-  const auto paths = photoPaths(kThumbs);
-  const fs::path out = scratch("vips");
-  std::string command = "vipsthumbnail -s " + std::to_string(kThumbSide) + " -o '" + out.string() + "/%s.jpg'";
-  for (const auto& p : paths) command += " '" + p + "'";
-  for (auto _ : state)
-    if (std::system(command.c_str()) != 0) state.SkipWithError("vipsthumbnail failed");
-  fs::remove_all(out);
-}
-BENCHMARK(BM_Vipsthumbnail)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_ReverseLookups(benchmark::State& state) {
   const auto& g = native::offlineGeocoder();

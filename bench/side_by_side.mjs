@@ -8,54 +8,20 @@
 // and the peak memory of the largest process (from /usr/bin/time).
 // The 6000 × 4000 inputs are made once into build/side_by_side/photos.
 // Usage: node bench/side_by_side.mjs [path/to/quirefold] [rounds]
-import { execFile, execFileSync } from "node:child_process";
-import { promisify } from "node:util";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { photoInputs } from "./photo_inputs.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const bin = path.resolve(process.argv[2] ?? path.join(root, "build/native/host/quirefold"));
 const rounds = Number(process.argv[3] ?? 5);
 const cache = path.join(root, "build/side_by_side");
-const photos = path.join(cache, "photos");
 const W = 6000, H = 4000, COUNT = 50;
 
 const run = (cmd, args, opts = {}) => execFileSync(cmd, args, { stdio: ["ignore", "pipe", "pipe"], ...opts });
-const sh = (script) => promisify(execFile)("sh", ["-c", script]);
-
-// A photo-like picture: smooth colour fields with grain over them, so that
-// the JPEG carries as much detail as a camera's does and decodes as slowly.
-function photoScript(file, seed) {
-  const b = (n) => `vips perlin b${n}.v ${W} ${H} --cell-size ${700 + 90 * n} --seed ${seed * 3 + n}`;
-  return [
-    "set -e",
-    'cd "$(mktemp -d)"',
-    "trap 'rm -rf \"$PWD\"' EXIT",
-    b(0), b(1), b(2),
-    'vips bandjoin "b0.v b1.v b2.v" field.v',
-    `vips gaussnoise grain.v ${W} ${H} --sigma 14 --mean 0`,
-    "vips linear field.v lifted.v 120 128",
-    "vips add lifted.v grain.v sum.v",
-    `vips cast sum.v "${file}.part.jpg[Q=90]" uchar`,
-    `mv "${file}.part.jpg" "${file}"`,
-  ].join("\n");
-}
-
-async function inputs() {
-  fs.mkdirSync(photos, { recursive: true });
-  const names = Array.from({ length: COUNT }, (_, i) => `photo-${String(i + 1).padStart(2, "0")}.jpg`);
-  const missing = names.filter((n) => !fs.existsSync(path.join(photos, n)));
-  if (missing.length) console.log(`making ${missing.length} photos of ${W} × ${H} in ${photos} (once)`);
-  // A few at a time: each holds some hundred megabytes of intermediate files.
-  const queue = [...missing];
-  const worker = async () => {
-    for (let n; (n = queue.shift()); ) await sh(photoScript(path.join(photos, n), names.indexOf(n) + 1));
-  };
-  await Promise.all(Array.from({ length: Math.min(8, os.cpus().length) }, worker));
-  return names.map((n) => path.join(photos, n));
-}
 
 // A zine folder whose sheets hold photos 1 to 8 of `files`, one in each panel.
 function exportZine(dir, files, sheets) {
@@ -128,7 +94,7 @@ const median = (xs) => {
 };
 const mb = (b) => `${Math.round(b / 1e6)} MB`;
 
-const files = await inputs();
+const files = await photoInputs(path.join(cache, "photos"), COUNT, W, H);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "qf-side-by-side-"));
 try {
   const one = path.join(work, "one"), eight = path.join(work, "eight"), vipsDir = path.join(work, "vips");

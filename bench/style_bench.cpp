@@ -1,23 +1,37 @@
 // Match one style, natively. Measuring: 200 photos of 24 MP (6000 × 4000
-// JPEGs, four different scenes in turn) each decoded to its small copy and
-// measured; the decoding alone is the reference, so the counter
-// decodeShare says how much of the measuring is decoding. Near-duplicates:
-// 1,000 measured photos compared pair by pair as the window does (the look
-// gate, then 16 × 16, then 32 × 32, scores cached), against the all-pairs
-// 32 × 32 comparison alone, timed on a sample of pairs and counted for all.
+// JPEGs; the files of the folder named by $QF_STYLE_PHOTOS, as the page's
+// benchmark makes them, else four scenes in turn, whose repeats make the
+// grouping compare many near-duplicates) measured and grouped as `quirefold
+// add --match-style` does, four files at a time on the worker pool; the
+// reads and decodes alone, done the same way, are the reference, so the
+// counter decodeShare says how much of it is decoding. Near-duplicates: 1,000 measured photos compared pair by pair as
+// the window does (the look gate, then 16 × 16, then 32 × 32, scores
+// cached), against the all-pairs 32 × 32 comparison alone, timed on a sample
+// of pairs and counted for all.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "cli/match_style.h"
+#include "cli/temp_folder.h"
 #include "engine/style/look_batch.h"
+#include "native/files/read_file.h"
 #include "native/image_decode.h"
 #include "native/jpeg_encode.h"
 #include "native/look_copy.h"
 #include "native/png.h"
+#include "native/threads/in_order.h"
+#include "native/threads/thread_pool.h"
 
 namespace {
 
@@ -48,29 +62,60 @@ const std::vector<std::vector<std::uint8_t>>& photos24mp() {
   return files;
 }
 
-constexpr int kPhotos = 200;
+constexpr size_t kPhotos = 200;
+constexpr size_t kAtOnce = 4;  // as the command line and the window measure
+
+// The batch: the folder's files in name order, else 200 names over the four
+// scenes written to a temporary folder.
+std::vector<qf::cli::StyleCandidate> batch(const qf::cli::TempFolder& temp) {
+  std::vector<qf::cli::StyleCandidate> out;
+  if (const char* dir = std::getenv("QF_STYLE_PHOTOS")) {
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      if (e.is_regular_file()) out.push_back({e.path(), e.path().filename().string()});
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return out;
+  }
+  const auto& files = photos24mp();
+  for (size_t k = 0; k < files.size(); ++k) {
+    std::ofstream(temp.path / ("scene" + std::to_string(k) + ".jpg"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(files[k].data()), static_cast<std::streamsize>(files[k].size()));
+  }
+  for (size_t i = 0; i < kPhotos; ++i)
+    out.push_back({temp.path / ("scene" + std::to_string(i % files.size()) + ".jpg"), "IMG_" + std::to_string(i)});
+  return out;
+}
 
 void measure200Photos24MP(benchmark::State& state) {
-  const auto& files = photos24mp();
+  const qf::cli::TempFolder temp;
+  const std::vector<qf::cli::StyleCandidate> files = batch(temp);
+  qf::native::ThreadPool pool;
   double decoding = 0, all = 0;
   for (auto _ : state) {
-    qf::style::LookBatch batch;
-    batch.begin(kPhotos);
     const auto t0 = Clock::now();
-    for (int i = 0; i < kPhotos; ++i) {
-      qf::style::Rgba copy = qf::native::lookCopy(files[size_t(i % 4)]);
-      batch.measure(i, copy.px, copy.w, copy.h, 0);
-    }
+    std::ostringstream said;
+    benchmark::DoNotOptimize(qf::cli::matchStyle(files, pool, said));
     const auto t1 = Clock::now();
-    // The reference: the same decodes alone, as lookCopy makes them.
-    for (int i = 0; i < kPhotos; ++i)
-      benchmark::DoNotOptimize(qf::native::decodeImage(files[size_t(i % 4)], 4 * qf::native::kLookCopyWidth).get());
+    // The reference: the same reads and decodes alone, as lookCopy makes them.
+    qf::native::inOrder(
+        files.size(), kAtOnce,
+        [&](size_t i) {
+          return pool.submit([file = files[i].file] {
+            std::vector<std::uint8_t> bytes;
+            qf::files::readFile(file.string(), bytes);
+            qf::native::Surface s = qf::native::decodeAtLeast(bytes, 4 * qf::native::kLookCopyWidth);
+            return cairo_image_surface_get_width(s.get());
+          });
+        },
+        [](size_t, int w) { benchmark::DoNotOptimize(w); });
     const auto t2 = Clock::now();
     all += std::chrono::duration<double>(t1 - t0).count();
     decoding += std::chrono::duration<double>(t2 - t1).count();
   }
+  state.counters["photos"] = static_cast<double>(files.size());
+  state.counters["threads"] = pool.size();
   state.counters["decodeShare"] = all > 0 ? decoding / all : 0;
-  state.counters["msPerPhoto"] = 1000 * all / (state.iterations() * kPhotos);
+  state.counters["seconds"] = all / static_cast<double>(state.iterations());
+  state.counters["msPerPhoto"] = 1000 * all / (static_cast<double>(state.iterations()) * static_cast<double>(files.size()));
 }
 BENCHMARK(measure200Photos24MP)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -538,11 +538,12 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
     present.push_back(std::move(f));
   }
   pictures::IntakeSort sorted = pictures::sortIntake(intake, held);
+  native::ThreadPool pool;
   if (matchOne) {
     std::vector<StyleCandidate> candidates;
     for (size_t i : sorted.pictures) candidates.push_back({present[i].file, intake[i].name});
     std::vector<size_t> chosen;
-    for (size_t k : matchStyle(candidates, out)) chosen.push_back(sorted.pictures[k]);
+    for (size_t k : matchStyle(candidates, pool, out)) chosen.push_back(sorted.pictures[k]);
     sorted.pictures = std::move(chosen);
   }
   for (size_t i : sorted.already) out << "Skipped " << intake[i].name << ": already in Pictures\n";
@@ -559,7 +560,6 @@ int runAdd(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // turn, so zine.json grows one photo at a time as before.
     std::vector<size_t> order(sorted.pdfs.begin(), sorted.pdfs.end());
     order.insert(order.end(), sorted.pictures.begin(), sorted.pictures.end());
-    native::ThreadPool pool;
     native::inOrder(
         order.size(), pool.size() + 1,
         [&](size_t k) {

@@ -145,8 +145,13 @@ std::vector<output::PageImage> drawPages(const output::ExportPlan& plan, const m
       [&](std::size_t i) {
         auto held = std::make_shared<native::SidePictures::Held>(pictures.start(i, pool));
         return pool.submit([&, i, held] {
-          return drawPage(plan.pages[i], zine, es.dpi, es, folder.images, native::SidePictures::source(*held), fonts,
-                          looks);
+          // Markup pictures are few and small: the folder holds them decoded.
+          native::ImageSource photos = native::SidePictures::source(*held);
+          native::ImageSource source = [&folder, photos](const draw::ImageRef& ref, double w, double h) {
+            cairo_surface_t* markup = folder.markupPicture(ref.id);
+            return markup ? markup : photos(ref, w, h);
+          };
+          return drawPage(plan.pages[i], zine, es.dpi, es, folder.images, source, fonts, looks);
         });
       },
       [&](std::size_t i, output::PageImage image) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "engine/error.h"
 #include "engine/pictures/exif.h"
@@ -10,6 +11,7 @@
 #include "native/files/system_reason.h"
 #include "native/local_time.h"
 #include "native/look_copy.h"
+#include "native/threads/in_order.h"
 
 namespace qf::cli {
 
@@ -17,30 +19,51 @@ namespace {
 
 constexpr double kStrictness = 0.5;  // the settings' default
 constexpr size_t kFewest = 3;
+// As the window does; each file in flight holds its whole bytes and a
+// reduced decode, so the count bounds the memory too.
+constexpr size_t kAtOnce = 4;
+
+// One file's small copy and camera time, or why it could not be compared.
+struct Read {
+  style::Rgba copy;
+  double time = 0;
+  std::string problem;
+};
+
+Read readOne(const std::filesystem::path& file) {
+  Read r;
+  std::vector<std::uint8_t> bytes;
+  if (int err = files::readFile(file.string(), bytes)) {
+    r.problem = files::systemReason(err);
+    return r;
+  }
+  try {
+    r.copy = native::lookCopy(bytes);
+    r.time = static_cast<double>(pictures::exifDate(bytes, native::localTimeMs));
+  } catch (const Error& e) {
+    r.problem = e.what();
+  }
+  return r;
+}
 
 }  // namespace
 
-std::vector<size_t> matchStyle(const std::vector<StyleCandidate>& files, std::ostream& out) {
+std::vector<size_t> matchStyle(const std::vector<StyleCandidate>& files, native::ThreadPool& pool, std::ostream& out) {
   style::LookBatch batch;
   batch.begin(static_cast<int>(files.size()));
   size_t readable = 0;
   std::vector<size_t> all;
-  for (size_t i = 0; i < files.size(); ++i) {
-    all.push_back(i);
-    std::vector<std::uint8_t> bytes;
-    if (int err = files::readFile(files[i].file.string(), bytes)) {
-      out << "Not compared " << files[i].name << ": " << files::systemReason(err) << "\n";
-      continue;
-    }
-    try {
-      style::Rgba copy = native::lookCopy(bytes);
-      double time = static_cast<double>(pictures::exifDate(bytes, native::localTimeMs));
-      batch.measure(static_cast<int>(i), copy.px, copy.w, copy.h, time);
-      ++readable;
-    } catch (const Error& e) {
-      out << "Not compared " << files[i].name << ": " << e.what() << "\n";
-    }
-  }
+  native::inOrder(
+      files.size(), kAtOnce, [&](size_t i) { return pool.submit([file = files[i].file] { return readOne(file); }); },
+      [&](size_t i, Read r) {
+        all.push_back(i);
+        if (!r.problem.empty()) {
+          out << "Not compared " << files[i].name << ": " << r.problem << "\n";
+          return;
+        }
+        batch.measure(static_cast<int>(i), r.copy.px, r.copy.w, r.copy.h, r.time);
+        ++readable;
+      });
   if (readable < kFewest) {
     out << "Need at least 3 readable photos to compare. Adding them as they are.\n";
     return all;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "native/threads/thread_pool.h"
+
 namespace qf::cli {
 
 struct StyleCandidate {
@@ -16,7 +18,9 @@ struct StyleCandidate {
 
 // The indices of the candidates to add, in their order. Says on `out` each
 // file it leaves out and why; with fewer than three readable photos it keeps
-// them all.
-std::vector<size_t> matchStyle(const std::vector<StyleCandidate>& files, std::ostream& out);
+// them all. Four files are read and decoded at a time on `pool`, and
+// measured in their order, so what it says and keeps does not depend on the
+// pool's size.
+std::vector<size_t> matchStyle(const std::vector<StyleCandidate>& files, native::ThreadPool& pool, std::ostream& out);
 
 }  // namespace qf::cli

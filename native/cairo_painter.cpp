@@ -204,8 +204,9 @@ void CairoPainter::save() {
 }
 
 void CairoPainter::restore() {
-  // An unmatched restore leaves the state alone, as Canvas 2D does.
-  if (saved_.empty()) return;
+  // An unmatched restore leaves the state alone, as Canvas 2D does; inside
+  // a layer that means one saved within the layer.
+  if (saved_.size() <= (layers_.empty() ? 0 : layers_.back())) return;
   cairo_restore(cr_);
   state_ = saved_.back();
   saved_.pop_back();
@@ -213,6 +214,30 @@ void CairoPainter::restore() {
 
 void CairoPainter::setAlpha(double alpha) {
   if (alpha >= 0 && alpha <= 1) state_.alpha = alpha;  // Canvas ignores values out of range
+}
+
+void CairoPainter::setErasing(bool on) {
+  // Cairo keeps its operator in the state cairo_save() saves, as Canvas keeps its composite.
+  cairo_set_operator(cr_, on ? CAIRO_OPERATOR_DEST_OUT : CAIRO_OPERATOR_OVER);
+}
+
+void CairoPainter::beginLayer() {
+  saved_.push_back(state_);
+  layers_.push_back(saved_.size());
+  cairo_push_group(cr_);
+  // The layer is put down with the alpha of its start; inside it starts afresh.
+  state_ = State{};
+  cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+}
+
+void CairoPainter::endLayer() {
+  if (layers_.empty()) return;
+  while (saved_.size() > layers_.back()) restore();
+  layers_.pop_back();
+  cairo_pop_group_to_source(cr_);
+  state_ = saved_.back();
+  saved_.pop_back();
+  cairo_paint_with_alpha(cr_, state_.alpha);
 }
 
 void CairoPainter::setShadow(const draw::Shadow& shadow) {
@@ -428,8 +453,14 @@ void CairoPainter::stroke(const draw::Path& path, const draw::Stroke& s) {
   }
   if (usable && sum > 0) cairo_set_dash(cr_, dash.data(), static_cast<int>(dash.size()), 0);
   else cairo_set_dash(cr_, nullptr, 0, 0);
+  if (s.round) {
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+  }
   cairo_stroke(cr_);
   cairo_set_dash(cr_, nullptr, 0, 0);
+  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
 }
 
 void CairoPainter::clip(const draw::Path& path) {

@@ -61,6 +61,9 @@ class CairoPainter : public draw::Painter {
   void image(const draw::ImageRef& ref, double x, double y, double w, double h) override;
   void setAlpha(double alpha) override;
   void setShadow(const draw::Shadow& shadow) override;
+  void setErasing(bool on) override;
+  void beginLayer() override;
+  void endLayer() override;
   // The advance width of one line as text() sets it, letter spacing after
   // every character included (as Canvas 2D's measureText reports it).
   double measureText(std::string_view utf8, const draw::TextStyle& style) override;
@@ -94,6 +97,7 @@ class CairoPainter : public draw::Painter {
   std::shared_ptr<ScaledPictures> scaled_;
   State state_;
   std::vector<State> saved_;
+  std::vector<size_t> layers_;  // the depth of saved_ at each open layer's start
 };
 
 }  // namespace qf::native

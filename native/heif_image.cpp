@@ -18,9 +18,6 @@ namespace {
 Error cannotDecode() { return Error(tx("could not decode this HEIC variant")); }
 Error noImage() { return Error(tx("no image found in file")); }
 
-struct HandleFree {
-  void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
-};
 struct ImageFree {
   void operator()(heif_image* i) const { heif_image_release(i); }
 };
@@ -124,21 +121,25 @@ HeifFile::HeifFile(std::span<const std::uint8_t> bytes) : context_(nullptr) {
 
 HeifFile::~HeifFile() { heif_context_free(context_); }
 
-Surface HeifFile::image(int index, double maxMegapixels) const {
-  if (index < 0 || index >= images()) throw cannotDecode();
-  heif_image_handle* rawHandle = nullptr;
-  if (heif_context_get_image_handle(context_, ids_[static_cast<size_t>(index)], &rawHandle).code != heif_error_Ok)
-    throw cannotDecode();
-  std::unique_ptr<heif_image_handle, HandleFree> handle(rawHandle);
+void HeifFile::HandleFree::operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
+
+namespace {
+
+using Handle = std::unique_ptr<heif_image_handle, HeifFile::HandleFree>;
+
+void checkSize(const Handle& handle, double maxMegapixels) {
   pictures::checkPictureSize(static_cast<std::uint64_t>(std::max(0, heif_image_handle_get_width(handle.get()))),
                              static_cast<std::uint64_t>(std::max(0, heif_image_handle_get_height(handle.get()))),
                              maxMegapixels);
+}
+
+Surface decoded(heif_context* context, const Handle& handle) {
   // libheif decodes a grid to the size its own grid record gives, which a
   // file can set far above the size it declares (16 × 8 declared, 20020 ×
   // 26725 decoded, from 1.5 KB): no side may come out much longer than
   // declared.
   heif_context_set_maximum_image_size_limit(
-      context_, std::max(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get())) + 1024);
+      context, std::max(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get())) + 1024);
   heif_image* rawImage = nullptr;
   if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code !=
       heif_error_Ok)
@@ -151,6 +152,52 @@ Surface HeifFile::image(int index, double maxMegapixels) const {
   if (!rgba || w <= 0 || h <= 0 || heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
     throw cannotDecode();
   return surfaceFromRgba(rgba, w, h, stride, heif_image_is_premultiplied_alpha(image.get()) != 0);
+}
+
+}  // namespace
+
+Handle HeifFile::handle(int index) const {
+  if (index < 0 || index >= images()) throw cannotDecode();
+  heif_image_handle* raw = nullptr;
+  if (heif_context_get_image_handle(context_, ids_[static_cast<size_t>(index)], &raw).code != heif_error_Ok)
+    throw cannotDecode();
+  return Handle(raw);
+}
+
+Surface HeifFile::image(int index, double maxMegapixels) const {
+  const Handle image = handle(index);
+  checkSize(image, maxMegapixels);
+  return decoded(context_, image);
+}
+
+Surface HeifFile::imageAtLeast(int index, int side, double maxMegapixels) const {
+  const Handle image = handle(index);
+  checkSize(image, maxMegapixels);
+  const int count = heif_image_handle_get_number_of_thumbnails(image.get());
+  std::vector<heif_item_id> ids(static_cast<size_t>(std::clamp(count, 0, 16)));
+  ids.resize(static_cast<size_t>(
+      heif_image_handle_get_list_of_thumbnail_IDs(image.get(), ids.data(), static_cast<int>(ids.size()))));
+  // Thumbnails come upright as the image does: libheif applies each one's own turns.
+  Handle best;
+  int bestLonger = std::max(heif_image_handle_get_width(image.get()), heif_image_handle_get_height(image.get()));
+  for (heif_item_id id : ids) {
+    heif_image_handle* raw = nullptr;
+    if (heif_image_handle_get_thumbnail(image.get(), id, &raw).code != heif_error_Ok) continue;
+    Handle thumb(raw);
+    const int longer = std::max(heif_image_handle_get_width(thumb.get()), heif_image_handle_get_height(thumb.get()));
+    if (longer >= side && longer < bestLonger) {
+      best = std::move(thumb);
+      bestLonger = longer;
+    }
+  }
+  if (best) {
+    // A thumbnail that does not decode is no reason to refuse the image.
+    try {
+      return decoded(context_, best);
+    } catch (const Error&) {
+    }
+  }
+  return decoded(context_, image);
 }
 
 }  // namespace qf::native

@@ -12,6 +12,7 @@
 #include "native/png.h"
 
 struct heif_context;
+struct heif_image_handle;
 
 namespace qf::native {
 
@@ -31,8 +32,20 @@ class HeifFile {
   // qf::Error("could not decode this HEIC variant"), or before decoding when
   // the image is over `maxMegapixels`.
   Surface image(int index, double maxMegapixels = pictures::defaultMaxMegapixels) const;
+  // The same image no smaller than `side` on its longer side: the smallest
+  // thumbnail the file carries of it that is large enough, else the image
+  // itself (libheif cannot decode at a reduced size). The limit applies to
+  // the image's own size.
+  Surface imageAtLeast(int index, int side, double maxMegapixels = pictures::defaultMaxMegapixels) const;
+
+  // Lets go of libheif's handle on an image.
+  struct HandleFree {
+    void operator()(heif_image_handle* h) const;
+  };
 
  private:
+  std::unique_ptr<heif_image_handle, HandleFree> handle(int index) const;
+
   heif_context* context_ = nullptr;
   std::vector<std::uint32_t> ids_;
 };

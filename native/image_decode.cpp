@@ -11,7 +11,6 @@
 
 #include <jpeglib.h>
 #include <jerror.h>
-#include <png.h>
 #include <webp/decode.h>
 
 #include "engine/error.h"
@@ -22,6 +21,10 @@
 #include "engine/pictures/upright_size.h"
 #include "native/files/read_file.h"
 #include "native/files/system_reason.h"
+#include "native/heif_image.h"
+#include "native/png_decode.h"
+#include "native/tiff_pages.h"
+#include "native/upright_surface.h"
 
 namespace qf::native {
 
@@ -31,6 +34,7 @@ struct JpegError {
   jpeg_error_mgr mgr;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  CutJpeg cut = CutJpeg::refuse;
 };
 
 void jpegFail(j_common_ptr info) {
@@ -40,9 +44,11 @@ void jpegFail(j_common_ptr info) {
 }
 
 // Warnings pass quietly, as in browsers, except a file that ends before its
-// picture does: the page refuses such a JPEG, so the native side does too.
+// picture does: the page's intake refuses such a JPEG, so the native intake
+// does too, while the photo library shows what there is of it.
 void jpegWarning(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) jpegFail(info);
+  const auto* err = reinterpret_cast<JpegError*>(info->err);
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF && err->cut == CutJpeg::refuse) jpegFail(info);
 }
 
 // Cairo keeps ARGB32 as native-endian 32-bit words; on the little-endian
@@ -69,9 +75,10 @@ Surface fromRgba(const uint8_t* rgba, int w, int h, int srcStride) {
 // libjpeg writes the rows straight into the surface: B, G, R and an opaque
 // A in memory are Cairo's premultiplied ARGB32 on these machines.
 // From `file` when there is one, else from `bytes`.
-void decodeJpegInto(std::span<const uint8_t> bytes, std::FILE* file, int eighths, Surface& out) {
+void decodeJpegInto(std::span<const uint8_t> bytes, std::FILE* file, int eighths, CutJpeg cut, Surface& out) {
   jpeg_decompress_struct info;
   JpegError err;
+  err.cut = cut;
   info.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = jpegFail;
   err.mgr.emit_message = jpegWarning;
@@ -125,52 +132,13 @@ void jpegSize(std::span<const uint8_t> bytes, unsigned& w, unsigned& h) {
   jpeg_destroy_decompress(&info);
 }
 
-Surface decodeJpeg(std::span<const uint8_t> bytes, double scale, double maxMegapixels) {
+Surface decodeJpeg(std::span<const uint8_t> bytes, double scale, double maxMegapixels, CutJpeg cut) {
   unsigned declaredW = 0, declaredH = 0;
   jpegSize(bytes, declaredW, declaredH);
   pictures::checkPictureSize(declaredW, declaredH, maxMegapixels);
   Surface out;
-  decodeJpegInto(bytes, nullptr, pictures::decodeEighths(scale), out);
+  decodeJpegInto(bytes, nullptr, pictures::decodeEighths(scale), cut, out);
   return out;
-}
-
-// libpng reads every chunk but the image data whole, into memory of the
-// length the chunk declares, before it has a byte of it: a few hundred bytes
-// declaring a chunk of a gigabyte make it allocate one. No chunk is longer
-// than what is left of the file, so such a file is refused before libpng
-// sees it.
-bool chunksFit(std::span<const uint8_t> bytes) {
-  for (std::uint64_t at = 8; at + 8 <= bytes.size();) {
-    const uint8_t* head = bytes.data() + at;
-    const std::uint64_t length = (std::uint64_t{head[0]} << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
-    if (std::memcmp(head + 4, "IDAT", 4) != 0 && at + 12 + length > bytes.size()) return false;
-    if (std::memcmp(head + 4, "IEND", 4) == 0) break;
-    at += 12 + length;
-  }
-  return true;
-}
-
-Surface decodePng(std::span<const uint8_t> bytes, double maxMegapixels) {
-  if (!chunksFit(bytes)) throw Error("cannot decode the PNG picture: a part of it is longer than the file");
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size()))
-    throw Error(std::string("cannot decode the PNG picture: ") + img.message);
-  try {
-    pictures::checkPictureSize(img.width, img.height, maxMegapixels);
-  } catch (...) {
-    png_image_free(&img);
-    throw;
-  }
-  img.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, rgba.data(), 0, nullptr)) {
-    png_image_free(&img);
-    throw Error(std::string("cannot decode the PNG picture: ") + img.message);
-  }
-  return fromRgba(rgba.data(), static_cast<int>(img.width), static_cast<int>(img.height),
-                  static_cast<int>(PNG_IMAGE_ROW_STRIDE(img)));
 }
 
 // libwebp scales while it decodes, so a reduced picture never sets aside
@@ -210,47 +178,15 @@ namespace {
 // first part; the rest is only streamed through the decoder.
 constexpr std::size_t kHeadBytes = 256 * 1024;
 
-// Turns a picture the way its EXIF orientation (1 … 8) says, as browsers do
-// when they decode, so that native drawing and the page see the same photo.
-Surface upright(Surface stored, int orientation) {
-  if (orientation < 2 || orientation > 8) return stored;
-  const double w = cairo_image_surface_get_width(stored.get()), h = cairo_image_surface_get_height(stored.get());
-  const bool swaps = orientation >= 5;
-  // Where a stored pixel (x, y) lands: x' = xx·x + xy·y + x0, y' = yx·x + yy·y + y0.
-  struct Map {
-    double xx, yx, xy, yy, x0, y0;
-  };
-  const Map maps[] = {
-      {-1, 0, 0, 1, w, 0},   // 2: mirrored left to right
-      {-1, 0, 0, -1, w, h},  // 3: turned 180°
-      {1, 0, 0, -1, 0, h},   // 4: mirrored top to bottom
-      {0, 1, 1, 0, 0, 0},    // 5: mirrored along the main diagonal
-      {0, 1, -1, 0, h, 0},   // 6: turned 90° clockwise
-      {0, -1, -1, 0, h, w},  // 7: mirrored along the other diagonal
-      {0, -1, 1, 0, 0, w},   // 8: turned 90° counter-clockwise
-  };
-  const Map& m = maps[orientation - 2];
-  Surface out = makeSurface(static_cast<int>(swaps ? h : w), static_cast<int>(swaps ? w : h));
-  cairo_t* cr = cairo_create(out.get());
-  cairo_matrix_t matrix;
-  cairo_matrix_init(&matrix, m.xx, m.yx, m.xy, m.yy, m.x0, m.y0);
-  cairo_transform(cr, &matrix);
-  cairo_set_source_surface(cr, stored.get(), 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  return out;
-}
-
 }  // namespace
 
-Surface decodeImage(std::span<const uint8_t> bytes, double scale, double maxMegapixels) {
+Surface decodeImage(std::span<const uint8_t> bytes, double scale, double maxMegapixels, CutJpeg cut) {
   const std::string type = pictures::sniffType(bytes);
   Surface stored;
   if (type == "image/jpeg") {
-    stored = decodeJpeg(bytes, scale, maxMegapixels);
+    stored = decodeJpeg(bytes, scale, maxMegapixels, cut);
   } else if (type == "image/png") {
-    stored = decodePng(bytes, maxMegapixels);
+    stored = decodePng(bytes, scale, maxMegapixels);
   } else if (type == "image/webp") {
     stored = decodeWebp(bytes, scale, maxMegapixels);
   } else {
@@ -259,10 +195,20 @@ Surface decodeImage(std::span<const uint8_t> bytes, double scale, double maxMega
   return upright(std::move(stored), pictures::exifOrientation(bytes));
 }
 
-Surface decodeAtLeast(std::span<const uint8_t> bytes, int side, double maxMegapixels) {
+Surface decodeAtLeast(std::span<const uint8_t> bytes, int side, double maxMegapixels, CutJpeg cut) {
+  switch (pictures::sniffKind(bytes)) {
+    case pictures::FileKind::heif: return HeifFile(bytes).imageAtLeast(0, side, maxMegapixels);
+    case pictures::FileKind::tiff: {
+      TiffFile tiff(bytes);
+      for (int i = 0; i < tiff.directories(); ++i)
+        if (Surface page = tiff.pageAtLeast(i, side, maxMegapixels)) return page;
+      throw Error("no image found in file");
+    }
+    default: break;
+  }
   const auto size = pictures::uprightSize(bytes);
   const double longer = size ? static_cast<double>(std::max(size->w, size->h)) : 0;
-  return decodeImage(bytes, longer > 0 ? side / longer : 1, maxMegapixels);
+  return decodeImage(bytes, longer > 0 ? side / longer : 1, maxMegapixels, cut);
 }
 
 Surface decodeImageFile(const std::string& path, double scale, double maxMegapixels) {
@@ -283,7 +229,7 @@ Surface decodeImageFile(const std::string& path, double scale, double maxMegapix
   if (!file) throw Error("cannot read " + path + ": " + files::systemReason(errno));
   Surface out;
   try {
-    decodeJpegInto({}, file, pictures::decodeEighths(scale), out);
+    decodeJpegInto({}, file, pictures::decodeEighths(scale), CutJpeg::refuse, out);
   } catch (...) {
     std::fclose(file);
     throw;

@@ -82,7 +82,7 @@ TEST(ImageDecode, TurnsPicturesUprightByTheirOrientation) {
 }
 
 // A JPEG in eighths of its size, at least the part asked for; a WebP at
-// the part asked for; a PNG whole.
+// the part asked for; a PNG shrunk by the largest whole factor that gives it.
 TEST(ImageDecode, ReducedDecodesGiveAtLeastThePartAskedFor) {
   struct Case {
     const char* file;
@@ -95,7 +95,9 @@ TEST(ImageDecode, ReducedDecodesGiveAtLeastThePartAskedFor) {
                                                    {"sunset.jpg", 0.01, 20, 15},
                                                    {"tree.jpg", 0.25, 23, 35},
                                                    {"dots.webp", 0.25, 30, 30},
-                                                   {"dots.png", 0.25, 120, 120}}) {
+                                                   {"dots.png", 0.25, 30, 30},
+                                                   {"dots.png", 0.3, 40, 40},
+                                                   {"dots.png", 1, 120, 120}}) {
     Surface s = decodeImage(fixture(c.file), c.scale);
     EXPECT_EQ(cairo_image_surface_get_width(s.get()), c.w) << c.file << " at " << c.scale;
     EXPECT_EQ(cairo_image_surface_get_height(s.get()), c.h) << c.file << " at " << c.scale;

@@ -1,6 +1,6 @@
 #pragma once
 // Decoded rows of 8-bit R, G, B, A bytes turned into the ARGB32 surfaces
-// native drawing uses, optionally stood upright on the way.
+// native drawing uses.
 #include <cstdint>
 
 #include "native/png.h"
@@ -8,11 +8,8 @@
 namespace qf::native {
 
 // `stride` bytes from one row to the next; `premultiplied` when the colour
-// bytes already carry the alpha. `orientation` (1 … 8, EXIF and TIFF
-// numbering) says how the rows were stored; the surface comes upright, with
-// width and height swapped for 5 … 8. Throws qf::Error when the size is not
+// bytes already carry the alpha. Throws qf::Error when the size is not
 // above zero or Cairo cannot hold it.
-Surface surfaceFromRgba(const std::uint8_t* rgba, int w, int h, long stride, bool premultiplied,
-                        int orientation = 1);
+Surface surfaceFromRgba(const std::uint8_t* rgba, int w, int h, long stride, bool premultiplied);
 
 }  // namespace qf::native

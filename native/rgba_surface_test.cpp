@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/error.h"
+#include "native/upright_surface.h"
 
 namespace qf::native {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // A 3 × 2 raster, every pixel its own colour: red at the top-left corner,
 // blue at the top-right one; the stored top row is where a camera's top was
 // before it was turned.
-TEST(RgbaSurface, StandsEachOrientationUpright) {
+TEST(UprightSurface, StandsEachOrientationUpright) {
   std::vector<std::uint8_t> rgba(3 * 2 * 4, 0);
   for (int i = 0; i < 6; ++i) {
     rgba[static_cast<size_t>(i) * 4 + 1] = static_cast<std::uint8_t>(40 * i);  // green tells pixels apart
@@ -28,7 +29,7 @@ TEST(RgbaSurface, StandsEachOrientationUpright) {
       {5, 2, 3, 0, 0, 0, 2}, {6, 2, 3, 1, 0, 1, 2}, {7, 2, 3, 1, 2, 1, 0}, {8, 2, 3, 0, 2, 0, 0},
   };
   for (const Case& c : cases) {
-    Surface s = surfaceFromRgba(rgba.data(), 3, 2, 12, false, c.orientation);
+    Surface s = upright(surfaceFromRgba(rgba.data(), 3, 2, 12, false), c.orientation);
     ASSERT_EQ(cairo_image_surface_get_width(s.get()), c.w) << c.orientation;
     ASSERT_EQ(cairo_image_surface_get_height(s.get()), c.h) << c.orientation;
     EXPECT_EQ(pixelAt(s.get(), c.redX, c.redY), 0xFFFF0000u) << c.orientation;

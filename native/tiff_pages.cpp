@@ -1,6 +1,7 @@
 #include "native/tiff_pages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdarg>
 #include <cstdio>
@@ -12,7 +13,9 @@
 #include <tiffio.h>
 
 #include "engine/error.h"
-#include "native/rgba_surface.h"
+#include "engine/pictures/decode_scale.h"
+#include "native/box_shrink.h"
+#include "native/upright_surface.h"
 
 namespace qf::native {
 
@@ -106,17 +109,17 @@ std::vector<Directory> directoryChain(std::span<const std::uint8_t> bytes) {
     const std::uint64_t entries = r.get(at, countSize);
     const std::uint64_t first = at + static_cast<std::uint64_t>(countSize);
     if (entries > (bytes.size() - first) / entrySize) break;
-    std::uint64_t w = 0, h = 0;
+    std::uint64_t w = 0, h = 0, kind = 0;
     for (std::uint64_t i = 0; i < entries; ++i) {
       const std::uint64_t e = first + i * entrySize;
       const std::uint64_t tag = r.get(e, 2), type = r.get(e + 2, 2);
-      if (tag != TIFFTAG_IMAGEWIDTH && tag != TIFFTAG_IMAGELENGTH) continue;
+      if (tag != TIFFTAG_IMAGEWIDTH && tag != TIFFTAG_IMAGELENGTH && tag != TIFFTAG_SUBFILETYPE) continue;
       const std::uint64_t value = e + 4 + static_cast<std::uint64_t>(big ? 8 : 4);
       std::uint64_t v = type == TIFF_SHORT ? r.get(value, 2) : type == TIFF_LONG ? r.get(value, 4)
                         : type == TIFF_LONG8 && big ? r.get(value, 8) : 0;
-      (tag == TIFFTAG_IMAGEWIDTH ? w : h) = v;
+      (tag == TIFFTAG_IMAGEWIDTH ? w : tag == TIFFTAG_IMAGELENGTH ? h : kind) = v;
     }
-    chain.push_back({at, w > 0 && h > 0});
+    chain.push_back({at, w > 0 && h > 0, (kind & FILETYPE_REDUCEDIMAGE) != 0});
     const std::uint64_t next = first + entries * entrySize;
     at = r.fits(next, static_cast<std::uint64_t>(offsetSize)) ? r.get(next, offsetSize) : 0;
   }
@@ -151,8 +154,50 @@ Surface TiffFile::page(int index, double maxMegapixels) {
   source_->error.clear();
   if (index < 0 || index >= directories()) throw Error("no such page");
   const Directory& d = directories_[static_cast<size_t>(index)];
+  return d.sized ? read(d.offset, 1, maxMegapixels) : nullptr;
+}
+
+Surface TiffFile::pageAtLeast(int index, int side, double maxMegapixels) {
+  source_->error.clear();
+  if (index < 0 || index >= directories()) throw Error("no such page");
+  const Directory& d = directories_[static_cast<size_t>(index)];
   if (!d.sized) return nullptr;
   if (!TIFFSetSubDirectory(tiff_, d.offset)) throw Error(source_->reason("cannot read this page"));
+  std::uint32_t w = 0, h = 0;
+  if (!TIFFGetField(tiff_, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tiff_, TIFFTAG_IMAGELENGTH, &h) || w == 0 ||
+      h == 0)
+    return nullptr;
+  pictures::checkPictureSize(w, h, maxMegapixels);
+  std::vector<std::uint64_t> copies;
+  std::uint16_t subCount = 0;
+  std::uint64_t* subOffsets = nullptr;
+  if (TIFFGetField(tiff_, TIFFTAG_SUBIFD, &subCount, &subOffsets) && subOffsets)
+    copies.assign(subOffsets, subOffsets + std::min<std::uint16_t>(subCount, 64));
+  for (size_t next = static_cast<size_t>(index) + 1; next < directories_.size() && directories_[next].reduced; ++next)
+    copies.push_back(directories_[next].offset);
+  // The smallest copy that still gives `side`, of the page's own shape
+  // (within the rounding of halving it), and smaller than the page.
+  std::uint64_t best = d.offset;
+  std::uint32_t bestLonger = std::max(w, h);
+  for (std::uint64_t offset : copies) {
+    std::uint32_t cw = 0, ch = 0, kind = 0;
+    if (!TIFFSetSubDirectory(tiff_, offset) || !TIFFGetField(tiff_, TIFFTAG_IMAGEWIDTH, &cw) ||
+        !TIFFGetField(tiff_, TIFFTAG_IMAGELENGTH, &ch) || cw == 0 || ch == 0)
+      continue;
+    TIFFGetFieldDefaulted(tiff_, TIFFTAG_SUBFILETYPE, &kind);
+    const std::uint32_t longer = std::max(cw, ch);
+    const bool sameShape = std::abs(double(cw) * h - double(ch) * w) <= double(std::max(w, h)) * 2;
+    if ((kind & FILETYPE_REDUCEDIMAGE) && sameShape && longer >= static_cast<std::uint32_t>(side) && longer < bestLonger) {
+      best = offset;
+      bestLonger = longer;
+    }
+  }
+  source_->error.clear();
+  return read(best, pictures::shrinkFactor(side / static_cast<double>(bestLonger)), maxMegapixels);
+}
+
+Surface TiffFile::read(std::uint64_t offset, int factor, double maxMegapixels) {
+  if (!TIFFSetSubDirectory(tiff_, offset)) throw Error(source_->reason("cannot read this page"));
   std::uint32_t w = 0, h = 0;
   std::uint16_t orientation = ORIENTATION_TOPLEFT;
   if (!TIFFGetField(tiff_, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tiff_, TIFFTAG_IMAGELENGTH, &h) || w == 0 ||
@@ -174,15 +219,37 @@ Surface TiffFile::page(int index, double maxMegapixels) {
   constexpr std::uint64_t widestPixel = 10, smallPicture = 1024 * 1024;
   if (buffered == 0 || buffered > widestPixel * std::max<std::uint64_t>(std::uint64_t{w} * h, smallPicture))
     throw Error("this page is stored in a way too large to read");
+  // The rows come a strip (or a row of tiles) at a time: what libtiff
+  // decodes at once anyway.
+  std::uint32_t band = 0;
+  if (TIFFIsTiled(tiff_)) TIFFGetField(tiff_, TIFFTAG_TILELENGTH, &band);
+  else TIFFGetFieldDefaulted(tiff_, TIFFTAG_ROWSPERSTRIP, &band);
+  band = std::clamp<std::uint32_t>(band, 1, h);
+  TIFFRGBAImage image;
+  if (!TIFFRGBAImageBegin(&image, tiff_, 0, message)) throw Error(message);
   // Asked for in the file's own orientation, libtiff hands the rows over as
-  // stored; it cannot transpose, so turning is done here for all eight.
-  std::vector<std::uint32_t> raster(static_cast<size_t>(w) * h);
-  if (!TIFFReadRGBAImageOriented(tiff_, w, h, raster.data(), orientation, 0))
-    throw Error(source_->reason("cannot read the pixels of this page"));
-  // Each word is R, G, B, A from the low byte up, which on this machine is
-  // R, G, B, A in memory; libtiff premultiplies unassociated alpha itself.
-  return surfaceFromRgba(reinterpret_cast<const std::uint8_t*>(raster.data()), static_cast<int>(w),
-                         static_cast<int>(h), static_cast<long>(w) * 4, true, orientation);
+  // stored; it cannot transpose, so turning is done after, for all eight.
+  image.req_orientation = orientation;
+  try {
+    std::vector<std::uint32_t> rows(static_cast<size_t>(w) * band);
+    BoxShrink shrink(static_cast<int>(w), static_cast<int>(h), factor, true);
+    for (std::uint32_t y = 0; y < h; y += band) {
+      const std::uint32_t n = std::min(band, h - y);
+      image.row_offset = static_cast<int>(y);
+      image.col_offset = 0;
+      if (!TIFFRGBAImageGet(&image, rows.data(), w, n)) throw Error(source_->reason("cannot read the pixels of this page"));
+      // Each word is R, G, B, A from the low byte up, which on this machine
+      // is R, G, B, A in memory; libtiff premultiplies unassociated alpha itself.
+      for (std::uint32_t r = 0; r < n; ++r)
+        shrink.add(static_cast<int>(y + r), reinterpret_cast<const std::uint8_t*>(rows.data() + size_t{r} * w), 0, 1,
+                   static_cast<int>(w));
+    }
+    TIFFRGBAImageEnd(&image);
+    return upright(shrink.finish(), orientation);
+  } catch (...) {
+    TIFFRGBAImageEnd(&image);
+    throw;
+  }
 }
 
 }  // namespace qf::native

@@ -113,7 +113,31 @@ cairo_surface_t* ZineFolder::hold(const std::string& id, Surface picture) const 
   return held_.front().second.get();
 }
 
+cairo_surface_t* ZineFolder::markupPicture(const std::string& id) const {
+  auto it = markup_.find(id);
+  return it == markup_.end() ? nullptr : it->second.get();
+}
+
+void ZineFolder::decodeMarkupPictures() {
+  for (const model::Sheet& sheet : zine.sheets)
+    for (const model::SheetSide& side : sheet.sides)
+      for (const auto& entry : side.ink) {
+        const std::optional<std::string>& id = entry.second.m;
+        if (!id || markup_.count(*id)) continue;
+        auto it = zine.mk.find(*id);
+        if (it == zine.mk.end() || !it->is_object() || !it->contains("png") || !(*it)["png"].is_string()) continue;
+        auto png = model::readDataUrl((*it)["png"].get<std::string>());
+        if (!png || png->type != "image/png") continue;
+        try {
+          markup_.emplace(*id, decodeImage(png->bytes, 1, maxMegapixels_));
+        } catch (const Error&) {
+          // One that does not decode is left undrawn, as in the page.
+        }
+      }
+}
+
 cairo_surface_t* ZineFolder::picture(const std::string& id) const {
+  if (cairo_surface_t* markup = markupPicture(id)) return markup;
   for (auto it = held_.begin(); it != held_.end(); ++it)
     if (it->first == id) {
       held_.splice(held_.begin(), held_, it);
@@ -175,6 +199,7 @@ ZineFolder readZineFolder(const std::string& path, double maxMegapixels, bool de
       listed.push_back({ph.id, ph.name, ""});
     }
     out.check(listed, decodeEach);
+    out.decodeMarkupPictures();
     return out;
   }
 
@@ -207,6 +232,7 @@ ZineFolder readZineFolder(const std::string& path, double maxMegapixels, bool de
     listed.push_back({ph.id, *ph.f, ""});
   }
   out.check(listed, decodeEach);
+  out.decodeMarkupPictures();
   return out;
 }
 

@@ -37,7 +37,12 @@ class ZineFolder {
   cairo_surface_t* picture(const std::string& id) const;
 
   // The pictures for a CairoPainter; every source draws the full-size one.
+  // Markup pictures are found by their id as photos are.
   ImageSource source() const;
+
+  // A markup picture the zine's pages name, decoded once when the zine was
+  // read; null when there is none or it did not decode. Read-only, for any thread.
+  cairo_surface_t* markupPicture(const std::string& id) const;
 
   // Photo `id` decoded afresh at `scale` of its size (as decodeImage), for
   // any thread; throws qf::Error when it cannot be, and for a photo that
@@ -61,11 +66,13 @@ class ZineFolder {
     std::string id, label, problem;
   };
   void check(const std::vector<Listed>& photos, bool decodeEach);
+  void decodeMarkupPictures();
 
   double maxMegapixels_ = pictures::defaultMaxMegapixels;
   std::map<std::string, std::filesystem::path> files_;        // by photo id, every plain-named file in p/
   std::map<std::string, std::vector<std::uint8_t>> bytes_;    // by photo id: a .zine's photos
   mutable std::list<std::pair<std::string, Surface>> held_;  // the most recently asked for first
+  std::map<std::string, Surface> markup_;                    // markup pictures by id
 };
 
 // True when `path` is a project file: a name ending in .zine, or a file

@@ -6,7 +6,9 @@
 
 #include "engine/api/args.h"
 #include "engine/draw/fold_diagram.h"
+#include "engine/draw/markup_drawing.h"
 #include "engine/editor/gestures/sheet_tool.h"
+#include "engine/editor/markup_editor.h"
 #include "engine/editor/panel/filters_panel.h"
 #include "engine/looks/look_stack.h"
 #include "engine/error.h"
@@ -66,6 +68,7 @@ draw::DrawOptions screenOptions(const json& req) {
   o.screen = flagArgOr(req, "screen", true);
   o.fast = flagArgOr(req, "fast", false);
   o.emptyPlaceholders = flagArgOr(req, "placeholders", false);
+  o.noMarkup = flagArgOr(req, "noMarkup", false);
   o.lookKey = photoLookKey;
   return o;
 }
@@ -156,6 +159,15 @@ void drawExport(draw::Painter& p, const json& req, const Engine::State& st) {
   output::drawExportSide(p, z, sheet, side, dpi, es, images, static_cast<int>(previews), looked);
 }
 
+void drawMarkup(draw::Painter& p, const json& req, const Engine::State& st) {
+  if (!st.markup) throw Error(tx("The markup editor is not open."));
+  double w = numberArg(req, "w"), h = numberArg(req, "h");
+  checkSurface(w, h);
+  std::optional<model::Stroke> live;
+  if (req.contains("pts")) live = editor::gestureStroke(editor::markupTool(st.settings.value("mkT", json())), editor::markupSamples(arg(req, "pts")));
+  draw::inkLayer(p, st.markup->ink(live), w, h);
+}
+
 void drawTest(draw::Painter& p, const Engine::State& st) {
   output::drawTestPage(p, output::testPage(st.editor.currentSheet(), st.settings, st.lang));
 }
@@ -191,6 +203,8 @@ std::optional<SideLearnt> drawRequest(draw::Painter& p, const json& req, const E
     drawPage(p, req, st);
   } else if (what == "exportSide") {
     drawExport(p, req, st);
+  } else if (what == "markup") {
+    drawMarkup(p, req, st);
   } else if (what == "testPage") {
     drawTest(p, st);
   } else if (what == "duplexPage") {

@@ -44,6 +44,11 @@ editor::gestures::ToolContext toolContext(const Engine::State& st) {
 
 void registerEditingActions(Actions& actions, Views& views) {
   actions["checkpoint"] = [](Act& c) {
+    // While the markup editor is open its strokes become one step when it closes.
+    if (c.st.markup) {
+      c.answer["step"] = false;
+      return;
+    }
     const json& label = member(c.a, "label");
     auto r = c.st.editor.checkpoint(label.is_string() ? label.get<std::string>() : std::string());
     c.answer["step"] = r.step;

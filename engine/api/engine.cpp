@@ -47,6 +47,7 @@ const Tables& tables() {
     registerPageViewActions(out.actions, out.views);
     registerFillActions(out.actions, out.views);
     registerStyleActions(out.actions, out.views);
+    registerMarkupActions(out.actions, out.views);
     return out;
   }();
   return t;

@@ -42,8 +42,10 @@
 //                   renderSize; fit false: never fitted to the printer (preview pages)
 //   testPage        the printer test page at 300 dpi
 //   duplexPage      {side}: a side of the duplex test page at 300 dpi
-// Sheet and page take {previews, screen, fast, placeholders} (default true, true, false,
-// false) to choose which pictures stand in for photos. images: {id: {full: {w, h},
+//   markup          {w, h, pts?}: the markup editor's page markup on a w × h surface, with
+//                   the samples of a gesture under way drawn as the stroke they make
+// Sheet and page take {previews, screen, fast, placeholders, noMarkup} (default true, true,
+// false, false, false) to choose which pictures stand in for photos and to leave markup out. images: {id: {full: {w, h},
 // preview?: {w, h}, thumbnail?: {w, h}, previewPending?}}, the pictures the caller holds;
 // a photo without an entry draws as a missing one. A photo under a stack in force names
 // its filtered copy by the stack's key (filters.key); while the Filters window is open
@@ -136,7 +138,8 @@ inline constexpr std::string_view kActionNames[] = {
 
     // Undo and the selection on the current side.
     "checkpoint",    // {label?}: record an undo step when the zine changed since the last one;
-                     // answers {step, pictures?} (pictures: rebuild the Pictures list)
+                     // answers {step, pictures?} (pictures: rebuild the Pictures list); none
+                     // while the markup editor is open
     "undo",          // answers {toast: "Undone: …", sheet, side?, redraw}, or nothing more when
                      // there is no step
     "redo",          // as undo, "Redone: …"
@@ -236,6 +239,22 @@ inline constexpr std::string_view kActionNames[] = {
     "style.looks",  // {strictness, skip, limit (0: none), group?}: {groups: [{name, like,
                     // members, palette: [{colour, weight}]}], group, chosen, similar}, indices
                     // into the batch
+
+    // The markup editor, one at a time; every stroke is set in the zine at once.
+    "markup.open",   // {page?}: on page n (from 1), else the selected frame's page or the
+                     // first page of the current side; takes a checkpoint first
+    "markup.go",     // {by: -1|1}: the previous or next page of the reading order
+    "markup.tool",   // {choice: {k}|{c}|{w}|{er}|{ew}}: the tool bar's choice, kept in mkT
+    "markup.down",   // a gesture starts
+    "markup.up",     // {pts?: [[x, y, pressure, stylus]]}: it ends, with the samples it drew
+                     // (page fractions), made a stroke of the tool
+    "markup.rub",    // {x, y, w, h}: the whole-line eraser at x, y on a page shown w × h
+                     // screen pixels; answers {rubbed}
+    "markup.undo",   // the page's own stroke undo and redo
+    "markup.redo",
+    "markup.close",  // {cancel?}: closes; cancel puts back every side's ink as it was at the
+                     // opening, else changes become one undo step "Markup"; answers {redraw,
+                     // changed?}
 };
 
 // Every view `view` answers, read-only. Held to the registered views as above.
@@ -384,9 +403,16 @@ inline constexpr std::string_view kViewNames[] = {
                      // at most 14 "#rrggbb" from the measured ones}
     "pageRows",  // {view: spr|all, W, H, zoom?}: the page views' rows [{caption, cells: [null |
                  // {sheet, side, panel, number, caption, w, h}]}], sizes in screen points
+    "page.textPlace",  // {panel?, w}: the selected text's centre on that page of the current side
+                       // (else the page under it) shown w points wide: {panel, x, y (from the
+                       // page's centre, screen points), turn, perMm}
     "fill.plan",  // {photos: [ids], order: date|look|bank, vectors?: {id: look vector}, frames:
                   // empty|all, add}: {order: [ids], undated, slots: [{sheet, side, panel, path,
                   // label, photo}], newSheets, newLabels, fit}
+    "markup",  // null when the markup editor is closed, else {page, pages, sheet, side, panel,
+               // w, h (the page in mm), undo, redo, tool: {k, c, w, er, ew}}
+    "markup.pictures",  // the ids of the markup pictures the current zine's pages name
+    "markup.picture",   // {id}: that markup picture's PNG as a data: URL, or null
 };
 
 class Engine {

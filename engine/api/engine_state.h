@@ -14,6 +14,7 @@
 #include "engine/api/engine.h"
 #include "engine/editor/chooser.h"
 #include "engine/editor/editor_state.h"
+#include "engine/editor/markup_editor.h"
 #include "engine/editor/settings.h"
 #include "engine/output/zine_previews.h"
 #include "engine/style/look_batch.h"
@@ -36,6 +37,8 @@ struct Engine::State {
   // The batch Match one style is measuring, shared like the previews: its
   // pair scores outlive every action that asks for the groups again.
   std::shared_ptr<style::LookBatch> looks = std::make_shared<style::LookBatch>();
+  // The markup editor while it is open.
+  std::optional<editor::MarkupEditor> markup;
 };
 
 namespace api {
@@ -103,6 +106,8 @@ void registerFillActions(Actions& actions, Views& views);
 // Match one style's batch (style_actions.cpp); measureLook behind Engine::measureLook.
 void registerStyleActions(Actions& actions, Views& views);
 nlohmann::json measureLook(Engine::State& st, const nlohmann::json& request, std::span<const std::uint8_t> rgba);
+// The markup editor (markup_actions.cpp).
+void registerMarkupActions(Actions& actions, Views& views);
 // The page views' rows and page swaps (page_view_actions.cpp).
 void registerPageViewActions(Actions& actions, Views& views);
 // An event given on a shown page ({page: {sheet, side, panel, w}}, x and y

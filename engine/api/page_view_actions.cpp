@@ -7,6 +7,7 @@
 
 #include "engine/api/args.h"
 #include "engine/api/engine_state.h"
+#include "engine/editor/gestures/text_ops.h"
 #include "engine/editor/page_views.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
@@ -69,6 +70,23 @@ void swapAction(Act& c) {
   c.answer["redraw"] = true;
 }
 
+// {panel?, w}: where the selected text sits on a page of the current side
+// shown w points wide (by default the page its centre lies on), for the
+// text editor laid over that page.
+json textPlaceView(const json& a, const Engine::State& st) {
+  const model::Text* t = editor::gestures::selectedText(st.editor);
+  const model::Sheet* s = st.editor.currentSheet();
+  if (!t || !s) throw Error(tx("Select a text first."));
+  const model::Variant& v = model::sheetVariant(*s);
+  const long panel = a.contains("panel") ? indexArg(a, "panel") : model::cellAtFraction(v, t->x, t->y);
+  if (panel < 0 || panel >= static_cast<long>(v.c * v.r)) throw Error(tx("No such page."));
+  const double shownW = numberArg(a, "w");
+  if (!(shownW > 0)) throw Error(tx("The drawing size is out of range."));
+  const model::PanelGeo g = model::pgGeo(*s, s->shownSide, static_cast<int>(panel));
+  const editor::PageOffset at = editor::pagePoint(g, shownW, t->x * s->pw, t->y * s->ph);
+  return {{"panel", panel}, {"x", at.dx}, {"y", at.dy}, {"turn", g.turn}, {"perMm", shownW / g.w}};
+}
+
 }  // namespace
 
 json sheetEventOfPage(const Engine::State& st, const json& event) {
@@ -99,7 +117,7 @@ json sheetEventOfPage(const Engine::State& st, const json& event) {
   out["k"] = 1;
   out["turned"] = false;
   if (event.contains("x")) {
-    editor::SheetMm at = editor::sheetPoint(s, p, shownW, numberArg(event, "x"), numberArg(event, "y"));
+    editor::SheetMm at = editor::sheetPoint(g, shownW, numberArg(event, "x"), numberArg(event, "y"));
     out["x"] = at.x * perMm;
     out["y"] = at.y * perMm;
   }
@@ -108,6 +126,7 @@ json sheetEventOfPage(const Engine::State& st, const json& event) {
 
 void registerPageViewActions(Actions& actions, Views& views) {
   views["pageRows"] = pageRowsView;
+  views["page.textPlace"] = textPlaceView;
   actions["page.swap"] = swapAction;
 }
 

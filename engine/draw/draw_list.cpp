@@ -171,6 +171,16 @@ void DrawList::setShadow(const Shadow& shadow) {
   ops_.push_back(std::move(op));
 }
 
+void DrawList::setErasing(bool on) {
+  DrawOp op = makeOp(DrawOp::Kind::Erase);
+  op.x = on ? 1 : 0;
+  ops_.push_back(std::move(op));
+}
+
+void DrawList::beginLayer() { ops_.push_back(makeOp(DrawOp::Kind::Layer)); }
+
+void DrawList::endLayer() { ops_.push_back(makeOp(DrawOp::Kind::EndLayer)); }
+
 double DrawList::measureText(std::string_view utf8, const TextStyle& style) {
   if (measurer_) return measurer_(utf8, style);
   double n = 0;
@@ -186,9 +196,11 @@ Affine DrawList::transformAt(std::size_t index) const {
     const DrawOp& op = ops_[i];
     switch (op.kind) {
       case DrawOp::Kind::Save:
+      case DrawOp::Kind::Layer:
         stack.push_back(m);
         break;
       case DrawOp::Kind::Restore:
+      case DrawOp::Kind::EndLayer:
         // An unmatched restore leaves the state alone, as Canvas 2D does.
         if (!stack.empty()) {
           m = stack.back();
@@ -261,7 +273,7 @@ std::string DrawList::json() const {
           if (k) out += ',';
           model::appendDecimal(out, op.stroke.dash[k], kDecimals);
         }
-        out += "]]";
+        out += op.stroke.round ? "],1]" : "]]";
         break;
       case DrawOp::Kind::Clip:
         out += "[\"clip\",";
@@ -313,6 +325,15 @@ std::string DrawList::json() const {
         num(op.shadow.dx);
         num(op.shadow.dy);
         out += ']';
+        break;
+      case DrawOp::Kind::Erase:
+        out += op.x != 0 ? "[\"erase\",1]" : "[\"erase\",0]";
+        break;
+      case DrawOp::Kind::Layer:
+        out += "[\"layer\"]";
+        break;
+      case DrawOp::Kind::EndLayer:
+        out += "[\"endLayer\"]";
         break;
     }
   }

@@ -4,10 +4,11 @@
 // The page replays the list on a Canvas 2D context; tests read the recorded
 // operations directly. The wire form, one JSON array per operation:
 //   ["save"] ["restore"] ["translate",x,y] ["rotate",rad] ["scale",sx,sy]
-//   ["fill",PATH,"#rrggbb[aa]"] ["stroke",PATH,"#color",width,[dash…]] ["clip",PATH]
+//   ["fill",PATH,"#rrggbb[aa]"] ["stroke",PATH,"#color",width,[dash…](,1 when round)] ["clip",PATH]
 //   ["text",utf8,x,y,family,weight,italic(0|1),size,"#color","l"|"c"|"r",
 //    "a"|"m"|"t"|"b",letterSpacing]
 //   ["image",id,"f"|"p"|"t",look,x,y,w,h] ["alpha",a] ["shadow","#color",blur,dx,dy]
+//   ["erase",0|1] ["layer"] ["endLayer"]
 // PATH is flat: "M",x,y,"L",x,y,"C",x1,y1,x2,y2,x,y,"Z". Numbers carry at
 // most three decimals (rotation angles six), never an exponent, and never
 // depend on the locale.
@@ -22,9 +23,11 @@
 namespace qf::draw {
 
 struct DrawOp {
-  enum class Kind : uint8_t { Save, Restore, Translate, Rotate, Scale, Fill, Stroke, Clip, Text, Image, Alpha, Shadow };
+  enum class Kind : uint8_t {
+    Save, Restore, Translate, Rotate, Scale, Fill, Stroke, Clip, Text, Image, Alpha, Shadow, Erase, Layer, EndLayer
+  };
   Kind kind = Kind::Save;
-  double x = 0, y = 0;  // translate, scale (sx, sy), text and image position; rotate and alpha keep theirs in x
+  double x = 0, y = 0;  // translate, scale (sx, sy), text and image position; rotate, alpha and erase keep theirs in x
   double w = 0, h = 0;  // image
   Path path;            // fill, stroke, clip
   Color color;          // fill
@@ -66,6 +69,9 @@ class DrawList : public Painter {
   void image(const ImageRef& ref, double x, double y, double w, double h) override;
   void setAlpha(double alpha) override;
   void setShadow(const Shadow& shadow) override;
+  void setErasing(bool on) override;
+  void beginLayer() override;
+  void endLayer() override;
   // With no measurer, a rough estimate (0.55 em a character), enough for
   // tests that do not look at widths.
   double measureText(std::string_view utf8, const TextStyle& style) override;

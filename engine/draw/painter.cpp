@@ -33,6 +33,14 @@ Color Color::parse(std::string_view hex) {
   return Color{bytes[0], bytes[1], bytes[2], bytes[3]};
 }
 
+Color colorOr(std::string_view hex, Color fallback) {
+  try {
+    return Color::parse(hex);
+  } catch (const Error&) {
+    return fallback;
+  }
+}
+
 std::string Color::hex() const {
   static const char* digits = "0123456789abcdef";
   std::string out = "#";

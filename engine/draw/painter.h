@@ -20,6 +20,10 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 
+// Document colours come from files; a malformed one draws in the fallback
+// rather than failing the whole drawing.
+Color colorOr(std::string_view hex, Color fallback);
+
 // A path in the surface's current coordinates; kept as a flat list of
 // verbs so that it serialises compactly.
 class Path {
@@ -47,6 +51,7 @@ struct Stroke {
   Color color;
   double width = 1;
   std::vector<double> dash;  // on, off, …; empty = solid
+  bool round = false;        // round caps and joins instead of butt caps and mitres
 };
 
 enum class Align : uint8_t { Left, Center, Right };
@@ -115,6 +120,15 @@ class Painter {
   virtual void setAlpha(double alpha) = 0;
   // Part of the saved state, like the alpha.
   virtual void setShadow(const Shadow& shadow) = 0;
+  // While on, fills and strokes clear what lies under them instead of
+  // covering it (Canvas's destination-out). Part of the saved state.
+  virtual void setErasing(bool on) = 0;
+  // Draws everything until the matching endLayer() onto a transparent layer
+  // of its own, then puts that layer down with the alpha in effect at
+  // beginLayer(), so erasing inside reaches only what the layer holds.
+  // State changes made inside end with it.
+  virtual void beginLayer() = 0;
+  virtual void endLayer() = 0;
   // The advance of one line as text() sets it, letter spacing after every
   // character included (Canvas's measureText().width).
   virtual double measureText(std::string_view utf8, const TextStyle& style) = 0;

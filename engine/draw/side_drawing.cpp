@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/draw/guides.h"
+#include "engine/draw/markup_drawing.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
 #include "engine/looks/look_stack.h"
@@ -29,16 +30,6 @@ const Color kPink{0xFF, 0x2D, 0x95, 255};
 Color withAlpha(Color c, double a) {
   c.a = static_cast<uint8_t>(std::lround(std::clamp(a, 0.0, 1.0) * c.a));
   return c;
-}
-
-// Document colours come from files; a malformed one draws in the fallback
-// rather than failing the whole side.
-Color colorOr(const std::string& hex, Color fallback) {
-  try {
-    return Color::parse(hex);
-  } catch (const Error&) {
-    return fallback;
-  }
 }
 
 std::vector<std::string> splitLines(const std::string& t) {
@@ -124,9 +115,9 @@ class SideDrawer {
       if (!drawn(pi)) continue;
       out.textBoxes[ti] = text(t, pi, editing_ && st_.selText == static_cast<int>(ti));
     }
-    if (!o_.noMarkup && o_.markup)
+    if (!o_.noMarkup)
       for (int i = 0; i < panels; ++i)
-        if (drawn(i)) o_.markup(p_, i);
+        if (drawn(i)) paintInk(p_, sheet_, side_, i, W_, H_);
     if (editing_) {
       snapLines(sd, out);
       handles(sd, out);

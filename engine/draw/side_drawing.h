@@ -48,8 +48,6 @@ struct DrawOptions {
   // The look's paper effects (grain, vignette) over a part's rectangle, in
   // side pixels.
   std::function<void(Painter&, const model::Look& look, const model::Rect& part)> paperEffects;
-  // The markup of one panel, drawn over the texts.
-  std::function<void(Painter&, int panel)> markup;
 };
 
 // One part of one panel's frame.

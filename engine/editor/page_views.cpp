@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/i18n/tx.h"
-#include "engine/model/geometry.h"
 
 namespace qf::editor {
 
@@ -18,6 +17,16 @@ constexpr double kMinWidth = 60;
 
 model::PanelGeo geoOf(const model::Zine& zine, const model::Page& p) {
   return model::pgGeo(zine.sheets.at(static_cast<size_t>(p.z)), p.si, p.i);
+}
+
+// The page is drawn upright by turning its panel back by its turn, so a page
+// offset turned forward by the same angle is the sheet's, and back again.
+struct QuarterTurn {
+  double c, s;
+};
+QuarterTurn quarter(int turn) {
+  const double t = turn * M_PI / 180;
+  return {std::round(std::cos(t)), std::round(std::sin(t))};
 }
 
 }  // namespace
@@ -65,14 +74,17 @@ std::vector<PageRow> pageRows(const model::Zine& zine, PageView view, double are
   return rows;
 }
 
-SheetMm sheetPoint(const model::Sheet& sheet, const model::Page& page, double shownW, double dx, double dy) {
-  model::PanelGeo g = model::pgGeo(sheet, page.si, page.i);
+SheetMm sheetPoint(const model::PanelGeo& g, double shownW, double dx, double dy) {
   const double q = shownW > 0 ? g.w / shownW : 0;
-  // The page is drawn upright by turning its panel back by its turn: turning
-  // the offset forward by the same angle lands on the sheet.
-  const double t = g.turn * M_PI / 180;
-  const double c = std::round(std::cos(t)), s = std::round(std::sin(t));
+  const auto [c, s] = quarter(g.turn);
   return {g.cx + (dx * c - dy * s) * q, g.cy + (dx * s + dy * c) * q};
+}
+
+PageOffset pagePoint(const model::PanelGeo& g, double shownW, double x, double y) {
+  const double perMm = g.w > 0 ? shownW / g.w : 0;
+  const auto [c, s] = quarter(g.turn);
+  const double ox = x - g.cx, oy = y - g.cy;
+  return {(ox * c + oy * s) * perMm, (oy * c - ox * s) * perMm};
 }
 
 }  // namespace qf::editor

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/geometry.h"
 #include "engine/model/reading_order.h"
 #include "engine/model/zine.h"
 
@@ -33,10 +34,19 @@ std::string pageCaption(int number, int pages);
 std::vector<PageRow> pageRows(const model::Zine& zine, PageView view, double areaW, double areaH, double zoom);
 
 // A point of a page shown shownW points wide, given as its offset from the
-// page's centre in screen points, as millimetres on its sheet.
+// page's centre in screen points, as millimetres on its sheet (`g` is the
+// page's panel, `model::pgGeo`).
 struct SheetMm {
   double x = 0, y = 0;
 };
-SheetMm sheetPoint(const model::Sheet& sheet, const model::Page& page, double shownW, double dx, double dy);
+SheetMm sheetPoint(const model::PanelGeo& g, double shownW, double dx, double dy);
+
+// The reverse, for what the page lays over a shown page (the text editor):
+// a point of the sheet in millimetres as its offset from the centre of the
+// page shown shownW points wide, in screen points.
+struct PageOffset {
+  double dx = 0, dy = 0;
+};
+PageOffset pagePoint(const model::PanelGeo& g, double shownW, double x, double y);
 
 }  // namespace qf::editor

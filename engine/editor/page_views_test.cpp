@@ -73,13 +73,40 @@ TEST(PageViews, PagePointsLandOnTheirSheetTurnedAsThePanel) {
       sawTurned = sawTurned || g.turn != 0;
       const double shownW = 200, shownH = shownW * g.h / g.w;
       for (auto [fx, fy] : {std::pair{0.1, 0.2}, std::pair{0.9, 0.7}, std::pair{0.5, 0.5}}) {
-        SheetMm at = sheetPoint(s, p, shownW, (fx - 0.5) * shownW, (fy - 0.5) * shownH);
+        SheetMm at = sheetPoint(g, shownW, (fx - 0.5) * shownW, (fy - 0.5) * shownH);
         model::PagePoint back = model::toPg(v, p.i, g.turn, at.x / s.pw, at.y / s.ph);
         EXPECT_NEAR(back.x, fx, 1e-9) << fold << " page " << p.n;
         EXPECT_NEAR(back.y, fy, 1e-9) << fold << " page " << p.n;
+        // And the sheet's point is laid back over the page where it was taken.
+        PageOffset shown = pagePoint(g, shownW, at.x, at.y);
+        EXPECT_NEAR(shown.dx, (fx - 0.5) * shownW, 1e-9) << fold << " page " << p.n;
+        EXPECT_NEAR(shown.dy, (fy - 0.5) * shownH, 1e-9) << fold << " page " << p.n;
       }
     }
     EXPECT_TRUE(sawTurned) << fold;
+  }
+}
+
+// A page 100 mm wide shown 200 points wide, centred at (50, 30) mm on its
+// sheet: a point 20 points right of its centre and 10 up, for each turn.
+TEST(PageViews, SheetPointsGoBackOnTheirPageForEveryTurn) {
+  struct Case {
+    int turn;
+    SheetMm sheet;
+  };
+  const std::vector<Case> cases = {{0, {60, 25}}, {90, {55, 40}}, {180, {40, 35}}, {270, {45, 20}}};
+  for (const Case& c : cases) {
+    const model::PanelGeo g{50, 30, c.turn, 100, 70};
+    SheetMm at = sheetPoint(g, 200, 20, -10);
+    EXPECT_NEAR(at.x, c.sheet.x, 1e-9) << c.turn;
+    EXPECT_NEAR(at.y, c.sheet.y, 1e-9) << c.turn;
+    PageOffset back = pagePoint(g, 200, c.sheet.x, c.sheet.y);
+    EXPECT_NEAR(back.dx, 20, 1e-9) << c.turn;
+    EXPECT_NEAR(back.dy, -10, 1e-9) << c.turn;
+    // The centre of the panel is the centre of the page, at any scale.
+    PageOffset centre = pagePoint(g, 57, 50, 30);
+    EXPECT_NEAR(centre.dx, 0, 1e-12) << c.turn;
+    EXPECT_NEAR(centre.dy, 0, 1e-12) << c.turn;
   }
 }
 

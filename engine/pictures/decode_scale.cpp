@@ -19,4 +19,11 @@ int decodeEighths(double scale) {
   return static_cast<int>(std::min(eighths, 8.0));
 }
 
+int shrinkFactor(double scale) {
+  // As above: a scale of exactly 1/n within rounding shrinks by n.
+  const double factor = std::floor(1 / scale + 1e-9);
+  if (!(factor >= 1)) return 1;
+  return static_cast<int>(std::min(factor, 1e6));
+}
+
 }  // namespace qf::pictures

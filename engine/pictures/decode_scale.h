@@ -13,4 +13,9 @@ double neededScale(double spanW, double spanH, double fullW, double fullH);
 // `scale` of it: libjpeg's DCT scaling works in steps of n/8.
 int decodeEighths(double scale);
 
+// The whole factor (1 or more) a picture can be shrunk by, each output pixel
+// the average of a square of factor × factor, and still give at least
+// `scale` of it: the reduced decode of formats without DCT scaling.
+int shrinkFactor(double scale);
+
 }  // namespace qf::pictures

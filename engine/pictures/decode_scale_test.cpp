@@ -35,5 +35,16 @@ TEST(DecodeScale, TheSmallestEighthThatGivesTheScale) {
     EXPECT_EQ(decodeEighths(c.scale), c.want) << c.scale;
 }
 
+TEST(DecodeScale, TheLargestWholeShrinkThatGivesTheScale) {
+  struct Case {
+    double scale;
+    int want;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {0.04, 25}, {0.25, 4}, {0.3, 3}, {1.0 / 3, 3}, {0.5, 2}, {0.51, 1}, {1, 1}, {3, 1},
+           {0, 1000000}, {-1, 1}, {std::numeric_limits<double>::quiet_NaN(), 1}})
+    EXPECT_EQ(shrinkFactor(c.scale), c.want) << c.scale;
+}
+
 }  // namespace
 }  // namespace qf::pictures

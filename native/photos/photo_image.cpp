@@ -6,10 +6,8 @@
 #include "engine/pictures/file_kind.h"
 #include "native/files/folder_walk.h"
 #include "native/files/read_file.h"
-#include "native/heif_image.h"
 #include "native/image_decode.h"
 #include "native/jpeg_encode.h"
-#include "native/tiff_pages.h"
 
 namespace qf::native {
 
@@ -25,18 +23,11 @@ std::optional<std::vector<std::uint8_t>> photoJpeg(const std::string& path, int 
   std::vector<std::uint8_t> bytes;
   if (files::readFile(path, bytes) != 0 || bytes.empty()) return std::nullopt;
   try {
-    Surface picture;
-    switch (pictures::sniffKind(bytes)) {
-      case pictures::FileKind::heif: picture = HeifFile(bytes).image(0); break;
-      case pictures::FileKind::tiff: {
-        TiffFile tiff(bytes);
-        for (int i = 0; i < tiff.directories() && !picture; ++i) picture = tiff.page(i);
-        break;
-      }
-      case pictures::FileKind::picture: picture = decodeAtLeast(bytes, side); break;
-      default: return std::nullopt;
-    }
-    if (!picture) return std::nullopt;
+    const pictures::FileKind kind = pictures::sniffKind(bytes);
+    if (kind != pictures::FileKind::picture && kind != pictures::FileKind::heif && kind != pictures::FileKind::tiff)
+      return std::nullopt;
+    // A photo cut short shows what there is of it, as a browser would show it.
+    Surface picture = decodeAtLeast(bytes, side, pictures::defaultMaxMegapixels, CutJpeg::keepWhatDecodes);
     Surface fitted = scaledCopy(picture.get(), side);
     return encodeJpeg(fitted.get(), thumb ? 80 : 92);
   } catch (const std::exception&) {

@@ -15,8 +15,9 @@ inline constexpr int kThumbMin = 64, kThumbMax = 1024, kThumbDefault = 320, kFul
 int thumbSize(const std::string& s);
 
 // A JPEG fitting `side` × `side` (never enlarged). Thumbnails (`thumb`) are
-// decoded at a reduced scale where the format allows it, never whole. None
-// when the file cannot be read or decoded.
+// decoded at a reduced scale (native/image_decode.h's decodeAtLeast), a
+// JPEG cut short as far as it goes. None when the file cannot be read or
+// decoded.
 std::optional<std::vector<std::uint8_t>> photoJpeg(const std::string& path, int side, bool thumb);
 
 // The name a served photo carries: the file's name with its ending made ".jpg".

@@ -63,12 +63,13 @@ TEST(PhotoImage, ThumbnailSizesAndServedNames) {
 
 TEST(PhotoImage, EveryKindTheLibraryTakesBecomesAnUprightJpeg) {
   const fs::path photos = fs::path(QF_FIXTURE_DIR) / "photos";
+  // A JPEG cut inside its picture data shows what there is of it.
   const struct {
     const char* name;
     bool served;
   } cases[] = {{"orient-6.jpg", true},   {"orient-6.png", true},      {"orient-6.webp", true},
-               {"orient-6.heic", true},  {"two-pages.tif", true},     {"empty.jpg", false},
-               {"notes.jpg", false}};
+               {"orient-6.heic", true},  {"two-pages.tif", true},     {"cut-scan.jpg", true},
+               {"empty.jpg", false},     {"notes.jpg", false}};
   for (const auto& c : cases) {
     const auto jpeg = photoJpeg((photos / c.name).string(), 64, true);
     ASSERT_EQ(jpeg.has_value(), c.served) << c.name;

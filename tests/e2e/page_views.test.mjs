@@ -154,3 +154,39 @@ test("Ctrl + wheel zooms the page views about the pointer, within their limits",
   assert.ok(Math.abs((await width()) - w0) < 1);
   await page.close();
 });
+
+test("a double click on a text on an upside-down page edits it there, upright, and the Sheet view shows the typing", async () => {
+  const { page } = await openDrawnZine(app);
+  // Page 3 is panel 2, printed upside down.
+  await page.evaluate(async () => {
+    const hooks = window.__QZ_SHEETS__;
+    await hooks.run({ a: "frame.select", panel: 2 });
+    await hooks.run({ a: "text.new" });
+    // The part again, so the first click of the double click selects the text.
+    await hooks.run({ a: "frame.select", panel: 2 });
+  });
+  const text = (await view(page, "manifest", { now: 0 })).docs[0].sides[0].texts.at(-1);
+  await showView(page, "Spreads");
+  await pageCanvas(page, 3).evaluate((el) => el.scrollIntoView({ block: "center" }));
+  await pastPauses(page);
+  // Panel 2 is the third of four across the top row; turned, its page reads from the sheet's far corner.
+  const at = await pointOn(page, 3, 1 - (text.x * 4 - 2), 1 - text.y * 2);
+  await page.mouse.dblclick(at.x, at.y);
+  const editor = page.locator("textarea.text-in-place");
+  await editor.waitFor();
+  const box = await editor.boundingBox();
+  assert.ok(Math.abs(box.x + box.width / 2 - at.x) < 2, "centred across on the text as the page shows it");
+  assert.ok(Math.abs(box.y + box.height / 2 - at.y) < 2, "centred down on the text");
+  // The text is turned with its upside-down panel, so on the upright page it reads upright.
+  assert.match(await editor.evaluate((el) => getComputedStyle(el).transform), /^matrix\(1, /);
+  assert.equal(await page.evaluate(() => document.activeElement?.classList.contains("text-in-place")), true);
+  await page.keyboard.type("Upright");
+  await page.keyboard.press("Escape");
+  await editor.waitFor({ state: "detached" });
+  assert.equal((await view(page, "settings")).mv, "spr", "the editor opened without leaving the page view");
+  await showView(page, "Sheet");
+  await page.locator(".sheet-canvas").first().waitFor();
+  assert.equal((await view(page, "manifest", { now: 0 })).docs[0].sides[0].texts.at(-1).t, "Upright");
+  assert.equal(await page.locator(".text-section .text-line").textContent(), "Upright");
+  await page.close();
+});

@@ -1,5 +1,5 @@
-// The HEIF image reader over any bytes: every top-level image a picture, or
-// qf::Error.
+// The HEIF image reader over any bytes, whole and from its thumbnails: every
+// top-level image a picture, or qf::Error.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < std::min(file.images(), 4); ++i) {
       try {
         file.image(i, qf::fuzz::maxMegapixels);
+      } catch (const qf::Error&) {
+      }
+      try {
+        file.imageAtLeast(i, 64, qf::fuzz::maxMegapixels);
       } catch (const qf::Error&) {
       }
     }

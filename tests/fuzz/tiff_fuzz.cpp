@@ -1,5 +1,5 @@
-// The TIFF page reader over any bytes: every page a picture, passed over, or
-// qf::Error.
+// The TIFF page reader over any bytes, whole and reduced as thumbnails read
+// it: every page a picture, passed over, or qf::Error.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < std::min(file.directories(), 8); ++i) {
       try {
         file.page(i, qf::fuzz::maxMegapixels);
+      } catch (const qf::Error&) {
+      }
+      try {
+        file.pageAtLeast(i, 64, qf::fuzz::maxMegapixels);
       } catch (const qf::Error&) {
       }
     }

@@ -107,13 +107,17 @@ function setShadow(ctx: Context2D, color: string, blur: number, dx: number, dy: 
  * drawing before resampled them, for a redraw of the same side.
  */
 export function paint(
-  ctx: Context2D,
+  target: Context2D,
   list: unknown[],
   images: ImageMap = new Map(),
   looked?: LookedPicture,
   kept?: ScaledPictures,
 ): void {
   kept?.begin();
+  let ctx = target;
+  // The contexts under the open layers; each layer is a transparent canvas
+  // of its context's size with the same transform, put down through its clip.
+  const under: Context2D[] = [];
   for (const raw of list) {
     const op = raw as Op;
     switch (op[0]) {
@@ -140,8 +144,13 @@ export function paint(
         ctx.strokeStyle = String(op[2]);
         ctx.lineWidth = Number(op[3]);
         ctx.setLineDash(Array.isArray(op[4]) ? op[4].map(Number) : []);
+        const round = Number(op[5]) === 1;
+        ctx.lineCap = round ? "round" : "butt";
+        ctx.lineJoin = round ? "round" : "miter";
         ctx.stroke(pathOf(op[1]));
         ctx.setLineDash([]);
+        ctx.lineCap = "butt";
+        ctx.lineJoin = "miter";
         break;
       }
       case "clip":
@@ -181,6 +190,29 @@ export function paint(
       case "shadow":
         setShadow(ctx, String(op[1]), Number(op[2]), Number(op[3]), Number(op[4]));
         break;
+      case "erase":
+        ctx.globalCompositeOperation = Number(op[1]) === 1 ? "destination-out" : "source-over";
+        break;
+      case "layer": {
+        const layer = new OffscreenCanvas(Math.max(1, ctx.canvas.width), Math.max(1, ctx.canvas.height));
+        const lctx = layer.getContext("2d");
+        if (!lctx) throw new Error("No 2D context for a drawing layer");
+        lctx.setTransform(ctx.getTransform());
+        under.push(ctx);
+        ctx = lctx;
+        break;
+      }
+      case "endLayer": {
+        const below = under.pop();
+        if (!below) break;
+        const layer = ctx.canvas;
+        ctx = below;
+        ctx.save();
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.drawImage(layer, 0, 0);
+        ctx.restore();
+        break;
+      }
       default:
         throw new Error(`Unknown drawing operation ${String(op[0])}`);
     }

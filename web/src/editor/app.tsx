@@ -26,6 +26,7 @@ import { SaveStatus } from "../store/save_status";
 import { saveIfNew } from "../store/save_clock";
 import { land, startPageShown, tabsView } from "./zines";
 import { isHttp } from "../platform/qz";
+import { MarkupWindow } from "../markup/markup_window";
 
 function TopBar() {
   return (
@@ -94,6 +95,7 @@ export function App() {
       <ErrorBanner />
       <SwatchPopover />
       <FirstTimeGuide />
+      <MarkupWindow />
     </>
   );
 }

@@ -10,6 +10,7 @@ import { chooseProjectFile } from "../library/open_file";
 import { pjUI } from "../library/projects_page";
 import { rememberSpread } from "../library/spread";
 import { photosUI } from "../photos/photos_window";
+import { markupOpen, markupStep } from "../markup/markup_window";
 import { qz } from "../platform/qz";
 import { saveNow } from "../store/start_store";
 import { zvBrowse } from "../store/versions_browser";
@@ -60,8 +61,8 @@ export const MENU_COMMANDS: Readonly<Record<string, () => unknown>> = {
   saveas: () => withCurrent(zsDup),
   zinecopy: () => withCurrent(zsExport),
   update: () => update(true),
-  undo: () => (typing() ? document.execCommand("undo") : keys("z")),
-  redo: () => (typing() ? document.execCommand("redo") : keys("z", true)),
+  undo: () => (markupOpen() ? markupStep("undo") : typing() ? document.execCommand("undo") : keys("z")),
+  redo: () => (markupOpen() ? markupStep("redo") : typing() ? document.execCommand("redo") : keys("z", true)),
   quit: () => quitApp(),
   versions: () => zvBrowse(),
   guide: () => (zineOpen() ? openFoldGuide(editorView().sheet) : land()),

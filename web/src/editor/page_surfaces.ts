@@ -131,7 +131,13 @@ export function pageAt(x: number, y: number): PageSurface | null {
 }
 
 function canvasOf(page: PageSurface): HTMLCanvasElement | null {
-  for (const [c, e] of entries) if (e.page.number === page.number) return c;
+  return pageCanvas(page.sheet, page.side, page.panel);
+}
+
+/** The canvas showing a panel of a side (any of the side's pages without one), if shown. */
+export function pageCanvas(sheet: number, side: number, panel?: number): HTMLCanvasElement | null {
+  for (const [c, e] of entries)
+    if (e.page.sheet === sheet && e.page.side === side && (panel === undefined || e.page.panel === panel)) return c;
   return null;
 }
 
@@ -153,12 +159,15 @@ export function pageEventAt(x: number, y: number): Record<string, unknown> | nul
   };
 }
 
+/** The page last under the pointer, while it shows the side being edited. */
+export function pointedPage(): PageSurface | null {
+  const ed = editorView();
+  return lastPage && lastPage.sheet === ed.sheet && lastPage.side === ed.sheets[ed.sheet]?.side ? lastPage : null;
+}
+
 /** The page events without a point (keys) go to: the last page used on the current side. */
 export function pageEventHere(): Record<string, unknown> | null {
   const ed = editorView();
-  const onSide = (p: PageSurface | null) => p && p.sheet === ed.sheet && p.side === ed.sheets[ed.sheet]?.side;
-  let page = onSide(lastPage) ? lastPage : null;
-  for (const e of entries.values()) if (!page && onSide(e.page)) page = e.page;
+  const page = pointedPage() ?? pageOfCanvas(pageCanvas(ed.sheet, ed.sheets[ed.sheet]?.side ?? 0));
   return page ? { page: { sheet: page.sheet, side: page.side, panel: page.panel, w: page.w } } : null;
 }
-

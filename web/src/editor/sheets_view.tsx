@@ -5,6 +5,7 @@ import { run } from "../api/actions";
 import { openFoldGuide } from "../foldguide/fold_guide_window";
 import { Tx } from "../i18n/tx";
 import { expUI } from "../output/export_window";
+import { openMarkup } from "../markup/markup_window";
 import { type Area, useAreaSize, usePixelRatio } from "./area_size";
 import { attachSheetInput, wheelOnArea } from "./gestures/sheet_input";
 import { attachSurface, detachSurface, fitSurface } from "./redraw";
@@ -75,6 +76,14 @@ function SheetBlock(props: { index: number; s: SheetView; current: boolean; area
           onClick={flipAll}
         >
           {Tx("🙃 Flip 180°")}
+        </button>
+        <button
+          type="button"
+          class="sheet-markup"
+          title={Tx("Draw on the selected page")}
+          onClick={() => void openMarkup()}
+        >
+          {Tx("✎ Markup")}
         </button>
         <button type="button" class="sheet-fold-guide" onClick={() => openFoldGuide(index)}>
           {Tx("Fold guide")}

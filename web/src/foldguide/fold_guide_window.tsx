@@ -1,13 +1,13 @@
 // The fold guide window of a sheet: its fold and variant, how to read the
 // diagram, the switch between the user's photos and page numbers, the white
 // border to trim first when Fit to printer shrinks the sheet, and the guide.
-import { useMemo, useState } from "preact/hooks";
+import { useEffect, useMemo, useState } from "preact/hooks";
 import { run } from "../api/actions";
 import { view } from "../api/engine";
 import { settings } from "../api/settings";
 import { Choice } from "../editor/controls";
 import { closeModal, showModal } from "../editor/modal";
-import { paintRequest } from "../editor/photo_images";
+import { onPhotoChange, paintRequest } from "../editor/photo_images";
 import type { EditorView } from "../editor/zines";
 import { Tx } from "../i18n/tx";
 import { FoldGuide } from "./fold_guide";
@@ -68,7 +68,13 @@ function GuideWindow(props: { sheet: number }) {
   const [started, setStarted] = useState(!g.trim);
   const photos = settings.value.gph !== false;
   const hasPictures = g.sides.length > 0;
-  const wear = useMemo(() => (photos && hasPictures ? wearOf(props.sheet, g) : undefined), [photos, hasPictures, props.sheet]);
+  // A photo's picture that arrives later (its preview, its look) dresses the panels again.
+  const [arrived, setArrived] = useState(0);
+  useEffect(() => onPhotoChange(() => setArrived((v) => v + 1)), []);
+  const wear = useMemo(
+    () => (photos && hasPictures ? wearOf(props.sheet, g) : undefined),
+    [photos, hasPictures, props.sheet, arrived],
+  );
   const title = `${s.foldName}: ${s.variant}`;
   return (
     <div class="fold-guide-window">

@@ -290,23 +290,9 @@ function swapItems(): MenuItem[] {
   return menuPage === null ? [] : [{ separator: true }, { id: SWAP_PICK, label: Tx("Select page to swap") }];
 }
 
-/**
- * The text editor opens over the sheet: from a page view the Sheet view
- * comes first, and the editor once that has been laid out.
- */
+/** The text editor opens where the text is shown: on its sheet, or on the page it was pointed at. */
 function editText(text: number): void {
-  const open = () => {
-    window.dispatchEvent(new CustomEvent("qf-edit-text", { detail: { text } }));
-  };
-  if (!pageViewShown()) {
-    open();
-    return;
-  }
-  const sheet = currentSheet();
-  void setView("sheet", checkpoint).then(() => {
-    scrollSheetIntoView(sheet);
-    clock.nextFrame(() => clock.nextFrame(open));
-  });
+  window.dispatchEvent(new CustomEvent("qf-edit-text", { detail: { text } }));
 }
 
 function pickMenu(id: string): void {

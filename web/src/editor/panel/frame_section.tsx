@@ -10,6 +10,7 @@ import { Tx } from "../../i18n/tx";
 import { ButtonRow, ChoiceRow, Group, Hint } from "../controls";
 import { checkpoint, settleSoon } from "../gestures/sheet_input";
 import { SliderRow } from "../slider_row";
+import { openMarkup } from "../../markup/markup_window";
 
 export interface FramePanelView {
   panel: number;
@@ -109,6 +110,7 @@ function SplitGroup({ p }: { p: FramePanelView }) {
     { label: Tx("Stacked"), onClick: () => void run({ a: "frame.split", dir: "y" }) },
   ];
   if (p.half) buttons.push({ label: Tx("Join halves"), onClick: () => void run({ a: "frame.join" }) });
+  buttons.push({ label: Tx("Markup"), onClick: () => void openMarkup() });
   return (
     <Group title={Tx("Split")}>
       <Hint

@@ -9,6 +9,7 @@ import { ButtonRow, ChoiceRow, ColourRow, Group, MenuRow, Switch } from "../cont
 import { openFoldDialog } from "../fold_dialog";
 import { paperUI } from "../paper_menu";
 import { SliderRow, type SliderRange } from "../slider_row";
+import { openMarkup } from "../../markup/markup_window";
 
 interface Range {
   min: number;
@@ -93,7 +94,12 @@ export function PageSection() {
         </label>
         {paperUI(pv.paper, (p) => void run({ a: "zine.paper", p }), "panel-paper")}
       </div>
-      <ButtonRow buttons={[{ label: Tx("Change fold"), onClick: () => openFoldDialog() }]} />
+      <ButtonRow
+        buttons={[
+          { label: Tx("Change fold"), onClick: () => openFoldDialog() },
+          { label: Tx("Markup"), onClick: () => void openMarkup() },
+        ]}
+      />
       <SliderRow
         label={Tx("Corners")}
         id="page-corners"
