@@ -163,7 +163,8 @@ class Light {
   float ha_, bl_, vg_;
   Grid tight_, wider_, wide_;
   std::optional<Columns> cols_, rows_;
-  std::vector<float> tightRow_, widerRow_, wideRow_, vignette_;
+  // This row's glow maps along the grid; the two halation maps already mixed.
+  std::vector<float> tightRow_, widerRow_, haloRow_, wideRow_, vignette_;
   std::vector<float> dx2_;  // each column's squared distance from the middle, for the vignette
 };
 
@@ -285,6 +286,9 @@ void Light::row(std::uint8_t* p, int y) {
     if (ha_ > 0) {
       gridRow(tight_, y0, fy, tightRow_);
       gridRow(wider_, y0, fy, widerRow_);
+      // Mixed before the pixels interpolate them: one lookup a pixel, not two.
+      haloRow_.resize(tightRow_.size());
+      for (size_t k = 0; k < haloRow_.size(); ++k) haloRow_[k] = 0.6f * tightRow_[k] + 0.4f * widerRow_[k];
     }
     if (bl_ > 0) gridRow(wide_, y0, fy, wideRow_);
   }
@@ -297,9 +301,7 @@ void Light::row(std::uint8_t* p, int y) {
       const Four l = Four::all(0.2126f) * r + Four::all(0.7152f) * g + Four::all(0.0722f) * b;
       const Four Y = smoothFour(0.7f, 1 / 0.3f, l) * l;
       if (ha_ > 0) {
-        const Four h = atLeastZero(Four::all(0.6f) * alongFour(tightRow_, *cols_, x) +
-                                   Four::all(0.4f) * alongFour(widerRow_, *cols_, x) - Four::all(0.9f) * Y) *
-                       Four::all(ha_);
+        const Four h = atLeastZero(alongFour(haloRow_, *cols_, x) - Four::all(0.9f) * Y) * Four::all(ha_);
         r = r + h;
         g = g + Four::all(0.28f) * h;
         b = b + Four::all(0.06f) * h;
@@ -323,7 +325,7 @@ void Light::row(std::uint8_t* p, int y) {
       const float Y = glowOf(luma(r, g, b));
       if (ha_ > 0) {
         const float h =
-            std::max(0.0f, 0.6f * along(tightRow_, *cols_, x) + 0.4f * along(widerRow_, *cols_, x) - 0.9f * Y) * ha_;
+            std::max(0.0f, along(haloRow_, *cols_, x) - 0.9f * Y) * ha_;
         r += h;
         g += 0.28f * h;
         b += 0.06f * h;
