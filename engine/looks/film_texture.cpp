@@ -11,6 +11,8 @@
 
 #if defined(__SSE2__) || defined(__wasm_simd128__)
 #include <emmintrin.h>
+
+#include "engine/looks/vector_convert.h"
 #define QF_VECTOR 1
 #endif
 
@@ -266,7 +268,7 @@ inline Four alongFour(const std::vector<float>& row, const Columns& c, int x) {
 // Channel c of four pixels encoded back through the 4097-entry table.
 inline void encodeFour(const std::uint8_t* enc, Four v, std::uint8_t* p, int c) {
   alignas(16) std::int32_t i[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(i), _mm_cvttps_epi32((clamp(v, 0.0f, 1.0f) * Four::all(4096)).v));
+  _mm_store_si128(reinterpret_cast<__m128i*>(i), truncToInt((clamp(v, 0.0f, 1.0f) * Four::all(4096)).v));
   for (int k = 0; k < 4; ++k) p[4 * k + c] = enc[static_cast<size_t>(i[k])];
 }
 
@@ -434,7 +436,7 @@ inline void addFour(std::uint8_t* p, int c, Four d) {
   const Four big = Four::all(12582912.0f);
   const Four v = Four::of(p[c], p[4 + c], p[8 + c], p[12 + c]);
   alignas(16) std::int32_t i[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(i), _mm_cvttps_epi32(clamp((v + d + big) - big, 0.0f, 255.0f).v));
+  _mm_store_si128(reinterpret_cast<__m128i*>(i), truncToInt(clamp((v + d + big) - big, 0.0f, 255.0f).v));
   for (int k = 0; k < 4; ++k) p[4 * k + c] = static_cast<std::uint8_t>(i[k]);
 }
 #endif
