@@ -19,6 +19,7 @@
 #include "native/cairo_painter.h"
 #include "native/font_library.h"
 #include "native/png.h"
+#include "native/side_rasters.h"
 
 namespace {
 
@@ -151,9 +152,11 @@ void BM_DragInSide2000(benchmark::State& state) {
 }
 BENCHMARK(BM_DragInSide2000)->Unit(benchmark::kMillisecond);
 
-native::Surface drawA4(const Scene& s, native::FontLibrary& fonts, std::shared_ptr<native::MipCache> mips = {}) {
+// On a raster used again from the side before, as the export draws its sides.
+native::Surface drawA4(const Scene& s, native::FontLibrary& fonts, native::SideRasters& rasters,
+                       std::shared_ptr<native::MipCache> mips = {}) {
   const draw::SideSurface size = draw::renderSize(s.zine.sheets[0], 300);
-  native::Surface surface = native::makeSurface(size.w, size.h);
+  native::Surface surface = rasters.take(size.w, size.h);
   cairo_t* cr = cairo_create(surface.get());
   {
     native::CairoPainter p(cr, &fonts);
@@ -169,7 +172,8 @@ native::Surface drawA4(const Scene& s, native::FontLibrary& fonts, std::shared_p
 void BM_A4Side300Dpi(benchmark::State& state) {
   const Scene s = scene(6000, 4000, false);
   native::FontLibrary fonts(QF_FONT_DIR);
-  for (auto _ : state) benchmark::DoNotOptimize(drawA4(s, fonts));
+  native::SideRasters rasters;
+  for (auto _ : state) rasters.giveBack(drawA4(s, fonts, rasters));
   state.counters["px"] = 3508.0 * 2480;
 }
 BENCHMARK(BM_A4Side300Dpi)->Unit(benchmark::kMillisecond);
@@ -180,8 +184,9 @@ void BM_A4Side300DpiKeptHalves(benchmark::State& state) {
   const Scene s = scene(6000, 4000, false);
   native::FontLibrary fonts(QF_FONT_DIR);
   auto mips = std::make_shared<native::MipCache>();
-  drawA4(s, fonts, mips);
-  for (auto _ : state) benchmark::DoNotOptimize(drawA4(s, fonts, mips));
+  native::SideRasters rasters;
+  rasters.giveBack(drawA4(s, fonts, rasters, mips));
+  for (auto _ : state) rasters.giveBack(drawA4(s, fonts, rasters, mips));
 }
 BENCHMARK(BM_A4Side300DpiKeptHalves)->Unit(benchmark::kMillisecond);
 
@@ -190,7 +195,8 @@ BENCHMARK(BM_A4Side300DpiKeptHalves)->Unit(benchmark::kMillisecond);
 void BM_A4Side300DpiAtDrawnScale(benchmark::State& state) {
   const Scene s = scene(2250, 1500, true);
   native::FontLibrary fonts(QF_FONT_DIR);
-  for (auto _ : state) benchmark::DoNotOptimize(drawA4(s, fonts));
+  native::SideRasters rasters;
+  for (auto _ : state) rasters.giveBack(drawA4(s, fonts, rasters));
   state.counters["px"] = 3508.0 * 2480;
 }
 BENCHMARK(BM_A4Side300DpiAtDrawnScale)->Unit(benchmark::kMillisecond);
@@ -199,7 +205,8 @@ BENCHMARK(BM_A4Side300DpiAtDrawnScale)->Unit(benchmark::kMillisecond);
 void BM_A4JpegEncodeReference(benchmark::State& state) {
   const Scene s = scene(6000, 4000, false);
   native::FontLibrary fonts(QF_FONT_DIR);
-  native::Surface surface = drawA4(s, fonts);
+  native::SideRasters rasters;
+  native::Surface surface = drawA4(s, fonts, rasters);
   const int w = cairo_image_surface_get_width(surface.get()), h = cairo_image_surface_get_height(surface.get());
   const int stride = cairo_image_surface_get_stride(surface.get());
   const unsigned char* data = cairo_image_surface_get_data(surface.get());

@@ -1,11 +1,15 @@
 // Photo intake in the page, as the user feels it: 300 photos of 24 MP
 // (6000 × 4000 JPEGs) dropped into a zine's Pictures, through `quirefold
-// serve` in headless Chromium. Prints photos per second, the longest gap
-// between animation frames while intake runs (a frozen page shows as a long
-// gap), the browser's memory at its peak (all its processes' resident
-// memory, sampled) and the page's JavaScript heap at the end.
-// Usage: node bench/intake_page.mjs [path/to/quirefold] [count]
+// serve` in headless Chromium, once with 4 encoder workers and once with 8
+// (the page sizes its pool from the cores it is told of), in alternate
+// rounds. Prints for each: photos per second, the longest gap between
+// animation frames while intake runs (a frozen page shows as a long gap),
+// the browser's memory at its peak (all its processes' resident memory,
+// sampled) and the page's JavaScript heap at the end; then how much faster 8
+// workers take the photos in than 4.
+// Usage: node bench/intake_page.mjs [path/to/quirefold] [count] [rounds]
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { openWithPhotos, start, zineWithPhotos } from "../tests/e2e/harness.mjs";
@@ -13,6 +17,9 @@ import { openWithPhotos, start, zineWithPhotos } from "../tests/e2e/harness.mjs"
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 if (process.argv[2]) process.env.QUIREFOLD_BIN = path.resolve(process.argv[2]);
 const count = Number(process.argv[3] ?? 300);
+const rounds = Number(process.argv[4] ?? 1);
+// The page keeps one core for itself: told of n + 1 cores, it starts n workers.
+const WORKERS = [4, 8];
 const dir = path.join(root, "tests/fixtures/zines/drawn");
 
 // The resident memory of every process under this one whose name says
@@ -49,8 +56,13 @@ function browserMemory() {
 const app = await start();
 let peak = 0;
 const sampler = setInterval(() => (peak = Math.max(peak, browserMemory())), 250);
-try {
-  const page = await app.newPage();
+
+// One intake of `count` photos into a fresh page with `workers` encoder
+// workers: its figures, or null when the page crashed.
+async function intakeWith(workers) {
+  const page = await app.newPage((p) =>
+    p.addInitScript((cores) => Object.defineProperty(Navigator.prototype, "hardwareConcurrency", { get: () => cores }), workers + 1),
+  );
   const { manifest, photos } = zineWithPhotos(dir);
   await openWithPhotos(page, manifest, photos);
   await page.waitForSelector('.sheet[data-sheet="0"] canvas');
@@ -137,16 +149,19 @@ try {
   );
   const result = await Promise.race([intake.catch(() => null), crashed]);
   if (!result) {
-    console.log(`page intake of ${count} photos of 6000 × 4000: the page crashed (out of memory?) before all were in`);
+    console.log(`page intake of ${count} photos of 6000 × 4000, ${workers} workers: the page crashed (out of memory?) before all were in`);
     process.exitCode = 1;
-  } else {
+    await page.context().close();
+    return null;
+  }
+  {
     const cdp = await page.context().newCDPSession(page);
     await cdp.send("HeapProfiler.collectGarbage").catch(() => {});
     const heap = await cdp.send("Runtime.getHeapUsage");
     if (app.errors.length) throw app.errors[0];
     const mb = (n) => (n / 1048576).toFixed(0);
     console.log(
-      `page intake of ${result.added} photos of 6000 × 4000 (${mb(made.bytes)} MB of JPEG): ` +
+      `page intake of ${result.added} photos of 6000 × 4000 (${mb(made.bytes)} MB of JPEG), ${workers} workers: ` +
         `${(result.added / result.seconds).toFixed(1)} photos/s (${result.seconds.toFixed(1)} s); ` +
         `longest gap between frames ${result.longest.toFixed(0)} ms (goal ≤ 50) over ${result.frames} frames ` +
         `(${result.slow} over 50 ms); previews all made after ${result.previews.toFixed(1)} s, ` +
@@ -156,6 +171,24 @@ try {
         `JS heap at the end ${mb(heap.usedSize)} MB used of ${mb(heap.totalSize)} MB`,
     );
   }
+  await page.context().close();
+  return result.added / result.seconds;
+}
+
+try {
+  const speeds = new Map(WORKERS.map((w) => [w, []]));
+  for (let r = 0; r < rounds; r++)
+    for (const w of r % 2 ? [...WORKERS].reverse() : WORKERS) {
+      const speed = await intakeWith(w);
+      if (speed) speeds.get(w).push(speed);
+    }
+  const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const [few, many] = WORKERS.map((w) => speeds.get(w));
+  if (few.length && many.length)
+    console.log(
+      `page intake, ${WORKERS[1]} workers over ${WORKERS[0]}: ${(median(many) / median(few)).toFixed(2)} ` +
+        `(${median(many).toFixed(1)} against ${median(few).toFixed(1)} photos/s; ${os.cpus().length} cores)`,
+    );
 } finally {
   clearInterval(sampler);
   await app.close();

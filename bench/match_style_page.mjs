@@ -122,6 +122,22 @@ try {
 
   const inPage = await page.evaluate(async () => {
     const files = [...document.querySelector("#bench-files").files];
+    // The reference: the window's decodes alone, four at a time; taken before
+    // and after the window and averaged, so a machine getting busier or
+    // quieter meanwhile tilts neither side.
+    const decodeAlone = async () => {
+      let next = 0;
+      const t = performance.now();
+      const runner = async () => {
+        while (next < files.length) {
+          const bitmap = await createImageBitmap(files[next++], { resizeWidth: 192, resizeQuality: "high" });
+          bitmap.close();
+        }
+      };
+      await Promise.all([runner(), runner(), runner(), runner()]);
+      return performance.now() - t;
+    };
+    const before = await decodeAlone();
     const seen = {};
     const done = new Promise((resolve) => {
       const look = () => {
@@ -144,23 +160,13 @@ try {
     await done;
     const groups = document.querySelectorAll(".style-card").length;
     document.querySelector(".style-window .modal-head button")?.click();
-    // The reference: the window's decodes alone, four at a time.
-    let next = 0;
-    const r0 = performance.now();
-    const runner = async () => {
-      while (next < files.length) {
-        const bitmap = await createImageBitmap(files[next++], { resizeWidth: 192, resizeQuality: "high" });
-        bitmap.close();
-      }
-    };
-    await Promise.all([runner(), runner(), runner(), runner()]);
-    const decoding = performance.now() - r0;
+    const after = await decodeAlone();
     return {
       photos: files.length,
       groups,
       total: (seen.looks - t0) / 1000,
       measuring: (seen.looks - seen.window) / 1000,
-      decodeShare: decoding / (seen.looks - seen.window),
+      decodeShare: (before + after) / 2 / (seen.looks - seen.window),
     };
   });
   if (app.errors.length) throw app.errors[0];

@@ -85,31 +85,37 @@ std::vector<qf::cli::StyleCandidate> batch(const qf::cli::TempFolder& temp) {
   return out;
 }
 
+// The reference: the same reads and decodes alone, as lookCopy makes them.
+double decodeAlone(const std::vector<qf::cli::StyleCandidate>& files, qf::native::ThreadPool& pool) {
+  const auto t0 = Clock::now();
+  qf::native::inOrder(
+      files.size(), kAtOnce,
+      [&](size_t i) {
+        return pool.submit([file = files[i].file] {
+          std::vector<std::uint8_t> bytes;
+          qf::files::readFile(file.string(), bytes);
+          qf::native::Surface s = qf::native::decodeAtLeast(bytes, 4 * qf::native::kLookCopyWidth);
+          return cairo_image_surface_get_width(s.get());
+        });
+      },
+      [](size_t, int w) { benchmark::DoNotOptimize(w); });
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
 void measure200Photos24MP(benchmark::State& state) {
   const qf::cli::TempFolder temp;
   const std::vector<qf::cli::StyleCandidate> files = batch(temp);
   qf::native::ThreadPool pool;
   double decoding = 0, all = 0;
   for (auto _ : state) {
+    // Before and after, averaged, so a machine getting busier or quieter
+    // meanwhile tilts neither side.
+    const double before = decodeAlone(files, pool);
     const auto t0 = Clock::now();
     std::ostringstream said;
     benchmark::DoNotOptimize(qf::cli::matchStyle(files, pool, said));
-    const auto t1 = Clock::now();
-    // The reference: the same reads and decodes alone, as lookCopy makes them.
-    qf::native::inOrder(
-        files.size(), kAtOnce,
-        [&](size_t i) {
-          return pool.submit([file = files[i].file] {
-            std::vector<std::uint8_t> bytes;
-            qf::files::readFile(file.string(), bytes);
-            qf::native::Surface s = qf::native::decodeAtLeast(bytes, 4 * qf::native::kLookCopyWidth);
-            return cairo_image_surface_get_width(s.get());
-          });
-        },
-        [](size_t, int w) { benchmark::DoNotOptimize(w); });
-    const auto t2 = Clock::now();
-    all += std::chrono::duration<double>(t1 - t0).count();
-    decoding += std::chrono::duration<double>(t2 - t1).count();
+    all += std::chrono::duration<double>(Clock::now() - t0).count();
+    decoding += (before + decodeAlone(files, pool)) / 2;
   }
   state.counters["photos"] = static_cast<double>(files.size());
   state.counters["threads"] = pool.size();

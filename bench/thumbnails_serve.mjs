@@ -3,7 +3,8 @@
 // flight as a browser asks one host), against `vipsthumbnail -s 240` of the
 // same files, in interleaved rounds of the same run. Prints the medians of
 // wall time, their ratio and peak memory: the server's high-water mark over
-// the thumbnails alone, vipsthumbnail's from /usr/bin/time.
+// the thumbnails alone (and what it held before them), vipsthumbnail's from
+// /usr/bin/time.
 // The files are 50 photos of 6000 × 4000 (bench/photo_inputs.mjs), each
 // linked under ten names.
 // Usage: node bench/thumbnails_serve.mjs [path/to/quirefold] [rounds]
@@ -72,9 +73,10 @@ try {
     };
     // Peak memory from here on: the index and the page are behind us.
     fs.writeFileSync(`/proc/${server.pid}/clear_refs`, "5");
+    const before = status(server.pid, "VmRSS");
     const t0 = performance.now();
     await Promise.all(Array.from({ length: IN_FLIGHT }, worker));
-    return { wall: (performance.now() - t0) / 1000, mem: status(server.pid, "VmHWM"), bytes };
+    return { wall: (performance.now() - t0) / 1000, mem: status(server.pid, "VmHWM"), before, bytes };
   };
   const vips = () => {
     const out = fs.mkdtempSync(path.join(work, "vips-"));
@@ -96,7 +98,8 @@ try {
   }
   console.log(`thumbnails, ${THUMBS} at ${SIDE} px of 6000 × 4000 JPEGs, ${rounds} rounds, ${os.cpus().length} cores`);
   console.log(
-    `quirefold serve /qzp/: ${median(ours.map((o) => o.wall)).toFixed(2)} s, ${mb(median(ours.map((o) => o.mem)))} peak; ` +
+    `quirefold serve /qzp/: ${median(ours.map((o) => o.wall)).toFixed(2)} s, ${mb(median(ours.map((o) => o.mem)))} peak ` +
+      `(${mb(median(ours.map((o) => o.before)))} resident before); ` +
       `vipsthumbnail: ${median(peer.map((p) => p.wall)).toFixed(2)} s, ${mb(median(peer.map((p) => p.mem)))} peak; ` +
       `ratio ${median(ours.map((o, i) => o.wall / peer[i].wall)).toFixed(2)}`,
   );

@@ -28,6 +28,7 @@
 #include "native/jpeg_encode.h"
 #include "native/png.h"
 #include "native/side_pictures.h"
+#include "native/side_rasters.h"
 #include "native/threads/in_order.h"
 #include "native/threads/thread_pool.h"
 #include "native/zine_folder.h"
@@ -89,13 +90,13 @@ std::optional<std::string> parse(const std::vector<std::string>& args, Request& 
 constexpr std::size_t kSidesInFlightBytes = std::size_t{96} << 20;
 constexpr std::size_t kKeptPictureBytes = std::size_t{128} << 20;
 
-// One planned page drawn, encoded and its surface freed, so that only the
-// JPEGs stay in memory however many pages there are.
+// One planned page drawn, encoded and its raster given back for the next,
+// so that only the JPEGs stay in memory however many pages there are.
 output::PageImage drawPage(const output::PlannedPage& page, const model::Zine& zine, double dpi,
                            const output::ExportSettings& es, const draw::ImageTable& images,
                            const native::ImageSource& source, native::FontLibrary& fonts,
-                           native::PreparedLooks& looks) {
-  native::Surface surface = native::makeSurface(page.w, page.h);
+                           native::PreparedLooks& looks, native::SideRasters& rasters) {
+  native::Surface surface = rasters.take(page.w, page.h);
   {
     CairoContext cr(surface.get());
     if (page.blank()) {
@@ -111,6 +112,7 @@ output::PageImage drawPage(const output::PlannedPage& page, const model::Zine& z
   }
   output::PageImage image;
   image.jpeg = native::encodeJpeg(surface.get(), static_cast<int>(std::lround(page.quality * 100)));
+  rasters.giveBack(std::move(surface));
   image.w = page.w;
   image.h = page.h;
   image.pageW = page.pageW;
@@ -137,6 +139,7 @@ std::vector<output::PageImage> drawPages(const output::ExportPlan& plan, const m
   native::SidePictures pictures(folder, std::move(needs), kKeptPictureBytes);
   native::FontLibrary fonts(drawingFonts());
   native::PreparedLooks looks;
+  native::SideRasters rasters;
   native::ThreadPool pool;
   std::vector<output::PageImage> pages;
   pages.reserve(plan.pages.size());
@@ -151,7 +154,7 @@ std::vector<output::PageImage> drawPages(const output::ExportPlan& plan, const m
             cairo_surface_t* markup = folder.markupPicture(ref.id);
             return markup ? markup : photos(ref, w, h);
           };
-          return drawPage(plan.pages[i], zine, es.dpi, es, folder.images, source, fonts, looks);
+          return drawPage(plan.pages[i], zine, es.dpi, es, folder.images, source, fonts, looks, rasters);
         });
       },
       [&](std::size_t i, output::PageImage image) {

@@ -136,7 +136,13 @@ TEST(Render, DrawsAPagesMarkupUprightWithItsPictureAndEraser) {
   eraser.k = "erase";
   eraser.w = 0.2;
   eraser.p = {{0.5, 0.7, 1}};
-  ink.l = {pen, eraser};
+  // A marker line that crosses itself, with one even tone where it does.
+  model::Stroke marker;
+  marker.k = "marker";
+  marker.c = "#E5472F";
+  marker.w = 0.06;
+  marker.p = {{0.1, 0.85, 1}, {0.4, 0.95, 1}, {0.4, 0.85, 1}, {0.1, 0.95, 1}};
+  ink.l = {pen, eraser, marker};
   std::ofstream(dir / "zine.json") << model::manifestJson(z, 1).dump();
 
   const std::string png = (dir / "page.png").string();
@@ -146,6 +152,9 @@ TEST(Render, DrawsAPagesMarkupUprightWithItsPictureAndEraser) {
   EXPECT_TRUE(near(rgbAt(drawn.get(), 0.5, 0.3), 0xE5472F)) << std::hex << rgbAt(drawn.get(), 0.5, 0.3);
   EXPECT_TRUE(near(rgbAt(drawn.get(), 0.2, 0.7), 0x3255A4)) << std::hex << rgbAt(drawn.get(), 0.2, 0.7);
   EXPECT_TRUE(near(rgbAt(drawn.get(), 0.5, 0.7), 0xFFFFFF)) << std::hex << rgbAt(drawn.get(), 0.5, 0.7);
+  const uint32_t crossing = rgbAt(drawn.get(), 0.25, 0.9), once = rgbAt(drawn.get(), 0.4, 0.9);
+  EXPECT_EQ(crossing, once) << std::hex << crossing << " " << once;
+  EXPECT_FALSE(near(once, 0x3255A4));
   fs::remove_all(dir);
 }
 

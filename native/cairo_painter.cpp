@@ -10,80 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "native/box_blur.h"
+
 namespace qf::native {
 
 namespace {
 
 void setColor(cairo_t* cr, draw::Color c, double alpha = 1) {
   cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0 * alpha);
-}
-
-// Box widths whose three passes come closest to a Gaussian of deviation sigma.
-std::array<int, 3> gaussBoxes(double sigma) {
-  const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
-  int wl = static_cast<int>(std::floor(ideal));
-  if (wl % 2 == 0) --wl;
-  const int wu = wl + 2;
-  const double mIdeal = (12 * sigma * sigma - 3.0 * wl * wl - 4.0 * 3 * wl - 3 * 3) / (-4.0 * wl - 4);
-  const int m = static_cast<int>(std::lround(mIdeal));
-  std::array<int, 3> out{};
-  for (int i = 0; i < 3; ++i) out[static_cast<size_t>(i)] = i < m ? wl : wu;
-  return out;
-}
-
-// One pass of a box blur of radius r along each row.
-void boxRows(uint8_t* data, int w, int h, int stride, int r, std::vector<uint8_t>& tmp) {
-  if (r <= 0) return;
-  tmp.resize(static_cast<size_t>(w));
-  // sum / (2r + 1), rounded, as a multiply and a shift.
-  const uint32_t inv = static_cast<uint32_t>((1u << 24) / static_cast<uint32_t>(2 * r + 1));
-  for (int y = 0; y < h; ++y) {
-    uint8_t* line = data + static_cast<ptrdiff_t>(y) * stride;
-    std::copy(line, line + w, tmp.begin());
-    uint32_t sum = 0;
-    for (int i = 0; i <= r && i < w; ++i) sum += tmp[static_cast<size_t>(i)];
-    for (int i = 0; i < w; ++i) {
-      line[i] = static_cast<uint8_t>(std::min<uint32_t>(255, (sum * inv + (1u << 23)) >> 24));
-      const int out = i - r, in = i + r + 1;
-      if (out >= 0) sum -= tmp[static_cast<size_t>(out)];
-      if (in < w) sum += tmp[static_cast<size_t>(in)];
-    }
-  }
-}
-
-// The same down each column, swept a row at a time so memory is read in order.
-void boxColumns(uint8_t* data, int w, int h, int stride, int r, std::vector<uint8_t>& copy,
-                std::vector<uint32_t>& sums) {
-  if (r <= 0) return;
-  copy.assign(data, data + static_cast<ptrdiff_t>(h) * stride);
-  sums.assign(static_cast<size_t>(w), 0);
-  const uint32_t inv = static_cast<uint32_t>((1u << 24) / static_cast<uint32_t>(2 * r + 1));
-  auto row = [&](int y) { return copy.data() + static_cast<ptrdiff_t>(y) * stride; };
-  for (int y = 0; y <= r && y < h; ++y)
-    for (int x = 0; x < w; ++x) sums[static_cast<size_t>(x)] += row(y)[x];
-  for (int y = 0; y < h; ++y) {
-    uint8_t* line = data + static_cast<ptrdiff_t>(y) * stride;
-    for (int x = 0; x < w; ++x)
-      line[x] = static_cast<uint8_t>(std::min<uint32_t>(255, (sums[static_cast<size_t>(x)] * inv + (1u << 23)) >> 24));
-    const int out = y - r, in = y + r + 1;
-    if (out >= 0)
-      for (int x = 0; x < w; ++x) sums[static_cast<size_t>(x)] -= row(out)[x];
-    if (in < h)
-      for (int x = 0; x < w; ++x) sums[static_cast<size_t>(x)] += row(in)[x];
-  }
-}
-
-void blurA8(cairo_surface_t* s, double sigma) {
-  if (sigma < 0.5) return;
-  cairo_surface_flush(s);
-  uint8_t* data = cairo_image_surface_get_data(s);
-  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  std::vector<uint8_t> tmp;
-  std::vector<uint32_t> sums;
-  for (int b : gaussBoxes(sigma)) boxRows(data, w, h, stride, (b - 1) / 2, tmp);
-  for (int b : gaussBoxes(sigma)) boxColumns(data, w, h, stride, (b - 1) / 2, tmp, sums);
-  cairo_surface_mark_dirty(s);
 }
 
 // Browsers keep font sizes in 1/64 pixel steps, cutting off the rest, so a
@@ -250,28 +184,59 @@ void CairoPainter::setShadow(const draw::Shadow& shadow) {
   state_.shadow = d;
 }
 
+PictureRegion CairoPainter::shownPart(double x, double y, double w, double h) {
+  cairo_matrix_t toPicture;
+  cairo_get_matrix(cr_, &toPicture);
+  cairo_matrix_t place;
+  cairo_matrix_init(&place, w, 0, 0, h, x, y);
+  cairo_matrix_multiply(&toPicture, &place, &toPicture);
+  if (cairo_matrix_invert(&toPicture) != CAIRO_STATUS_SUCCESS) return {};
+  double cx1, cy1, cx2, cy2;
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_clip_extents(cr_, &cx1, &cy1, &cx2, &cy2);
+  cairo_restore(cr_);
+  double px[4] = {cx1, cx2, cx1, cx2}, py[4] = {cy1, cy1, cy2, cy2};
+  PictureRegion r{1e300, 1e300, -1e300, -1e300};
+  for (int i = 0; i < 4; ++i) {
+    cairo_matrix_transform_point(&toPicture, &px[i], &py[i]);
+    r = {std::min(r.x0, px[i]), std::min(r.y0, py[i]), std::max(r.x1, px[i]), std::max(r.y1, py[i])};
+  }
+  return {std::max(0.0, r.x0), std::max(0.0, r.y0), std::min(1.0, r.x1), std::min(1.0, r.y1)};
+}
+
 void CairoPainter::image(const draw::ImageRef& ref, double x, double y, double w, double h) {
-  if (!images_ || !(w != 0) || !(h != 0)) return;
+  if ((!images_ && !seen_) || !(w != 0) || !(h != 0)) return;
   cairo_matrix_t m;
   cairo_get_matrix(cr_, &m);
   const double spanW = std::hypot(m.xx * w, m.yx * w), spanH = std::hypot(m.xy * h, m.yy * h);
+  if (seen_) {
+    seen_(ref, spanW, spanH, shownPart(x, y, w, h));
+    return;
+  }
   cairo_surface_t* img = images_(ref, spanW, spanH);
   if (!img || cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) return;
-  int iw = cairo_image_surface_get_width(img), ih = cairo_image_surface_get_height(img);
+  // A part of the picture: the whole one's size, the part placed within it.
+  const std::optional<PictureCrop> crop = cropOf(img);
+  int iw = crop ? crop->fullW : cairo_image_surface_get_width(img);
+  int ih = crop ? crop->fullH : cairo_image_surface_get_height(img);
   if (iw <= 0 || ih <= 0) return;
   // How many device pixels one picture pixel covers, along its shorter reach.
   const double kx = spanW / iw, ky = spanH / ih;
   int level = 0;
-  for (double k = std::max(kx, ky); k < 0.5 && (iw >> (level + 1)) >= 1 && (ih >> (level + 1)) >= 1; k *= 2) ++level;
+  // Halved copies are of whole pictures only.
+  for (double k = std::max(kx, ky); !crop && k < 0.5 && (iw >> (level + 1)) >= 1 && (ih >> (level + 1)) >= 1; k *= 2)
+    ++level;
   if (level > 0) {
     img = mips_->level(img, level);
     iw = cairo_image_surface_get_width(img);
     ih = cairo_image_surface_get_height(img);
   }
+  const double partX = crop ? crop->x : 0, partY = crop ? crop->y : 0;
   // Filling the picture's rectangle costs one pass; clipping to it and
   // painting would build a mask first. Only a faint picture needs that.
-  auto resample = [img, iw, ih](cairo_t* cr, double alpha) {
-    cairo_set_source_surface(cr, img, 0, 0);
+  auto resample = [img, iw, ih, partX, partY](cairo_t* cr, double alpha) {
+    cairo_set_source_surface(cr, img, partX, partY);
     cairo_pattern_t* pat = cairo_get_source(cr);
     // Edge pixels repeat outwards, as a browser samples a drawn image's border;
     // Cairo's default would fade the picture's edge into the paper.

@@ -14,6 +14,7 @@
 
 #include "engine/draw/painter.h"
 #include "native/font_library.h"
+#include "native/picture_crop.h"
 #include "native/png.h"
 #include "native/scaled_pictures.h"
 
@@ -24,6 +25,13 @@ namespace qf::native {
 // than that needs); the surface is borrowed (ARGB32) and must outlive the
 // drawing. Null when there is none.
 using ImageSource = std::function<cairo_surface_t*(const draw::ImageRef& ref, double spanW, double spanH)>;
+
+// Told of each picture a drawing draws, instead of drawing it: the device
+// pixels its width and height cover, and the part of it (fractions of its
+// size) that lands inside the clip. For a drawing that only gathers what
+// its pictures need.
+using PictureSeen =
+    std::function<void(const draw::ImageRef& ref, double spanW, double spanH, const PictureRegion& shown)>;
 
 // Halved copies of pictures (mip levels) for drawing them much smaller than
 // they are: bilinear sampling alone would skip most pixels and alias, as
@@ -68,7 +76,10 @@ class CairoPainter : public draw::Painter {
   // every character included (as Canvas 2D's measureText reports it).
   double measureText(std::string_view utf8, const draw::TextStyle& style) override;
 
+  // A picture may be a part of the whole one (native/picture_crop.h): it is
+  // placed where that part lies in the whole.
   void setImages(ImageSource images) { images_ = std::move(images); }
+  void setPictureSeen(PictureSeen seen) { seen_ = std::move(seen); }
   // Shares halved pictures across drawings (the painter keeps its own otherwise).
   void setMipCache(std::shared_ptr<MipCache> cache) { mips_ = std::move(cache); }
   // Keeps pictures as this drawing resamples them, for the next drawing of
@@ -87,12 +98,15 @@ class CairoPainter : public draw::Painter {
     draw::Shadow shadow;  // offset and blur already in device pixels
   };
   void setPath(const draw::Path& path);
+  // The part of a picture placed at x, y, w, h that the clip lets through.
+  PictureRegion shownPart(double x, double y, double w, double h);
   // Fills the current path, with the shadow under it when one is set.
   void fillCurrent(draw::Color color);
   void shadowOfCurrent(double alpha);
   cairo_t* cr_;
   FontLibrary* fonts_;
   ImageSource images_;
+  PictureSeen seen_;
   std::shared_ptr<MipCache> mips_ = std::make_shared<MipCache>();
   std::shared_ptr<ScaledPictures> scaled_;
   State state_;

@@ -8,6 +8,7 @@
 
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
+#include "engine/pictures/decode_scale.h"
 #include "engine/pictures/picture_limit.h"
 #include "native/rgba_surface.h"
 
@@ -177,15 +178,19 @@ Surface HeifFile::imageAtLeast(int index, int side, double maxMegapixels) const 
   std::vector<heif_item_id> ids(static_cast<size_t>(std::clamp(count, 0, 16)));
   ids.resize(static_cast<size_t>(
       heif_image_handle_get_list_of_thumbnail_IDs(image.get(), ids.data(), static_cast<int>(ids.size()))));
-  // Thumbnails come upright as the image does: libheif applies each one's own turns.
+  // libheif turns each thumbnail by its own transforms; one that a file
+  // leaves unturned while its image is turned has the other shape, and is
+  // passed over.
+  const int w = heif_image_handle_get_width(image.get()), h = heif_image_handle_get_height(image.get());
   Handle best;
-  int bestLonger = std::max(heif_image_handle_get_width(image.get()), heif_image_handle_get_height(image.get()));
+  int bestLonger = std::max(w, h);
   for (heif_item_id id : ids) {
     heif_image_handle* raw = nullptr;
     if (heif_image_handle_get_thumbnail(image.get(), id, &raw).code != heif_error_Ok) continue;
     Handle thumb(raw);
-    const int longer = std::max(heif_image_handle_get_width(thumb.get()), heif_image_handle_get_height(thumb.get()));
-    if (longer >= side && longer < bestLonger) {
+    const int tw = heif_image_handle_get_width(thumb.get()), th = heif_image_handle_get_height(thumb.get());
+    const int longer = std::max(tw, th);
+    if (pictures::sameShape(tw, th, w, h) && longer >= side && longer < bestLonger) {
       best = std::move(thumb);
       bestLonger = longer;
     }

@@ -74,8 +74,13 @@ Surface fromRgba(const uint8_t* rgba, int w, int h, int srcStride) {
 // setjmp hold unknown values, so none with a destructor may live here.
 // libjpeg writes the rows straight into the surface: B, G, R and an opaque
 // A in memory are Cairo's premultiplied ARGB32 on these machines.
-// From `file` when there is one, else from `bytes`.
-void decodeJpegInto(std::span<const uint8_t> bytes, std::FILE* file, int eighths, CutJpeg cut, Surface& out) {
+// From `file` when there is one, else from `bytes`. With `part`, only that
+// part and a margin (wider than the reach of chroma upsampling and of
+// bilinear sampling, so that what is drawn is what the whole would give)
+// are set aside, marked with their place; the rows around it are still
+// read through, so that a file cut short fails as it would whole.
+void decodeJpegInto(std::span<const uint8_t> bytes, std::FILE* file, int eighths, CutJpeg cut,
+                    const PictureRegion* part, Surface& out) {
   jpeg_decompress_struct info;
   JpegError err;
   err.cut = cut;
@@ -94,17 +99,41 @@ void decodeJpegInto(std::span<const uint8_t> bytes, std::FILE* file, int eighths
   info.scale_num = static_cast<unsigned>(eighths);
   info.scale_denom = 8;
   jpeg_start_decompress(&info);
+  const JDIMENSION fullW = info.output_width, fullH = info.output_height;
+  JDIMENSION x = 0, width = fullW, top = 0, bottom = fullH;
+  if (part) {
+    constexpr double kMargin = 8;
+    auto edge = [](double at, JDIMENSION size) {
+      return static_cast<JDIMENSION>(std::clamp(at, 0.0, static_cast<double>(size)));
+    };
+    x = std::min(edge(std::floor(part->x0 * fullW - kMargin), fullW), fullW - 1);
+    width = std::max(x + 1, edge(std::ceil(part->x1 * fullW + kMargin), fullW)) - x;
+    top = std::min(edge(std::floor(part->y0 * fullH - kMargin), fullH), fullH - 1);
+    bottom = std::max(top + 1, edge(std::ceil(part->y1 * fullH + kMargin), fullH));
+    // Moves x to where a column of blocks starts and widens to match.
+    jpeg_crop_scanline(&info, &x, &width);
+  }
   try {
-    out = makeSurface(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    out = makeSurface(static_cast<int>(info.output_width), static_cast<int>(bottom - top));
+    if (part) setCrop(out.get(), {static_cast<int>(fullW), static_cast<int>(fullH), static_cast<int>(x), static_cast<int>(top)});
   } catch (...) {
     jpeg_destroy_decompress(&info);
     throw;
   }
   uint8_t* data = cairo_image_surface_get_data(out.get());
   const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(out.get()));
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = data + static_cast<size_t>(info.output_scanline) * stride;
+  if (top > 0) jpeg_skip_scanlines(&info, top);
+  while (info.output_scanline < bottom) {
+    JSAMPROW row = data + static_cast<size_t>(info.output_scanline - top) * stride;
     jpeg_read_scanlines(&info, &row, 1);
+  }
+  if (info.output_scanline < fullH) {
+    // Skipping to the very end would read nothing more: the last row is
+    // read for real, into room libjpeg frees itself.
+    if (fullH - info.output_scanline > 1) jpeg_skip_scanlines(&info, fullH - 1 - info.output_scanline);
+    JSAMPARRAY last = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                info.output_width * 4, 1);
+    jpeg_read_scanlines(&info, last, 1);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
@@ -137,7 +166,7 @@ Surface decodeJpeg(std::span<const uint8_t> bytes, double scale, double maxMegap
   jpegSize(bytes, declaredW, declaredH);
   pictures::checkPictureSize(declaredW, declaredH, maxMegapixels);
   Surface out;
-  decodeJpegInto(bytes, nullptr, pictures::decodeEighths(scale), cut, out);
+  decodeJpegInto(bytes, nullptr, pictures::decodeEighths(scale), cut, nullptr, out);
   return out;
 }
 
@@ -211,7 +240,7 @@ Surface decodeAtLeast(std::span<const uint8_t> bytes, int side, double maxMegapi
   return decodeImage(bytes, longer > 0 ? side / longer : 1, maxMegapixels, cut);
 }
 
-Surface decodeImageFile(const std::string& path, double scale, double maxMegapixels) {
+Surface decodeImageFile(const std::string& path, double scale, double maxMegapixels, const PictureRegion& part) {
   std::vector<uint8_t> bytes;
   auto readUpTo = [&](std::size_t limit) {
     if (int err = files::readFile(path, bytes, limit)) throw Error("cannot read " + path + ": " + files::systemReason(err));
@@ -227,15 +256,18 @@ Surface decodeImageFile(const std::string& path, double scale, double maxMegapix
   pictures::checkPictureSize(w, h, maxMegapixels);
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) throw Error("cannot read " + path + ": " + files::systemReason(errno));
+  // Only a picture kept as it is shown is taken in part; a turned one whole.
+  const int orientation = pictures::exifOrientation(bytes);
+  const bool inPart = !part.whole() && orientation < 2;
   Surface out;
   try {
-    decodeJpegInto({}, file, pictures::decodeEighths(scale), CutJpeg::refuse, out);
+    decodeJpegInto({}, file, pictures::decodeEighths(scale), CutJpeg::refuse, inPart ? &part : nullptr, out);
   } catch (...) {
     std::fclose(file);
     throw;
   }
   std::fclose(file);
-  return upright(std::move(out), pictures::exifOrientation(bytes));
+  return upright(std::move(out), orientation);
 }
 
 Surface scaledCopy(cairo_surface_t* src, int maxSide) {

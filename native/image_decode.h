@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/pictures/picture_limit.h"
+#include "native/picture_crop.h"
 #include "native/png.h"
 
 namespace qf::native {
@@ -43,9 +44,12 @@ Surface decodeAtLeast(std::span<const uint8_t> bytes, int side,
 
 // The picture in the file at `path`, as decodeImage decodes it; a JPEG is
 // read as it decodes, so that its bytes are never held whole. Throws
-// qf::Error also when the file cannot be read.
+// qf::Error also when the file cannot be read. With `part` short of the
+// whole, a JPEG shown as it is stored (no EXIF turn) is decoded in about
+// that part only, marked with its place (native/picture_crop.h); any other
+// picture comes whole.
 Surface decodeImageFile(const std::string& path, double scale = 1,
-                        double maxMegapixels = pictures::defaultMaxMegapixels);
+                        double maxMegapixels = pictures::defaultMaxMegapixels, const PictureRegion& part = {});
 
 // The same picture scaled to fit `maxSide` on its longer side (never
 // enlarged), with Cairo's good filter: previews and thumbnails.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,23 +136,35 @@ TEST(ImageDecode, ScaledCopyAndBrokenFiles) {
   }
 }
 
-// A JPEG larger than its head is streamed from its file: the same pixels as
-// from its bytes, the same refusals.
-TEST(ImageDecode, FilesDecodeAsTheirBytes) {
+// A 900 × 700 JPEG of noise, larger than the head a file is first read in.
+std::vector<uint8_t> largeJpeg() {
   Surface noise = makeSurface(900, 700);
   auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(noise.get()));
   uint32_t seed = 7;
   for (int i = 0; i < 900 * 700; ++i) px[i] = 0xFF000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
   cairo_surface_mark_dirty(noise.get());
-  const std::vector<uint8_t> big = encodeJpeg(noise.get(), 100);
-  ASSERT_GT(big.size(), 256u * 1024);
+  return encodeJpeg(noise.get(), 100);
+}
+
+// Files written into a folder of this test's own, removed with it.
+struct Scratch {
   const std::string dir = ::testing::TempDir() + "qf-decode-file-" + std::to_string(getpid());
-  std::filesystem::create_directories(dir);
-  auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+  Scratch() { std::filesystem::create_directories(dir); }
+  ~Scratch() { std::filesystem::remove_all(dir); }
+  std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     std::ofstream(dir + "/" + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                             static_cast<std::streamsize>(bytes.size()));
     return dir + "/" + name;
-  };
+  }
+};
+
+// A JPEG larger than its head is streamed from its file: the same pixels as
+// from its bytes, the same refusals.
+TEST(ImageDecode, FilesDecodeAsTheirBytes) {
+  const std::vector<uint8_t> big = largeJpeg();
+  ASSERT_GT(big.size(), 256u * 1024);
+  const Scratch scratch;
+  auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) { return scratch.write(name, bytes); };
   for (const auto& [name, bytes] : {std::pair<std::string, std::vector<uint8_t>>{"big.jpg", big},
                                     {"sunset.jpg", fixture("sunset.jpg")},
                                     {"dots.webp", fixture("dots.webp")}})
@@ -163,8 +176,60 @@ TEST(ImageDecode, FilesDecodeAsTheirBytes) {
   std::vector<uint8_t> cut(big.begin(), big.begin() + static_cast<std::ptrdiff_t>(big.size() * 3 / 4));
   EXPECT_THROW(decodeImageFile(write("cut.jpg", cut)), Error);
   EXPECT_THROW(decodeImageFile(write("big.jpg", big), 1, 0.1), Error);  // 0.63 megapixels over a limit of 0.1
-  EXPECT_THROW(decodeImageFile(dir + "/none.jpg"), Error);
-  std::filesystem::remove_all(dir);
+  EXPECT_THROW(decodeImageFile(scratch.dir + "/none.jpg"), Error);
+}
+
+// A part of a large JPEG is set aside with a margin and its place, its
+// pixels those of the whole; a file cut short past the part still fails,
+// and a turned picture comes whole.
+TEST(ImageDecode, APartOfALargeJpegHasTheWholesPixels) {
+  const std::vector<uint8_t> big = largeJpeg();
+  ASSERT_GT(big.size(), 256u * 1024);
+  const Scratch scratch;
+  auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) { return scratch.write(name, bytes); };
+  const std::string file = write("big.jpg", big);
+  auto pixel = [](cairo_surface_t* s, int x, int y) {
+    return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) +
+                                             static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s))[x];
+  };
+  for (double scale : {1.0, 0.375})
+    for (const PictureRegion& part : {PictureRegion{0.3, 0.2, 0.6, 0.9}, PictureRegion{0, 0, 0.1, 1},
+                                      PictureRegion{0.93, 0.97, 1, 1}}) {
+      Surface whole = decodeImageFile(file, scale), cut = decodeImageFile(file, scale, pictures::defaultMaxMegapixels, part);
+      const int W = cairo_image_surface_get_width(whole.get()), H = cairo_image_surface_get_height(whole.get());
+      const auto crop = cropOf(cut.get());
+      ASSERT_TRUE(crop) << scale;
+      EXPECT_EQ(crop->fullW, W);
+      EXPECT_EQ(crop->fullH, H);
+      const int x0 = static_cast<int>(std::floor(part.x0 * W)), x1 = static_cast<int>(std::ceil(part.x1 * W));
+      const int y0 = static_cast<int>(std::floor(part.y0 * H)), y1 = static_cast<int>(std::ceil(part.y1 * H));
+      ASSERT_LE(crop->x, std::max(0, x0 - 1));
+      ASSERT_LE(crop->y, std::max(0, y0 - 1));
+      ASSERT_GE(crop->x + cairo_image_surface_get_width(cut.get()), std::min(W, x1 + 1));
+      ASSERT_GE(crop->y + cairo_image_surface_get_height(cut.get()), std::min(H, y1 + 1));
+      EXPECT_LT(cairo_image_surface_get_width(cut.get()) * cairo_image_surface_get_height(cut.get()), W * H / 2);
+      int differing = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) differing += pixel(whole.get(), x, y) != pixel(cut.get(), x - crop->x, y - crop->y);
+      EXPECT_EQ(differing, 0) << scale << " " << part.x0 << "," << part.y0;
+    }
+  std::vector<uint8_t> cutShort(big.begin(), big.begin() + static_cast<std::ptrdiff_t>(big.size() * 3 / 4));
+  EXPECT_THROW(decodeImageFile(write("cut.jpg", cutShort), 1, pictures::defaultMaxMegapixels, {0, 0, 0.2, 0.2}), Error);
+  // The EXIF block of a picture turned a quarter, put into the large one.
+  const std::vector<uint8_t> turned = [&] {
+    std::ifstream in(std::string(QF_FIXTURE_DIR) + "/photos/orient-6.jpg", std::ios::binary);
+    const std::vector<uint8_t> small{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::size_t at = 2;
+    while (small[at + 1] != 0xE1) at += 2 + (small[at + 2] << 8 | small[at + 3]);
+    std::vector<uint8_t> out(big.begin(), big.begin() + 2);
+    out.insert(out.end(), small.begin() + static_cast<std::ptrdiff_t>(at),
+               small.begin() + static_cast<std::ptrdiff_t>(at + 2 + (small[at + 2] << 8 | small[at + 3])));
+    out.insert(out.end(), big.begin() + 2, big.end());
+    return out;
+  }();
+  Surface upright = decodeImageFile(write("turned.jpg", turned), 1, pictures::defaultMaxMegapixels, {0, 0, 0.2, 0.2});
+  EXPECT_FALSE(cropOf(upright.get()));
+  EXPECT_EQ(cairo_image_surface_get_width(upright.get()), 700);
 }
 
 }  // namespace

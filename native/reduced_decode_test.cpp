@@ -76,8 +76,11 @@ std::vector<std::uint8_t> png(bool interlaced, bool alpha) {
   return bytesOf(path);
 }
 
-// One RGB directory of `w` × `h`, in strips of 16 rows or in 64-pixel tiles.
-void tiffDirectory(TIFF* t, int w, int h, bool tiled, std::uint32_t kind) {
+enum class Layout { strips, oneStrip, tiles };
+
+// One RGB directory of `w` × `h`, in strips of 16 rows, in one strip, or in
+// 64-pixel tiles.
+void tiffDirectory(TIFF* t, int w, int h, Layout layout, std::uint32_t kind) {
   TIFFSetField(t, TIFFTAG_SUBFILETYPE, kind);
   TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
   TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
@@ -90,7 +93,7 @@ void tiffDirectory(TIFF* t, int w, int h, bool tiled, std::uint32_t kind) {
   std::vector<std::uint8_t> rgb(static_cast<size_t>(w) * h * 3);
   for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i)
     for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = rgba[i * 4 + c];
-  if (tiled) {
+  if (layout == Layout::tiles) {
     TIFFSetField(t, TIFFTAG_TILEWIDTH, 64);
     TIFFSetField(t, TIFFTAG_TILELENGTH, 64);
     std::vector<std::uint8_t> tile(64 * 64 * 3);
@@ -104,24 +107,25 @@ void tiffDirectory(TIFF* t, int w, int h, bool tiled, std::uint32_t kind) {
         TIFFWriteTile(t, tile.data(), static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty), 0, 0);
       }
   } else {
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 16);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, layout == Layout::strips ? 16 : h);
     for (int y = 0; y < h; ++y) TIFFWriteScanline(t, &rgb[static_cast<size_t>(y) * w * 3], static_cast<std::uint32_t>(y), 0);
   }
 }
 
 enum class Copy { none, subIfd, chain };
 
-std::vector<std::uint8_t> tiff(bool tiled, Copy copy) {
-  const std::string path = scratch() + "/t" + std::to_string(tiled) + std::to_string(static_cast<int>(copy)) + ".tif";
+std::vector<std::uint8_t> tiff(Layout layout, Copy copy) {
+  const std::string path =
+      scratch() + "/t" + std::to_string(static_cast<int>(layout)) + std::to_string(static_cast<int>(copy)) + ".tif";
   TIFF* t = TIFFOpen(path.c_str(), "w");
   if (copy == Copy::subIfd) {
     std::uint64_t offsets[1] = {0};
     TIFFSetField(t, TIFFTAG_SUBIFD, 1, offsets);
   }
-  tiffDirectory(t, kW, kH, tiled, 0);
+  tiffDirectory(t, kW, kH, layout, 0);
   TIFFWriteDirectory(t);
   if (copy != Copy::none) {
-    tiffDirectory(t, kW / 4, kH / 4, tiled, FILETYPE_REDUCEDIMAGE);
+    tiffDirectory(t, kW / 4, kH / 4, layout, FILETYPE_REDUCEDIMAGE);
     TIFFWriteDirectory(t);
   }
   TIFFClose(t);
@@ -183,10 +187,11 @@ TEST(ReducedDecode, AThumbnailNeverHoldsTheFullPicture) {
       {"PNG", png(false, false), plain, 4},
       {"PNG with alpha", png(false, true), plain, 4},
       {"interlaced PNG", png(true, true), plain, 4},
-      {"TIFF in strips", tiff(false, Copy::none), firstTiffPage, 4},
-      {"tiled TIFF", tiff(true, Copy::none), firstTiffPage, 4},
-      {"TIFF with a reduced SubIFD", tiff(false, Copy::subIfd), firstTiffPage, 4},
-      {"TIFF with a reduced directory after it", tiff(true, Copy::chain), firstTiffPage, 4},
+      {"TIFF in strips", tiff(Layout::strips, Copy::none), firstTiffPage, 4},
+      {"TIFF in one strip", tiff(Layout::oneStrip, Copy::none), firstTiffPage, 4},
+      {"tiled TIFF", tiff(Layout::tiles, Copy::none), firstTiffPage, 4},
+      {"TIFF with a reduced SubIFD", tiff(Layout::strips, Copy::subIfd), firstTiffPage, 4},
+      {"TIFF with a reduced directory after it", tiff(Layout::tiles, Copy::chain), firstTiffPage, 4},
       {"HEIC with a thumbnail", heic(320), heifWhole, 12},
   };
   const std::size_t full = std::size_t{kW} * kH * 4;

@@ -9,49 +9,60 @@ namespace qf::native {
 
 PictureNeeds pictureNeeds(const draw::ImageTable& images, const std::function<void(CairoPainter&)>& draw) {
   PictureNeeds needs;
-  Surface nowhere = makeSurface(1, 1);
+  // Unbounded, so that the clip alone tells what of a picture is shown.
+  Surface nowhere(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
   cairo_t* cr = cairo_create(nowhere.get());
   {
     // Without fonts texts are left out: they ask for no pictures.
     CairoPainter p(cr, nullptr);
-    p.setImages([&](const draw::ImageRef& ref, double spanW, double spanH) -> cairo_surface_t* {
+    p.setPictureSeen([&](const draw::ImageRef& ref, double spanW, double spanH, const PictureRegion& shown) {
       auto it = images.find(ref.id);
-      if (it == images.end()) return nullptr;
-      const int eighths =
-          pictures::decodeEighths(pictures::neededScale(spanW, spanH, it->second.full.w, it->second.full.h));
-      int& need = needs[ref.id];
-      need = std::max(need, eighths);
-      return nullptr;
+      if (it == images.end()) return;
+      const draw::PictureSize full = it->second.full;
+      const int eighths = pictures::decodeEighths(pictures::neededScale(spanW, spanH, full.w, full.h));
+      // Drawn at under half its decoded size, a picture is drawn from halved
+      // copies, which are made of it whole.
+      const double k = std::max(spanW / (full.w * eighths / 8), spanH / (full.h * eighths / 8));
+      const PictureRegion seen = k < 0.5 ? PictureRegion{} : shown;
+      PictureNeed& need = needs[ref.id];
+      need.eighths = std::max(need.eighths, eighths);
+      need.part = {std::min(need.part.x0, seen.x0), std::min(need.part.y0, seen.y0), std::max(need.part.x1, seen.x1),
+                   std::max(need.part.y1, seen.y1)};
     });
     draw(p);
   }
   cairo_destroy(cr);
+  // Drawn nowhere inside its clip: the whole, as ever.
+  for (auto& [id, need] : needs)
+    if (need.part.x1 <= need.part.x0 || need.part.y1 <= need.part.y0) need.part = {};
   return needs;
 }
 
-std::shared_ptr<Surface> picturePixels(const ZineFolder& folder, const std::string& id, int eighths) {
-  return std::make_shared<Surface>(folder.decode(id, eighths / 8.0));
+std::shared_ptr<Surface> picturePixels(const ZineFolder& folder, const std::string& id, const PictureNeed& need) {
+  return std::make_shared<Surface>(folder.decode(id, need.eighths / 8.0, need.part));
 }
 
 SidePictures::SidePictures(const ZineFolder& folder, std::vector<PictureNeeds> needs, std::size_t keepBytes)
     : folder_(folder), needs_(std::move(needs)), keepBytes_(keepBytes), inFlight_(needs_.size(), false) {
   for (const PictureNeeds& side : needs_)
-    for (const auto& [id, eighths] : side) ++uses_[{id, eighths}];
+    for (const auto& [id, need] : side) ++uses_[{id, need.eighths, need.part}];
 }
 
 SidePictures::Held SidePictures::start(std::size_t side, ThreadPool& pool) {
   inFlight_[side] = true;
   Held held;
-  for (const auto& [id, eighths] : needs_[side]) {
-    const Key key{id, eighths};
+  for (const auto& [id, need] : needs_[side]) {
+    const Key key{id, need.eighths, need.part};
     auto it = made_.find(key);
     if (it == made_.end()) {
       Entry e;
       const draw::PictureSize full = folder_.images.at(id).full;
-      e.bytes = static_cast<std::size_t>(std::ceil(full.w * eighths / 8) * std::ceil(full.h * eighths / 8) * 4);
-      e.picture = pool.submit([this, id = id, eighths = eighths]() -> std::shared_ptr<Surface> {
+      const PictureRegion& part = need.part;
+      e.bytes = static_cast<std::size_t>(std::ceil(full.w * need.eighths / 8 * (part.x1 - part.x0)) *
+                                         std::ceil(full.h * need.eighths / 8 * (part.y1 - part.y0)) * 4);
+      e.picture = pool.submit([this, id = id, need = need]() -> std::shared_ptr<Surface> {
                         try {
-                          return picturePixels(folder_, id, eighths);
+                          return picturePixels(folder_, id, need);
                         } catch (const Error& e) {
                           std::lock_guard lock(failed_);
                           failures_.emplace(id, e.what());
@@ -67,8 +78,8 @@ SidePictures::Held SidePictures::start(std::size_t side, ThreadPool& pool) {
 
 void SidePictures::finish(std::size_t side) {
   inFlight_[side] = false;
-  for (const auto& [id, eighths] : needs_[side])
-    if (--uses_[{id, eighths}] == 0) made_.erase({id, eighths});
+  for (const auto& [id, need] : needs_[side])
+    if (const Key key{id, need.eighths, need.part}; --uses_[key] == 0) made_.erase(key);
   std::size_t kept = 0;
   for (const auto& [key, e] : made_) kept += e.bytes;
   if (kept <= keepBytes_) return;
@@ -77,7 +88,7 @@ void SidePictures::finish(std::size_t side) {
   std::map<Key, bool> drawing;
   for (std::size_t s = 0; s < needs_.size(); ++s)
     if (inFlight_[s])
-      for (const auto& [id, eighths] : needs_[s]) drawing[{id, eighths}] = true;
+      for (const auto& [id, need] : needs_[s]) drawing[{id, need.eighths, need.part}] = true;
   for (auto it = made_.begin(); it != made_.end() && kept > keepBytes_;) {
     if (drawing.count(it->first)) {
       ++it;

@@ -12,25 +12,33 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "native/cairo_painter.h"
+#include "native/picture_crop.h"
 #include "native/threads/thread_pool.h"
 #include "native/zine_folder.h"
 
 namespace qf::native {
 
-// By photo id: the eighths of its size (1 … 8) it is decoded at.
-using PictureNeeds = std::map<std::string, int>;
+// What a side needs of one photo: the eighths of its size (1 … 8) it is
+// decoded at, and the part of it the side shows.
+struct PictureNeed {
+  int eighths = 0;
+  PictureRegion part{1, 1, 0, 0};  // none yet
+};
+// By photo id.
+using PictureNeeds = std::map<std::string, PictureNeed>;
 
 // What `draw` asks of each photo when it draws on a painter.
 PictureNeeds pictureNeeds(const draw::ImageTable& images, const std::function<void(CairoPainter&)>& draw);
 
-// The pixels of photo `id` as a frame draws them, `eighths` of its size. The
-// one place a picture is made for drawing; throws qf::Error with the reason
-// it cannot be.
-std::shared_ptr<Surface> picturePixels(const ZineFolder& folder, const std::string& id, int eighths);
+// The pixels of photo `id` as a frame draws them, `eighths` of its size, in
+// about `part` of it where its file allows. The one place a picture is made
+// for drawing; throws qf::Error with the reason it cannot be.
+std::shared_ptr<Surface> picturePixels(const ZineFolder& folder, const std::string& id, const PictureNeed& need);
 
 class SidePictures {
  public:
@@ -54,7 +62,7 @@ class SidePictures {
   std::map<std::string, std::string> failures() const;
 
  private:
-  using Key = std::pair<std::string, int>;
+  using Key = std::tuple<std::string, int, PictureRegion>;
   struct Entry {
     std::shared_future<std::shared_ptr<Surface>> picture;
     std::size_t uses = 0;  // sides not yet finished that draw it

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
 
 #include "engine/draw/side_drawing.h"
@@ -25,13 +27,69 @@ TEST(SidePictures, EachPhotoIsAskedForAtTheScaleItIsDrawn) {
   // The missing photo "igone" is asked for by none.
   EXPECT_EQ(small.size(), 4u);
   EXPECT_EQ(large.size(), 4u);
-  for (const auto& [id, eighths] : small) {
-    EXPECT_GE(eighths, 1) << id;
-    EXPECT_LT(eighths, 8) << id << " at 10 dpi";
-    EXPECT_EQ(large.at(id), 8) << id << " at 300 dpi";
+  for (const auto& [id, need] : small) {
+    EXPECT_GE(need.eighths, 1) << id;
+    EXPECT_LT(need.eighths, 8) << id << " at 10 dpi";
+    EXPECT_EQ(large.at(id).eighths, 8) << id << " at 300 dpi";
   }
   // The sunset also fills half of a split frame; its largest frame decides.
-  EXPECT_GE(small.at("isunset"), small.at("iwebp"));
+  EXPECT_GE(small.at("isunset").eighths, small.at("iwebp").eighths);
+}
+
+// Each photo is asked for in the part its frames show, and that part, cut
+// from the whole and marked with its place, draws the side as the whole
+// pictures do (to the rounding of the resampler): the zoomed and turned sunset in one frame and half of a split
+// one shows less than all of it.
+TEST(SidePictures, ThePartsAskedForDrawTheSideAsTheWholesDo) {
+  const ZineFolder folder = readZineFolder(kDrawn);
+  const double dpi = 150;
+  const PictureNeeds needs = needsAt(folder, dpi);
+  ASSERT_EQ(needs.size(), 4u);
+  for (const auto& [id, need] : needs) {
+    EXPECT_GE(need.part.x0, 0) << id;
+    EXPECT_LE(need.part.x1, 1) << id;
+    EXPECT_LT(need.part.x0, need.part.x1) << id;
+    EXPECT_LT(need.part.y0, need.part.y1) << id;
+  }
+  EXPECT_FALSE(needs.at("isunset").part.whole());
+
+  std::map<std::string, Surface> parts;
+  for (const auto& [id, need] : needs) {
+    cairo_surface_t* whole = folder.picture(id);
+    const int W = cairo_image_surface_get_width(whole), H = cairo_image_surface_get_height(whole);
+    const int x0 = std::max(0, static_cast<int>(std::floor(need.part.x0 * W)) - 2);
+    const int y0 = std::max(0, static_cast<int>(std::floor(need.part.y0 * H)) - 2);
+    const int x1 = std::min(W, static_cast<int>(std::ceil(need.part.x1 * W)) + 2);
+    const int y1 = std::min(H, static_cast<int>(std::ceil(need.part.y1 * H)) + 2);
+    Surface part = makeSurface(x1 - x0, y1 - y0);
+    cairo_t* cr = cairo_create(part.get());
+    cairo_set_source_surface(cr, whole, -x0, -y0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    setCrop(part.get(), {W, H, x0, y0});
+    parts[id] = std::move(part);
+  }
+  auto drawWith = [&](ImageSource source) {
+    const draw::SideSurface size = draw::renderSize(folder.zine.sheets[0], dpi);
+    Surface s = makeSurface(size.w, size.h);
+    cairo_t* cr = cairo_create(s.get());
+    {
+      CairoPainter p(cr, nullptr);
+      p.setImages(std::move(source));
+      draw::renderPage(p, folder.zine, 0, 0, dpi, 0, false, folder.images);
+    }
+    cairo_destroy(cr);
+    return s;
+  };
+  Surface fromWholes = drawWith(folder.source());
+  Surface fromParts = drawWith([&](const draw::ImageRef& ref, double, double) -> cairo_surface_t* {
+    auto it = parts.find(ref.id);
+    return it == parts.end() ? nullptr : it->second.get();
+  });
+  // Placed from another origin, a picture's sampling positions round a
+  // little differently in pixman's fixed point: a level or two here and there.
+  EXPECT_EQ(compareImages(fromWholes.get(), fromParts.get(), 2).differing, 0);
 }
 
 // A picture drawn by sides 0 and 2 is made once, stays while side 2 is to
@@ -45,7 +103,7 @@ TEST(SidePictures, PicturesLiveNoLongerThanTheSidesThatDrawThem) {
     std::weak_ptr<Surface> first, again;
     {
       ThreadPool pool(1);
-      SidePictures pictures(folder, {{{"isunset", 4}}, {{"itree", 8}}, {{"isunset", 4}}}, budget);
+      SidePictures pictures(folder, {{{"isunset", {4, {}}}}, {{"itree", {8, {}}}}, {{"isunset", {4, {}}}}}, budget);
       {
         const SidePictures::Held held = pictures.start(0, pool);
         first = held.at("isunset").get();

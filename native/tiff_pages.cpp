@@ -1,7 +1,6 @@
 #include "native/tiff_pages.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdarg>
 #include <cstdio>
@@ -70,7 +69,14 @@ toff_t seekProc(thandle_t h, toff_t off, int whence) {
 
 int closeProc(thandle_t) { return 0; }
 toff_t sizeProc(thandle_t h) { return static_cast<TiffSource*>(h)->bytes.size(); }
-int mapProc(thandle_t, void**, toff_t*) { return 0; }
+// The bytes are in memory already: libtiff reads compressed strips from
+// them where they lie instead of copying each one out.
+int mapProc(thandle_t h, void** base, toff_t* size) {
+  auto* s = static_cast<TiffSource*>(h);
+  *base = const_cast<std::uint8_t*>(s->bytes.data());
+  *size = s->bytes.size();
+  return 1;
+}
 void unmapProc(thandle_t, void*, toff_t) {}
 
 // Numbers in the file's own byte order, read only where they fit.
@@ -126,6 +132,53 @@ std::vector<Directory> directoryChain(std::span<const std::uint8_t> bytes) {
   return chain;
 }
 
+// A page stored as one tall strip would be decoded whole by the strip
+// reader; plain 8-bit grey or RGB is read a row at a time instead.
+constexpr std::uint32_t kScanlineBand = 64;
+
+bool plainScanlines(TIFF* tiff) {
+  std::uint16_t bits = 0, samples = 0, photometric = 0, planar = 0, format = 0, compression = 0, extra = 0;
+  std::uint16_t* extraTypes = nullptr;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
+  if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
+  const bool grey = (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE) && samples == 1;
+  const bool rgb = photometric == PHOTOMETRIC_RGB && samples == 3;
+  return (grey || rgb) && bits == 8 && extra == 0 && planar == PLANARCONFIG_CONTIG && format == SAMPLEFORMAT_UINT &&
+         compression != COMPRESSION_JPEG && compression != COMPRESSION_OJPEG;
+}
+
+// Rows a damaged strip no longer gives stay transparent, as the strip
+// reader leaves them.
+Surface scanlines(TIFF* tiff, std::uint32_t w, std::uint32_t h, int factor) {
+  std::uint16_t samples = 1, photometric = 0;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+  std::vector<std::uint8_t> stored(static_cast<size_t>(TIFFScanlineSize64(tiff))), rgba(size_t{w} * 4);
+  if (stored.size() < size_t{w} * samples) throw Error("cannot read the pixels of this page");
+  BoxShrink shrink(static_cast<int>(w), static_cast<int>(h), factor, true);
+  bool reading = true;
+  for (std::uint32_t y = 0; y < h; ++y) {
+    reading = reading && TIFFReadScanline(tiff, stored.data(), y, 0) >= 0;
+    for (std::uint32_t x = 0; x < w; ++x) {
+      std::uint8_t* out = &rgba[size_t{x} * 4];
+      const std::uint8_t* in = &stored[size_t{x} * samples];
+      if (!reading) {
+        std::fill(out, out + 4, 0);
+        continue;
+      }
+      for (int c = 0; c < 3; ++c) out[c] = samples == 3 ? in[c] : photometric == PHOTOMETRIC_MINISWHITE ? 255 - in[0] : in[0];
+      out[3] = 255;
+    }
+    shrink.add(static_cast<int>(y), rgba.data(), 0, 1, static_cast<int>(w));
+  }
+  return shrink.finish();
+}
+
 }  // namespace
 
 TiffFile::TiffFile(std::span<const std::uint8_t> bytes) : source_(std::make_unique<TiffSource>()) {
@@ -134,7 +187,7 @@ TiffFile::TiffFile(std::span<const std::uint8_t> bytes) : source_(std::make_uniq
   TIFFOpenOptionsSetErrorHandlerExtR(options, errorHandler, source_.get());
   TIFFOpenOptionsSetWarningHandlerExtR(options, quietHandler, nullptr);
   // "h": only the header; directories are read one by one as asked for.
-  tiff_ = TIFFClientOpenExt("picture.tif", "rmh", static_cast<thandle_t>(source_.get()), readProc, writeProc, seekProc,
+  tiff_ = TIFFClientOpenExt("picture.tif", "rh", static_cast<thandle_t>(source_.get()), readProc, writeProc, seekProc,
                             closeProc, sizeProc, mapProc, unmapProc, options);
   TIFFOpenOptionsFree(options);
   if (!tiff_) throw Error(source_->reason("not a TIFF file"));
@@ -175,8 +228,8 @@ Surface TiffFile::pageAtLeast(int index, int side, double maxMegapixels) {
     copies.assign(subOffsets, subOffsets + std::min<std::uint16_t>(subCount, 64));
   for (size_t next = static_cast<size_t>(index) + 1; next < directories_.size() && directories_[next].reduced; ++next)
     copies.push_back(directories_[next].offset);
-  // The smallest copy that still gives `side`, of the page's own shape
-  // (within the rounding of halving it), and smaller than the page.
+  // The smallest copy that still gives `side`, of the page's own shape, and
+  // smaller than the page.
   std::uint64_t best = d.offset;
   std::uint32_t bestLonger = std::max(w, h);
   for (std::uint64_t offset : copies) {
@@ -186,8 +239,7 @@ Surface TiffFile::pageAtLeast(int index, int side, double maxMegapixels) {
       continue;
     TIFFGetFieldDefaulted(tiff_, TIFFTAG_SUBFILETYPE, &kind);
     const std::uint32_t longer = std::max(cw, ch);
-    const bool sameShape = std::abs(double(cw) * h - double(ch) * w) <= double(std::max(w, h)) * 2;
-    if ((kind & FILETYPE_REDUCEDIMAGE) && sameShape && longer >= static_cast<std::uint32_t>(side) && longer < bestLonger) {
+    if ((kind & FILETYPE_REDUCEDIMAGE) && pictures::sameShape(cw, ch, w, h) && longer >= static_cast<std::uint32_t>(side) && longer < bestLonger) {
       best = offset;
       bestLonger = longer;
     }
@@ -225,6 +277,8 @@ Surface TiffFile::read(std::uint64_t offset, int factor, double maxMegapixels) {
   if (TIFFIsTiled(tiff_)) TIFFGetField(tiff_, TIFFTAG_TILELENGTH, &band);
   else TIFFGetFieldDefaulted(tiff_, TIFFTAG_ROWSPERSTRIP, &band);
   band = std::clamp<std::uint32_t>(band, 1, h);
+  if (band == h && h > kScanlineBand && plainScanlines(tiff_))
+    return upright(scanlines(tiff_, w, h, factor), orientation);
   TIFFRGBAImage image;
   if (!TIFFRGBAImageBegin(&image, tiff_, 0, message)) throw Error(message);
   // Asked for in the file's own orientation, libtiff hands the rows over as

@@ -2,7 +2,8 @@
 // The pages (image directories) of a TIFF file, decoded with libtiff to
 // 8-bit RGBA whatever their samples and compression (Deflate included), and
 // stood upright by each page's own orientation tag. Pages are read a strip
-// or a row of tiles at a time, so a reduced one never holds the full raster.
+// or a row of tiles at a time (plain ones stored as one tall strip a row at
+// a time), so a reduced one never holds the full raster.
 #include <cstdint>
 #include <memory>
 #include <span>

@@ -39,12 +39,12 @@ std::vector<uint8_t> readWhole(const fs::path& p) {
 
 }  // namespace
 
-Surface ZineFolder::decode(const std::string& id, double scale) const {
+Surface ZineFolder::decode(const std::string& id, double scale, const PictureRegion& part) const {
   if (!images.count(id)) throw Error("the photo could not be read");
   if (auto b = bytes_.find(id); b != bytes_.end()) return decodeImage(b->second, scale, maxMegapixels_);
   auto file = files_.find(id);
   if (file == files_.end()) throw Error("no such photo");
-  return decodeImageFile(file->second.string(), scale, maxMegapixels_);
+  return decodeImageFile(file->second.string(), scale, maxMegapixels_, part);
 }
 
 void ZineFolder::check(const std::vector<Listed>& photos, bool decodeEach) {

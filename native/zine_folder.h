@@ -17,6 +17,7 @@
 #include "engine/model/zine.h"
 #include "engine/pictures/picture_limit.h"
 #include "native/cairo_painter.h"
+#include "native/picture_crop.h"
 #include "native/png.h"
 
 namespace qf::native {
@@ -44,10 +45,11 @@ class ZineFolder {
   // read; null when there is none or it did not decode. Read-only, for any thread.
   cairo_surface_t* markupPicture(const std::string& id) const;
 
-  // Photo `id` decoded afresh at `scale` of its size (as decodeImage), for
-  // any thread; throws qf::Error when it cannot be, and for a photo that
-  // could not be read at first.
-  Surface decode(const std::string& id, double scale) const;
+  // Photo `id` decoded afresh at `scale` of its size (as decodeImage), in
+  // about `part` of it where its file allows (as decodeImageFile), for any
+  // thread; throws qf::Error when it cannot be, and for a photo that could
+  // not be read at first.
+  Surface decode(const std::string& id, double scale, const PictureRegion& part = {}) const;
 
   // The photo's kept bytes as its file holds them, also when they do not
   // decode (a .zine written from the zine still carries them); none when

@@ -9,6 +9,7 @@
 #include "engine/draw/markup_drawing.h"
 #include "engine/editor/gestures/sheet_tool.h"
 #include "engine/editor/markup_editor.h"
+#include "engine/editor/spread_drop.h"
 #include "engine/editor/panel/filters_panel.h"
 #include "engine/looks/look_stack.h"
 #include "engine/error.h"
@@ -122,7 +123,10 @@ SideLearnt drawSheet(draw::Painter& p, const json& req, const Engine::State& st)
 
 void drawPage(draw::Painter& p, const json& req, const Engine::State& st) {
   std::optional<model::Zine> working;
-  const model::Zine& z = shownZine(st, working);
+  // A photo carried over a join: the two pages as the drop would leave them.
+  const json& spread = member(req, "spread");
+  if (!spread.is_null()) working = editor::spreadPreview(st.editor, pairArg(spread), stringArg(spread, "photo"));
+  const model::Zine& z = working ? *working : shownZine(st, working);
   int sheet = sheetOf(req, z);
   const model::Sheet& s = z.sheets[static_cast<size_t>(sheet)];
   int side = sideOf(req, s);
@@ -160,7 +164,7 @@ void drawExport(draw::Painter& p, const json& req, const Engine::State& st) {
 }
 
 void drawMarkup(draw::Painter& p, const json& req, const Engine::State& st) {
-  if (!st.markup) throw Error(tx("The markup editor is not open."));
+  if (!st.markup || !st.markup->on(st.editor.currentZine())) throw Error(tx("The markup editor is not open."));
   double w = numberArg(req, "w"), h = numberArg(req, "h");
   checkSurface(w, h);
   std::optional<model::Stroke> live;

@@ -45,7 +45,7 @@ editor::gestures::ToolContext toolContext(const Engine::State& st) {
 void registerEditingActions(Actions& actions, Views& views) {
   actions["checkpoint"] = [](Act& c) {
     // While the markup editor is open its strokes become one step when it closes.
-    if (c.st.markup) {
+    if (c.st.markup && c.st.markup->on(c.st.editor.currentZine())) {
       c.answer["step"] = false;
       return;
     }
@@ -84,8 +84,9 @@ void registerEditingActions(Actions& actions, Views& views) {
     double w = c.a.contains("w") ? numberArg(c.a, "w") : 0, h = c.a.contains("h") ? numberArg(c.a, "h") : 0;
     frameOp(c, editor::gestures::cropButton(c.st.editor, stringArg(c.a, "op"), w, h));
   };
-  // The natural sizes of photos, which crop protection and the selection
-  // box need: {sizes: {id: {w, h}}}.
+  // The natural sizes of photos, which crop protection, the selection box
+  // and the links across two pages need: {sizes: {id: {w, h}}}. Answers
+  // redraw when older spreads were linked now that their photo is known.
   actions["photo.sizes"] = [](Act& c) {
     const json& sizes = arg(c.a, "sizes");
     if (!sizes.is_object()) throw Error(tx("Argument {0} must be an object.", {"sizes"}));
@@ -93,6 +94,7 @@ void registerEditingActions(Actions& actions, Views& views) {
       double w = numberArg(it.value(), "w"), h = numberArg(it.value(), "h");
       if (w > 0 && h > 0) c.st.editor.work.photoSizes[it.key()] = {w, h};
     }
+    if (c.st.editor.recoverSpans()) c.answer["redraw"] = true;
   };
 
   views["drawState"] = [](const json& args, const Engine::State& st) -> json {

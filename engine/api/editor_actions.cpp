@@ -68,9 +68,8 @@ void startZine(Act& c) {
 
 // The zine of the action's manifest (an object, or its text) with the
 // photos' types and sizes the page read from their files.
-Zine manifestArg(Act& c) {
+Zine manifestArg(Act& c, model::Random& rnd) {
   const json& manifest = arg(c.a, "manifest");
-  model::Random rnd = rndArg(c.a);
   nowArg(c.a);
   model::ReadOptions options;
   options.rnd = &rnd;
@@ -84,12 +83,30 @@ Zine manifestArg(Act& c) {
                               : model::readManifest(manifest, options);
 }
 
-void openZine(Act& c) { c.st.editor.open(manifestArg(c)); }
+// Spreads saved before photos across two pages were linked wait for their
+// photo's size, and are linked now when it is known already.
+void awaitSpans(Act& c, model::Random& rnd) {
+  editor::EditorState& ed = c.st.editor;
+  const Zine& z = ed.cur();
+  ed.spanCandidates.erase(z.openKey);
+  auto candidates = model::spanCandidates(z, nowArg(c.a), rnd);
+  if (candidates.empty()) return;
+  ed.spanCandidates[z.openKey] = std::move(candidates);
+  ed.recoverSpans();
+}
+
+void openZine(Act& c) {
+  model::Random rnd = rndArg(c.a);
+  c.st.editor.open(manifestArg(c, rnd));
+  awaitSpans(c, rnd);
+}
 
 // A version restored: in the place of the zine, which keeps its lasting id.
 void restoreZine(Act& c) {
   int index = c.st.editor.zineIndex(static_cast<int>(indexArgOr(c.a, "zine", -1)));
-  c.st.editor.replaceZine(index, manifestArg(c));
+  model::Random rnd = rndArg(c.a);
+  c.st.editor.replaceZine(index, manifestArg(c, rnd));
+  awaitSpans(c, rnd);
 }
 
 void addSheet(Act& c) {

@@ -1,6 +1,7 @@
 #include "engine/api/engine.h"
 
 #include <exception>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -46,8 +47,10 @@ const Tables& tables() {
     registerFiltersActions(out.actions, out.views);
     registerPageViewActions(out.actions, out.views);
     registerFillActions(out.actions, out.views);
+    registerCoverActions(out.actions, out.views);
     registerStyleActions(out.actions, out.views);
     registerMarkupActions(out.actions, out.views);
+    registerSpreadActions(out.actions, out.views);
     return out;
   }();
   return t;
@@ -59,6 +62,16 @@ namespace {
 // sheet tool hits against; drawing is the only place they are known.
 void remember(Engine::State& st, const std::optional<SideLearnt>& learnt) {
   if (learnt) editor::gestures::noteTextBoxes(st.editor, learnt->sheet, learnt->side, learnt->u, learnt->textBoxes);
+}
+
+// Whatever changed one half of a photo across two pages, the other follows
+// before anything is drawn or answered; sheets changed that way are named so
+// the page redraws them too.
+void spanSync(Engine::State& st, json& answer) {
+  std::set<int> changed = st.editor.syncSpans();
+  if (changed.empty()) return;
+  answer["redraw"] = true;
+  answer["spanSheets"] = changed;
 }
 
 // The reason may quote bytes from the request that are not UTF-8; they are
@@ -109,6 +122,7 @@ std::string Engine::dispatch(const std::string& actionJson) {
     json answer = {{"ok", true}};
     api::Act act{a, next, answer, false, {}};
     it->second(act);
+    api::spanSync(next, answer);
     if (act.settingsChanged) {
       next.chooser.settle(next.settings);
       answer["settings"] = next.settings;
@@ -133,7 +147,11 @@ std::string Engine::view(const std::string& name, const std::string& argsJson) {
 // Pointer events come at display rate, so they change the state in place
 // rather than through dispatch's copy; the sheet tool checks before it changes.
 std::string Engine::pointer(const std::string& eventJson) {
-  return api::guarded([&]() -> std::string { return api::pointerEvent(*state_, api::parseObject(eventJson)).dump(); });
+  return api::guarded([&]() -> std::string {
+    json answer = api::pointerEvent(*state_, api::parseObject(eventJson));
+    api::spanSync(*state_, answer);
+    return answer.dump();
+  });
 }
 
 std::string Engine::measureLook(const std::string& requestJson, std::span<const std::uint8_t> rgba) {
@@ -142,6 +160,7 @@ std::string Engine::measureLook(const std::string& requestJson, std::span<const 
 
 std::string Engine::draw(draw::Painter& painter, const std::string& requestJson) {
   return api::guarded([&]() -> std::string {
+    state_->editor.syncSpans();
     api::remember(*state_, api::drawRequest(painter, api::parseObject(requestJson), *state_));
     return "null";
   });
@@ -150,6 +169,7 @@ std::string Engine::draw(draw::Painter& painter, const std::string& requestJson)
 std::string Engine::drawList(const std::string& requestJson, const TextMeasure& measure) {
   return api::guarded([&]() -> std::string {
     draw::DrawList list(measure);
+    state_->editor.syncSpans();
     api::remember(*state_, api::drawRequest(list, api::parseObject(requestJson), *state_));
     return list.json();
   });

@@ -6,7 +6,8 @@
 // {"error": reason} and changes nothing; exceptions never leave this class.
 // When an action changed the settings object, its answer carries the whole
 // new object under "settings" for the shell to store (the engine does no I/O).
-// Other answer fields the page acts on: "toast" (a short message), "ask"
+// Other answer fields the page acts on: "spanSheets" (sheets whose linked
+// photo halves followed a change: redraw them), "toast" (a short message), "ask"
 // ({title, message, button}: ask, and on confirmation send the same action
 // again with "confirmed": true), "rename" ("zine": open the zine's name for
 // editing now), "chooser" (true: show the new-zine chooser).
@@ -22,7 +23,7 @@
 // frame|carry|settle, sheet, W, H, k, x, y, x2?, y2?, time, button, clicks, shift, alt, ctrl, meta,
 // over: sheet|pictures|join|none, dx, dy, scale, phase, key, turned, photo}, positions in
 // sheet surface pixels; or, on a page of the page views, {page: {sheet, side, panel, w}, x?,
-// y?}, w the page's shown width and x, y from its centre in screen points; answers {state, selection, sheet, redraw?, changed?, panel?,
+// y?}, w the page's shown width and x, y from its centre in screen points; answers {state, selection, sheet, redraw?, changed?, panel?, spanSheets?,
 // cursor?, menu?: {x, y, items}, toast?, editText?, addText?, scroll?: {x, y}, zoomView?,
 // turnView?, drift?, pan?: start|stop, pictures?, active?}. Command keys (with Ctrl or
 // Meta) are left to the menus.
@@ -34,9 +35,10 @@
 //                   zine's sheet, width pixels wide and width × ph / pw high; editing, the
 //                   editor's marks on the side being edited (k: surface pixels per screen
 //                   point, default 1), and its text boxes are kept for hit tests
-//   page            {sheet, side?, panel, px, editing?, live?, k?, images?}: one upright
-//                   page, px pixels on its long side; live (with editing): the side being
-//                   edited as the page views show it, with the editor's marks
+//   page            {sheet, side?, panel, px, editing?, live?, k?, images?, spread?}: one
+//                   upright page, px pixels on its long side; live (with editing): the side
+//                   being edited as the page views show it, with the editor's marks; spread
+//                   {pages, photo}: as a drop of the photo across those two pages would leave it
 //   exportSide      {sheet, side?, dpi?, previews?: 0|1|2, fit?, images?}: a side as it goes
 //                   into the export, at dpi (default: the settings') on a surface of
 //                   renderSize; fit false: never fitted to the printer (preview pages)
@@ -154,7 +156,8 @@ inline constexpr std::string_view kActionNames[] = {
     "frame.paste",
     "frame.menu",         // {id}: a right-click menu item
     "frame.crop",         // {op: reset|fill|fit|flip, w?, h?}: w × h, the part's drawn size for fit
-    "photo.sizes",        // {sizes: {id: {w, h}}}: natural photo sizes for crops and handles
+    "photo.sizes",        // {sizes: {id: {w, h}}}: natural photo sizes for crops and handles;
+                          // answers {redraw} when spreads of older zines were linked with them
 
     // The side panel's Selection section for a frame part; each answers {done, redraw}
     // and refuses without a selected part.
@@ -234,6 +237,13 @@ inline constexpr std::string_view kActionNames[] = {
                   // current one, then the slots in reading order get the photos, one undo step
                   // "fill zine"; answers {placed, toast, sheet, redraw, pictures}
 
+    // One image across covers; split is {C, R, id, b, rd, zm, ox, oy, rt} as covers.start gives it.
+    "covers.apply",  // {split}: sheets like the current one added until C × R have a front cover,
+                     // then each of the first C × R front covers its piece, one undo step "split
+                     // across covers"; answers {added, toast, redraw, pictures}
+    "covers.clear",  // {confirmed?}: answers {ask} until confirmed, or {toast} with no marked cover;
+                     // then empties every marked front cover, one undo step "clear covers"
+
     // Match one style: a batch measured file by file (measureLook), then its looks.
     "style.begin",  // {count}: a new batch of count files, none measured yet
     "style.looks",  // {strictness, skip, limit (0: none), group?}: {groups: [{name, like,
@@ -255,6 +265,10 @@ inline constexpr std::string_view kActionNames[] = {
     "markup.close",  // {cancel?}: closes; cancel puts back every side's ink as it was at the
                      // opening, else changes become one undo step "Markup"; answers {redraw,
                      // changed?}
+    // Photos across two pages.
+    "spread.drop",  // {pages: [{sheet, side, panel} left, right], photo, from?: {sheet, side, panel,
+                    // path}}: the photo across both pages (leaving the frame it was carried out of),
+                    // one undo step "Across two pages"; answers {done, sheet, selection, redraw}
 };
 
 // Every view `view` answers, read-only. Held to the registered views as above.
@@ -403,6 +417,9 @@ inline constexpr std::string_view kViewNames[] = {
                      // at most 14 "#rrggbb" from the measured ones}
     "pageRows",  // {view: spr|all, W, H, zoom?}: the page views' rows [{caption, cells: [null |
                  // {sheet, side, panel, number, caption, w, h}]}], sizes in screen points
+    "covers.start",  // {remembered: split|null}: {split} the window starts with, or {refusal}
+    "covers.plan",   // {split}: {RW, RH, MW, MH (mm), nw, nh, fit (the zoom that fits), info, size, dpi,
+                     // low, covers: [{sheet, side, panel}] the front covers used, marked}
     "page.textPlace",  // {panel?, w}: the selected text's centre on that page of the current side
                        // (else the page under it) shown w points wide: {panel, x, y (from the
                        // page's centre, screen points), turn, perMm}
@@ -413,6 +430,10 @@ inline constexpr std::string_view kViewNames[] = {
                // w, h (the page in mm), undo, redo, tool: {k, c, w, er, ew}}
     "markup.pictures",  // the ids of the markup pictures the current zine's pages name
     "markup.picture",   // {id}: that markup picture's PNG as a data: URL, or null
+    "spread.target",  // {sheet, side, W, H, k, x, y} on a sheet's surface, or {shown: [{sheet, side,
+                      // panel, x, y, w, h}] in reading order, x, y} in screen points: the join under
+                      // the pointer, null or {pages: [left, right], caption, panels?: [{x, y, w, h,
+                      // turn}] (a sheet's panels, surface pixels)}
 };
 
 class Engine {

@@ -2,6 +2,7 @@
 // What the engine holds between calls, and the tables of named actions and
 // views over it. Each area registers its own entries (registerXxx), so the
 // front door stays one lookup however many actions there are.
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/editor/editor_state.h"
 #include "engine/editor/markup_editor.h"
 #include "engine/editor/settings.h"
+#include "engine/model/spans.h"
 #include "engine/output/zine_previews.h"
 #include "engine/style/look_batch.h"
 
@@ -103,6 +105,8 @@ void registerMenuBarView(Actions& actions, Views& views);
 void registerFiltersActions(Actions& actions, Views& views);
 // Auto fill's plan and the fill (fill_actions.cpp).
 void registerFillActions(Actions& actions, Views& views);
+// One image across covers: the window's start and plan, Apply and Clear (cover_actions.cpp).
+void registerCoverActions(Actions& actions, Views& views);
 // Match one style's batch (style_actions.cpp); measureLook behind Engine::measureLook.
 void registerStyleActions(Actions& actions, Views& views);
 nlohmann::json measureLook(Engine::State& st, const nlohmann::json& request, std::span<const std::uint8_t> rgba);
@@ -110,6 +114,10 @@ nlohmann::json measureLook(Engine::State& st, const nlohmann::json& request, std
 void registerMarkupActions(Actions& actions, Views& views);
 // The page views' rows and page swaps (page_view_actions.cpp).
 void registerPageViewActions(Actions& actions, Views& views);
+// Photos across two pages (spread_actions.cpp); pairArg reads {pages: [two
+// {sheet, side, panel}]}, left page first.
+void registerSpreadActions(Actions& actions, Views& views);
+std::array<model::PageRef, 2> pairArg(const nlohmann::json& a);
 // An event given on a shown page ({page: {sheet, side, panel, w}}, x and y
 // from its centre in screen points) as the same event on its sheet.
 nlohmann::json sheetEventOfPage(const Engine::State& st, const nlohmann::json& event);

@@ -14,6 +14,7 @@
 #include "engine/foldguide/fold_guide.h"
 #include "engine/foldguide/sheet_faces.h"
 #include "engine/i18n/tx.h"
+#include "engine/model/instructions.h"
 #include "engine/output/export_settings.h"
 #include "engine/output/export_side.h"
 
@@ -23,8 +24,9 @@ using nlohmann::json;
 
 namespace {
 
-// The page asks for the same guide at every frame of its animation; building
-// its motion and flip-through again each time was most of a frame's work.
+// The page asks for the same guide at every frame of its animation; keeping
+// the last one built leaves a frame only its pose to work out (half the
+// engine's time for a frame, measured in the page).
 struct Built {
   foldguide::GuideParams params;
   std::optional<foldguide::FoldMotion> motion;
@@ -63,18 +65,22 @@ json sheetGuide(const json& args, const Engine::State& st) {
   output::ExportSettings es = output::exportSettings(st.settings);
   auto box = output::exportTrim(es, sheet);
   draw::SideSurface size = draw::renderSize(sheet, f.dpi);
-  return {{"guide",
-           {{"fold", f.params.fold},
-            {"vi", f.params.vi},
-            {"aspect", f.params.aspect},
-            {"pw", f.params.paperWidthMm},
-            {"spine", f.params.spineMm}}},
+  json guide = {{"fold", f.params.fold},
+                {"vi", f.params.vi},
+                {"aspect", f.params.aspect},
+                {"pw", f.params.paperWidthMm},
+                {"spine", f.params.spineMm}};
+  if (sheet.spine) guide["spineColour"] = sheet.spine->col;
+  return {{"guide", guide},
           {"sides", f.sides},
           {"dpi", f.dpi},
           {"w", size.w},
           {"h", size.h},
           {"faces", faces},
-          {"trim", box && box->s < 1}};
+          {"trim", box && box->s < 1},
+          {"ratio", sheet.ph / sheet.pw},
+          {"printedSides", sheet.sides.size()},
+          {"instructions", model::instructions(model::sheetVariant(sheet), sheet.o)}};
 }
 
 }  // namespace

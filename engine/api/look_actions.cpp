@@ -12,6 +12,7 @@
 #include "engine/looks/look_stack.h"
 #include "engine/looks/own_filters.h"
 #include "engine/looks/presets.h"
+#include "engine/model/spans.h"
 #include "engine/model/split_frames.h"
 #include "engine/model/uid.h"
 
@@ -116,28 +117,6 @@ model::Look checkedStack(const json& fx) {
   return clean;
 }
 
-// Every frame part of the zine that holds the other half of a photo running
-// across two pages with this part.
-void otherHalves(model::Frame& f, const model::Frame& part, std::vector<model::Frame*>& out) {
-  if (f.split()) {
-    for (model::Frame& p : f.parts) otherHalves(p, part, out);
-    return;
-  }
-  if (&f != &part && f.span && part.span && f.span->key == part.span->key && f.id == part.id) out.push_back(&f);
-}
-
-void setPhotoLook(model::Zine& z, model::Frame& part, const model::Look& fx) {
-  std::vector<model::Frame*> parts{&part};
-  if (part.span && part.span->id == part.id)
-    for (model::Sheet& s : z.sheets)
-      for (model::SheetSide& side : s.sides)
-        for (model::Frame& f : side.frames) otherHalves(f, part, parts);
-  for (model::Frame* p : parts) {
-    if (fx.is_null()) p->look.reset();
-    else p->look = model::FrameLook{p->id, fx};
-  }
-}
-
 void store(const Target& t, model::Zine& z, const model::Look& fx) {
   if (t.scope == "zine") {
     z.fx = fx;
@@ -146,7 +125,7 @@ void store(const Target& t, model::Zine& z, const model::Look& fx) {
     s.fxs = fx.is_null() ? std::nullopt : std::optional<std::string>("own");
     s.fx = fx;
   } else {
-    setPhotoLook(z, *partOf(z, t), fx);
+    model::setPhotoLook(z, *partOf(z, t), fx);
   }
 }
 
@@ -192,10 +171,21 @@ json& entryAt(Act& c) {
   return (*fx)["st"][static_cast<size_t>(i)];
 }
 
+// A photo across two pages wears one look: what was changed on this half
+// goes to the other as well (restored snapshots hold the two apart).
+void shareLook(Act& c) {
+  const Target t = target(c.a, c.st.editor);
+  if (t.scope != "photo") return;
+  model::Zine& z = c.st.editor.cur();
+  model::Frame& part = *partOf(z, t);
+  if (const model::Look* fx = model::photoLook(part)) model::setPhotoLook(z, part, model::Look(*fx));
+}
+
 void setStrength(Act& c) {
   const double a = numberArg(c.a, "value");
   if (a < 0 || a > 1) throw Error(tx("A filter's strength must lie between 0 and 1."));
   entryAt(c)["a"] = a;
+  shareLook(c);
   c.answer["redraw"] = true;
 }
 
@@ -208,6 +198,7 @@ void setParam(Act& c) {
   else p[k] = v;
   looks::checkParams(p);
   e["p"] = std::move(p);
+  shareLook(c);
   c.answer["redraw"] = true;
 }
 

@@ -19,8 +19,9 @@ using nlohmann::json;
 
 namespace {
 
+// The editor, while its zine is the current one.
 editor::MarkupEditor& session(Engine::State& st) {
-  if (!st.markup) throw Error(tx("The markup editor is not open."));
+  if (!st.markup || !st.markup->on(st.editor.currentZine())) throw Error(tx("The markup editor is not open."));
   return *st.markup;
 }
 
@@ -40,12 +41,12 @@ int pageToOpen(const Engine::State& st) {
 }
 
 json markupView(const json&, const Engine::State& st) {
-  if (!st.markup) return nullptr;
+  const model::Zine* z = st.editor.currentZine();
+  if (!st.markup || !st.markup->on(z)) return nullptr;
   const editor::MarkupEditor& m = *st.markup;
-  const model::Zine& z = st.editor.cur();
   const model::Page& p = m.where();
-  const model::PanelGeo g = model::pgGeo(z.sheets.at(static_cast<size_t>(p.z)), p.si, p.i);
-  const size_t pages = model::zinePages(z).size();
+  const model::PanelGeo g = model::pgGeo(z->sheets.at(static_cast<size_t>(p.z)), p.si, p.i);
+  const size_t pages = model::zinePages(*z).size();
   return {{"page", m.page()},  {"pages", pages},        {"sheet", p.z},        {"side", p.si},
           {"panel", p.i},      {"w", g.w},              {"h", g.h},            {"undo", m.canUndo()},
           {"redo", m.canRedo()}, {"tool", editor::markupToolJson(editor::markupTool(st.settings.value("mkT", json())))}};
@@ -72,8 +73,8 @@ json pictureView(const json& a, const Engine::State& st) {
 }
 
 void openAction(Act& c) {
-  if (c.st.markup) throw Error(tx("The markup editor is already open."));
   const model::Zine& z = c.st.editor.cur();
+  if (c.st.markup && c.st.markup->on(&z)) throw Error(tx("The markup editor is already open."));
   int n = c.a.contains("page") ? static_cast<int>(indexArg(c.a, "page")) : pageToOpen(c.st);
   c.st.editor.checkpoint();
   c.st.markup.emplace(z, n);
@@ -106,6 +107,11 @@ void rubAction(Act& c) {
 }
 
 void closeAction(Act& c) {
+  if (c.st.markup && !c.st.markup->on(c.st.editor.currentZine())) {
+    c.st.markup.reset();  // its zine is no longer in front: nothing of it to put back here
+    c.answer["redraw"] = true;
+    return;
+  }
   editor::MarkupEditor& m = session(c.st);
   if (flagArgOr(c.a, "cancel", false)) {
     m.putBack(c.st.editor.cur());

@@ -100,6 +100,22 @@ TEST(MarkupActions, CancelPutsBackEveryPageItTouched) {
   EXPECT_EQ(act(e, {{"a", "undo"}})["toast"], "Undone: Markup");  // the earlier drawing, not the cancelled one
 }
 
+TEST(MarkupActions, LeftBehindByAnotherZineItPutsNothingOnThatOne) {
+  Engine e;
+  startMini(e);
+  startMini(e);
+  act(e, {{"a", "markup.open"}, {"page", 1}});
+  act(e, {{"a", "markup.down"}});
+  act(e, {{"a", "markup.up"}, {"pts", json::array({{0.2, 0.2, 1, false}})}});
+  act(e, {{"a", "zine.switch"}, {"zine", 0}});
+  const json first = view(e, "manifest", {{"now", 5}});
+  EXPECT_EQ(view(e, "markup"), nullptr);
+  EXPECT_TRUE(act(e, {{"a", "markup.undo"}}).contains("error"));
+  act(e, {{"a", "markup.close"}, {"cancel", true}});
+  EXPECT_EQ(view(e, "manifest", {{"now", 5}}), first);
+  EXPECT_EQ(act(e, {{"a", "markup.open"}, {"page", 1}})["ok"], true);  // and a new one opens here
+}
+
 TEST(MarkupActions, ToolChoicesAndRefusals) {
   Engine e;
   startMini(e);

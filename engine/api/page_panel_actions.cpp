@@ -99,9 +99,11 @@ void refold(Act& c) {
   FoldPick p = foldPick(c.a, c.st.editor.curSheet());
   model::Random rnd = rndArg(c.a);
   model::Spine fresh = model::freshSpine(rnd.unit(), editor::firstFont(c.st.settings));
-  auto r = c.st.editor.changeFold(p.fold, p.vi, p.o, fresh);
+  std::string unlinked;
+  auto r = c.st.editor.changeFold(p.fold, p.vi, p.o, fresh, &unlinked);
   c.answer["done"] = r.has_value();
   if (!r) return;
+  if (!unlinked.empty()) c.answer["toast"] = unlinked;
   c.answer["sheet"] = c.st.editor.cur().sa;
   c.answer["redraw"] = true;
   if (r->pictures) c.answer["pictures"] = true;

@@ -7,12 +7,14 @@
 
 #include "engine/api/args.h"
 #include "engine/api/engine_state.h"
+#include "engine/editor/editor_state.h"
 #include "engine/editor/gestures/text_ops.h"
 #include "engine/editor/page_views.h"
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
 #include "engine/model/geometry.h"
 #include "engine/model/reading_order.h"
+#include "engine/model/spans.h"
 
 namespace qf::api {
 
@@ -62,11 +64,13 @@ void swapAction(Act& c) {
   if (a.n == b.n) throw Error(tx("Choose two different pages."));
   c.st.editor.checkpoint();
   model::swapPages(z, a, b);
+  std::string unlinked = editor::unlinkedMessage(model::unlinkStrays(z));
   c.st.editor.work.reset();
   c.st.editor.checkpoint("swap pages");
   int total = static_cast<int>(pages.size());
   c.answer["toast"] = tx("Swapped {0} and {1}",
-                         {editor::pageCaption(a.n, total), editor::pageCaption(b.n, total)});
+                         {editor::pageCaption(a.n, total), editor::pageCaption(b.n, total)}) +
+                      (unlinked.empty() ? "" : "\n" + unlinked);
   c.answer["redraw"] = true;
 }
 

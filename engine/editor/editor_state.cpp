@@ -258,11 +258,13 @@ size_t EditorState::setPaper(const std::string& paper) {
 }
 
 std::optional<UndoHistory::Recorded> EditorState::changeFold(const std::string& fold, int vi, char o,
-                                                             const model::Spine& fresh) {
+                                                             const model::Spine& fresh, std::string* unlinked) {
   Zine& z = cur();
   if (!model::canChangeFold(z, fold, vi, o)) return std::nullopt;
   checkpoint();
   model::reflowPages(z, fold, vi, o, fresh);
+  std::string said = unlinkedMessage(model::unlinkStrays(z));
+  if (unlinked) *unlinked = said;
   z.sheets.at(static_cast<size_t>(z.sa)).shownSide = 0;
   work.reset();
   return checkpoint("Change fold");
@@ -306,6 +308,7 @@ void EditorState::replaceZine(int zine, Zine restored) {
 
 void EditorState::closeZine(int zine) {
   if (!validIndex(zine, zines_.size())) throw Error(tx("No such zine."));
+  spanCandidates.erase(zines_[static_cast<size_t>(zine)].openKey);
   zines_.erase(zines_.begin() + zine);
   histories_.erase(histories_.begin() + zine);
   if (zine == current_) work.reset();
@@ -345,7 +348,43 @@ void EditorState::land(bool startPage) {
 UndoHistory::Recorded EditorState::checkpoint(const std::string& label) {
   Zine* z = currentZine();
   if (!z || z->sheets.empty()) return {};
+  model::syncSpans(*z, gestures::spanSizes(work));
   return histories_[static_cast<size_t>(current_)].checkpoint(*z, label);
+}
+
+std::string unlinkedMessage(const std::vector<std::array<int, 2>>& pairs) {
+  std::string out;
+  for (const auto& p : pairs) {
+    if (!out.empty()) out += "\n";
+    out += tx("Pages {0} and {1} are no longer side by side, so their photo now sits on each page apart.",
+              {std::to_string(p[0]), std::to_string(p[1])});
+  }
+  return out;
+}
+
+std::set<int> EditorState::syncSpans() {
+  Zine* z = currentZine();
+  if (!z) return {};
+  return model::syncSpans(*z, gestures::spanSizes(work));
+}
+
+bool EditorState::recoverSpans() {
+  bool changed = false;
+  for (size_t i = 0; i < zines_.size(); ++i) {
+    Zine& z = zines_[i];
+    auto waiting = spanCandidates.find(z.openKey);
+    if (waiting == spanCandidates.end()) continue;
+    // What the user did since the last step stays a step of its own.
+    histories_[i].checkpoint(z);
+    std::string before = histories_[i].last();
+    waiting->second = model::recoverSpans(z, waiting->second, gestures::spanSizes(work));
+    if (histories_[i].snapshot(z) != before) {
+      histories_[i].rebase(z);
+      changed = true;
+    }
+    if (waiting->second.empty()) spanCandidates.erase(waiting);
+  }
+  return changed;
 }
 
 namespace {

@@ -7,6 +7,8 @@
 // remembers its side when another becomes current without any bookkeeping.
 // Every operation either does all it says or throws qf::Error having changed
 // nothing (the engine also works on a copy).
+#include <array>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "engine/editor/gestures/sheet_work.h"
 #include "engine/editor/undo.h"
+#include "engine/model/span_recovery.h"
 #include "engine/model/uid.h"
 #include "engine/model/zine.h"
 
@@ -83,8 +86,10 @@ class EditorState {
   // `fold` as one undo step of that name (what was pending is closed first,
   // so undoing takes back the pouring alone); its first sheet's front shows.
   // Nothing when the pages cannot go there.
+  // Photos across two pages whose pages no longer meet lose their link; the
+  // message saying so goes into `unlinked`.
   std::optional<UndoHistory::Recorded> changeFold(const std::string& fold, int vi, char o,
-                                                  const model::Spine& fresh);
+                                                  const model::Spine& fresh, std::string* unlinked = nullptr);
   // Removes photos from the current zine's Pictures as one undo step, so that
   // undo brings back exactly the photos and their frames: the frames that use
   // them are emptied first. Answers the removed photos' names.
@@ -112,6 +117,15 @@ class EditorState {
   std::optional<UndoHistory::Restored> redo();
   const UndoHistory* history(int zine = -1) const;
 
+  // Photos across two pages: the halves of the current zine brought in line
+  // (answers the sheets that changed), and the older zines' spreads still
+  // waiting for their photo's size before they can be linked, by open key.
+  std::set<int> syncSpans();
+  std::map<std::string, std::vector<model::SpanCandidate>> spanCandidates;
+  // Links what the waiting spreads of every open zine can now link, as part
+  // of the zine as opened (no undo step). Answers whether any zine changed.
+  bool recoverSpans();
+
   // What the pointer and keys are doing on the current sheet.
   gestures::SheetWork work;
 
@@ -131,6 +145,10 @@ class EditorState {
   void sheetsRenumbered();
   model::Sheet& sheetAt(int sheet);
 };
+
+// What is said of photos across two pages whose pages no longer meet, by
+// their page numbers; empty for none.
+std::string unlinkedMessage(const std::vector<std::array<int, 2>>& pairs);
 
 // Trimmed of blanks at both ends.
 std::string trimmed(const std::string& text);

@@ -124,7 +124,7 @@ void inkSet(model::Sheet& sheet, int side, int panel, std::vector<model::Stroke>
   entry.m = std::move(picture);
 }
 
-MarkupEditor::MarkupEditor(const model::Zine& zine, int n) {
+MarkupEditor::MarkupEditor(const model::Zine& zine, int n) : zineKey_(zine.openKey) {
   for (const model::Sheet& sheet : zine.sheets) {
     opened_.emplace_back();
     for (const model::SheetSide& side : sheet.sides) opened_.back().push_back(side.ink);

@@ -51,6 +51,9 @@ class MarkupEditor {
   // Opens on page `n` (1-based in reading order) of the zine.
   MarkupEditor(const model::Zine& zine, int n);
 
+  // Whether it draws on this zine: it never leaves the one it opened on,
+  // so that what it kept of one zine's ink never lands on another's.
+  bool on(const model::Zine* zine) const { return zine && zine->openKey == zineKey_; }
   int page() const { return n_; }
   const model::Page& where() const { return at_; }
   // The page's markup as it stands, with `extra` drawn after its strokes.
@@ -75,6 +78,7 @@ class MarkupEditor {
   void putBack(model::Zine& zine) const;
 
  private:
+  std::string zineKey_;
   std::vector<std::vector<std::map<int, model::Ink>>> opened_;  // by sheet, side
   int n_ = 1;
   model::Page at_;

@@ -119,6 +119,11 @@ UndoHistory::Recorded UndoHistory::checkpoint(Zine& zine, const std::string& nam
   return out;
 }
 
+void UndoHistory::rebase(Zine& zine) {
+  last_ = std::make_shared<const std::string>(snapshot(zine));
+  used_ = usedPhotos(zine);
+}
+
 std::optional<UndoHistory::Restored> UndoHistory::undo(Zine& zine) {
   checkpoint(zine);
   if (undo_.empty()) return std::nullopt;

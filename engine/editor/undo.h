@@ -39,6 +39,10 @@ class UndoHistory {
   // names the new step; it is dropped when nothing changed.
   Recorded checkpoint(model::Zine& zine, const std::string& label = {});
 
+  // Takes the zine as it is now as the last checkpoint without recording a
+  // step: for what the program itself completes in a zine just opened.
+  void rebase(model::Zine& zine);
+
   // What a restore did, for the editor to show.
   struct Restored {
     std::string message;  // "Undone: …" or "Redone: …", translated

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/model/spans.h"
+
 namespace qf::looks {
 
 using nlohmann::json;
@@ -44,8 +46,7 @@ const model::Look* sheetStack(const model::Zine& zine, const model::Sheet& sheet
 
 const model::Look* photoStack(const model::Zine& zine, const model::Sheet& sheet, const model::Frame& part) {
   if (part.id.empty()) return nullptr;
-  if (part.look && part.look->id == part.id && !part.look->fx.is_null())
-    return inForce(part.look->fx) ? &part.look->fx : nullptr;
+  if (const model::Look* own = model::photoLook(part); own && !own->is_null()) return inForce(*own) ? own : nullptr;
   const model::Look* s = sheetStack(zine, sheet);
   if (!s || leftOut(*s, part.id) || !inForce(*s)) return nullptr;
   return s;

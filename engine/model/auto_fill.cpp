@@ -61,12 +61,7 @@ FillPlan fillPlan(const Zine& zine, int photos, bool all, bool addSheets) {
 std::vector<Slot> fillZine(Zine& zine, const std::vector<std::string>& photos, bool all, int newSheets) {
   const Sheet like = zine.sheets.at(static_cast<size_t>(std::clamp(zine.sa, 0, int(zine.sheets.size()) - 1)));
   for (int k = 0; k < std::clamp(newSheets, 0, kMostNewSheets); ++k) {
-    Sheet s = blankSheet(tx("Sheet ") + std::to_string(zine.sheets.size() + 1), like.f, like.vi, like.p, like.o, like.pad,
-                         like.rc);
-    s.pw = like.pw;
-    s.ph = like.ph;
-    s.spine = like.spine;
-    zine.sheets.push_back(std::move(s));
+    zine.sheets.push_back(emptyLike(like, tx("Sheet ") + std::to_string(zine.sheets.size() + 1)));
   }
   // The new sheets' every part is empty: the whole zine's slots in one walk.
   std::vector<Slot> slots = zineSlots(zine, all);

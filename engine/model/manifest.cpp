@@ -48,9 +48,10 @@ json lookJson(const FrameLook& look) {
 }
 
 json spanJson(const Span& s) {
-  json out = {{"key", s.key},       {"index", s.index},   {"id", s.id},         {"width", num(s.width)},
+  json out = {{"key", s.key},       {"id", s.id},         {"width", num(s.width)},
               {"height", num(s.height)}, {"origin", num(s.origin)}, {"oy", num(s.oy)}, {"scale", num(s.scale)},
               {"last", {num(s.last[0]), num(s.last[1]), num(s.last[2]), num(s.last[3])}}};
+  if (s.index >= 0) out["index"] = s.index;
   putExtra(out, s.extra);
   return out;
 }
@@ -175,7 +176,7 @@ Span readSpan(const json& j) {
   objectAt(j, "span");
   Span s;
   s.key = idOf(j, "key");
-  s.index = intOr(j, "index", 0);
+  s.index = intOr(j, "index", -1);
   s.id = idOf(j, "id");
   s.width = numOr(j, "width", 0);
   s.height = numOr(j, "height", 0);

@@ -118,6 +118,14 @@ Sheet blankSheet(const std::string& name, const std::string& fold, int vi, const
   return s;
 }
 
+Sheet emptyLike(const Sheet& like, const std::string& name) {
+  Sheet s = blankSheet(name, like.f, like.vi, like.p, like.o, like.pad, like.rc);
+  s.pw = like.pw;
+  s.ph = like.ph;
+  s.spine = like.spine;
+  return s;
+}
+
 int findPhoto(const Zine& zine, const std::string& id) {
   for (size_t i = 0; i < zine.bank.size(); ++i)
     if (zine.bank[i].id == id) return static_cast<int>(i);

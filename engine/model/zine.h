@@ -48,7 +48,7 @@ struct CoverPiece {
 // One half of a photo running across two neighbouring pages.
 struct Span {
   std::string key;       // shared by both halves
-  int index = 0;         // 0 or 1
+  int index = 0;         // 0 left, 1 right; -1 in older files that did not say
   std::string id;        // the photo; the link counts only while it equals the frame's
   double width = 0, height = 0;  // the planned frame size
   double origin = 0, oy = 0;     // the planned x and y crop
@@ -241,6 +241,9 @@ bool hasSpine(const Sheet& sheet);
 // the paper and orientation. Spine settings are not added here.
 Sheet blankSheet(const std::string& name, const std::string& fold, int vi, const std::string& paper, char o,
                  double pad, double rc);
+// An empty sheet like `like`: its fold, variant, paper, orientation, size,
+// spacing, corners and a copy of its spine settings.
+Sheet emptyLike(const Sheet& like, const std::string& name);
 
 // Index of a photo in Pictures, or -1.
 int findPhoto(const Zine& zine, const std::string& id);

@@ -26,4 +26,10 @@ int shrinkFactor(double scale) {
   return static_cast<int>(std::min(factor, 1e6));
 }
 
+bool sameShape(double w, double h, double fullW, double fullH) {
+  if (!(w > 0) || !(h > 0) || !(fullW > 0) || !(fullH > 0)) return false;
+  // Each side of the copy is off by under a pixel: w·fullH − h·fullW by under fullW + fullH.
+  return std::abs(w * fullH - h * fullW) < fullW + fullH;
+}
+
 }  // namespace qf::pictures

@@ -18,4 +18,9 @@ int decodeEighths(double scale);
 // `scale` of it: the reduced decode of formats without DCT scaling.
 int shrinkFactor(double scale);
 
+// Whether a smaller copy a file carries (w × h) shows the picture the way
+// round it is (fullW × fullH), its sides rounded to whole pixels: a copy
+// turned another way, or cropped, is not the picture.
+bool sameShape(double w, double h, double fullW, double fullH);
+
 }  // namespace qf::pictures

@@ -46,5 +46,21 @@ TEST(DecodeScale, TheLargestWholeShrinkThatGivesTheScale) {
     EXPECT_EQ(shrinkFactor(c.scale), c.want) << c.scale;
 }
 
+TEST(DecodeScale, ACopyOfTheSameShapeWithinAPixel) {
+  struct Case {
+    double w, h, fullW, fullH;
+    bool same;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {320, 240, 4032, 3024, true},
+           {300, 225, 1200, 900, true},
+           {301, 225, 1201, 899, true},  // rounded
+           {240, 320, 4032, 3024, false},  // turned
+           {320, 180, 4032, 3024, false},  // cropped to another shape
+           {0, 240, 4032, 3024, false},
+       })
+    EXPECT_EQ(sameShape(c.w, c.h, c.fullW, c.fullH), c.same) << c.w << " × " << c.h;
+}
+
 }  // namespace
 }  // namespace qf::pictures

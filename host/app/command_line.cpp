@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "cli/cli.h"
-#include "host/bridge/app_state.h"
 
 #ifndef QF_VERSION
 #define QF_VERSION "0.0.0"
@@ -57,6 +56,16 @@ CommandLine parseCommandLine(int argc, char** argv) {
     line.args = launchPaths(argc, argv);
   }
   return line;
+}
+
+std::vector<std::string> launchPaths(int argc, char** argv) {
+  std::vector<std::string> paths;
+  for (int i = 1; i < argc; ++i) {
+    // Options the desktop or a launcher may add are never documents.
+    if (argv[i] == nullptr || argv[i][0] == '-') continue;
+    paths.emplace_back(argv[i]);
+  }
+  return paths;
 }
 
 std::string usage() {

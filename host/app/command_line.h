@@ -17,6 +17,9 @@ struct CommandLine {
 
 CommandLine parseCommandLine(int argc, char** argv);
 
+// The paths among the launch arguments: argv[0] and every option ("-…") left out.
+std::vector<std::string> launchPaths(int argc, char** argv);
+
 // The --help text, one paragraph per sub-command.
 std::string usage();
 

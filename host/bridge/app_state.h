@@ -50,9 +50,6 @@ struct AppState {
 // window forward. An empty list does nothing at all.
 void openPaths(AppState& state, const std::vector<std::string>& paths);
 
-// The paths among the launch arguments: argv[0] and every option ("-…") left out.
-std::vector<std::string> launchPaths(int argc, char** argv);
-
 // A local path from a file:// URI (empty or "localhost" host), percent-decoded,
 // invalid UTF-8 replaced by U+FFFD. A plain path passes through unchanged;
 // any other URI gives nullopt.

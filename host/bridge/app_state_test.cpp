@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <glib.h>
 
+#include "host/app/command_line.h"
 #include "host/bridge/bridge.h"
 #include "host/commands/command_table.h"
 

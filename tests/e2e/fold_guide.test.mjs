@@ -58,6 +58,10 @@ test("the sheet's fold guide folds, cuts and reads the eight-page mini leaf by l
   const root = ".fold-guide-window";
   await page.waitForSelector(`${root} .fold-guide-canvas`);
   assert.equal(await page.textContent(`${root} h2`), "Eight-page mini: Standard");
+  // The flat diagram of its one printed side, and how to fold it.
+  await page.waitForSelector(`${root} .diagram-side[data-drawn]`);
+  assert.equal(await page.locator(`${root} .diagram-side`).count(), 1);
+  assert.match(await page.textContent(`${root} .instructions`), /^1\. Fold in half short edge to short edge/);
   const captions = await playEveryStep(page, root);
   assert.equal(captions.length, 11);
   assert.match(captions[5], /^6\/11 Cut along the middle crease/);
@@ -152,7 +156,7 @@ test("with Fit to printer shrinking the sheet, the guide first shows the border 
   assert.deepEqual(app.errors, []);
 });
 
-test("dragging the folded mini toward its binding turns a leaf", async () => {
+test("dragging the folded mini away from its binding turns a leaf", async () => {
   const page = await newZinePage(app);
   await holdClock(page);
   await page.click(".sheet-fold-guide");
@@ -165,12 +169,12 @@ test("dragging the folded mini toward its binding turns a leaf", async () => {
   await advance(page, 100);
   const box = await page.locator(`${root} .fold-guide-canvas`).boundingBox();
   const y = box.y + box.height / 2;
-  await page.mouse.move(box.x + box.width * 0.75, y);
+  await page.mouse.move(box.x + box.width * 0.25, y);
   await page.mouse.down();
-  // A third of the picture's width toward the binding on the left: most of
-  // one leaf, so it settles on the next.
-  await page.mouse.move(box.x + box.width * 0.6, y, { steps: 4 });
-  await page.mouse.move(box.x + box.width * 0.45, y, { steps: 4 });
+  // A third of the picture's width away from the binding on the left: most
+  // of one leaf, so it settles on the next.
+  await page.mouse.move(box.x + box.width * 0.4, y, { steps: 4 });
+  await page.mouse.move(box.x + box.width * 0.55, y, { steps: 4 });
   await page.mouse.up();
   await advance(page, 2000);
   assert.equal(await caption(page, root), "Reading Open at 2 and 3");

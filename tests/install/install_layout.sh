@@ -13,6 +13,7 @@ fail() { echo "install_layout: $*" >&2; exit 1; }
 make -s -C "$src" install-only NATIVE="$build" DESTDIR="$stage" PREFIX=/usr >/dev/null
 share=$stage/usr/share
 files="usr/bin/quirefold
+usr/libexec/quirefold/quirefold-window
 usr/share/applications/org.quirefold.Quirefold.desktop
 usr/share/mime/packages/org.quirefold.Quirefold.xml
 usr/share/metainfo/org.quirefold.Quirefold.metainfo.xml
@@ -23,6 +24,8 @@ usr/share/icons/hicolor/${size}x${size}/apps/org.quirefold.Quirefold.png"
 done
 for f in $files; do [ -f "$stage/$f" ] || fail "missing $f"; done
 [ -x "$stage/usr/bin/quirefold" ] || fail "the program is not executable"
+# The installed program finds the installed window program (which answers serve --help).
+"$stage/usr/bin/quirefold" serve --help | grep -q serve || fail "quirefold does not start its window program"
 
 desktop-file-validate "$share/applications/org.quirefold.Quirefold.desktop" || fail "desktop-file-validate"
 grep -q '^Comment\[fr\]=' "$share/applications/org.quirefold.Quirefold.desktop" || fail "no French comment"

@@ -6,6 +6,7 @@
 #include "engine/editor/gestures/protect_crop.h"
 #include "engine/editor/panel/frame_panel.h"
 #include "engine/i18n/tx.h"
+#include "engine/model/spans.h"
 #include "engine/model/split_frames.h"
 #include "engine/pictures/pictures_list.h"
 
@@ -87,6 +88,8 @@ bool cropButton(EditorState& ed, const std::string& op, double w, double h) {
   Target t = selected(ed);
   if (!t.part || t.part->id.empty()) return false;
   model::Frame& f = *t.part;
+  // A photo across two pages goes back to its planned place on both.
+  if (op == "reset" && model::resetSpanCrop(*t.zine, f)) return true;
   if (op == "reset" || op == "fill") {
     f.x = f.y = 0;
     f.z = 1;
@@ -141,7 +144,7 @@ bool setCrop(EditorState& ed, char field, double value) {
   model::Rect box = model::frP(s, s.shownSide, ed.work.sel.panel, s.pw, s.ph, ed.work.sel.path);
   auto size = ed.work.photoSizes.find(t.part->id);
   bool known = size != ed.work.photoSizes.end();
-  protectCrop(*t.part, box.w, box.h, known ? size->second.w : 0, known ? size->second.h : 0);
+  protectCrop(*t.zine, *t.part, box.w, box.h, known ? size->second.w : 0, known ? size->second.h : 0);
   ed.work.active = true;
   return true;
 }

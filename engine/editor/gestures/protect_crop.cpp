@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/model/spans.h"
+
 namespace qf::editor::gestures {
 
 bool protectCrop(model::Frame& part, double w, double h, double nw, double nh) {
@@ -28,6 +30,30 @@ bool protectCrop(model::Frame& part, double w, double h, double nw, double nh) {
   part.x = x / k / w;
   part.y = y / k / h;
   return true;
+}
+
+bool protectCrop(model::Zine& zine, model::Frame& part, double w, double h, double nw, double nh) {
+  auto other = model::partnerOf(zine, part);
+  if (!other) return protectCrop(part, w, h, nw, nh);
+  const model::Frame& o = *other->frame;
+  model::Frame own = part;
+  protectCrop(own, w, h, nw, nh);
+  // The photo as the other page shows it, tested against that frame.
+  model::Frame mapped = o;
+  model::followHalf(part, mapped);
+  const model::Frame before = mapped;
+  protectCrop(mapped, o.span->width, o.span->height, nw, nh);
+  const model::Span& s = *part.span;
+  const double ownMm = std::hypot((own.x - part.x) * s.width, (own.y - part.y) * s.height);
+  const double otherMm = std::hypot((mapped.x - before.x) * o.span->width, (mapped.y - before.y) * o.span->height);
+  const model::Frame was = part;
+  if (ownMm <= otherMm) {
+    part.x = own.x;
+    part.y = own.y;
+  } else {
+    model::followHalf(mapped, part);
+  }
+  return part.x != was.x || part.y != was.y;
 }
 
 }  // namespace qf::editor::gestures

@@ -16,4 +16,9 @@ constexpr double gripShare = 0.16;
 // the box's own proportions. Answers whether the offset moved.
 bool protectCrop(model::Frame& part, double w, double h, double nw, double nh);
 
+// The same for a part of the zine: a photo running across two pages is kept
+// on whichever of its two pages needs the smaller correction, so it may move
+// wholly onto the other page.
+bool protectCrop(model::Zine& zine, model::Frame& part, double w, double h, double nw, double nh);
+
 }  // namespace qf::editor::gestures

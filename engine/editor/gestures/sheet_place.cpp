@@ -112,7 +112,7 @@ void protect(const EditorState& ed, const Place& p, int panel, const std::string
   if (!part) return;
   model::Rect r = model::frP(*p.sheet, p.side, panel, p.W, p.H, path);
   Size n = photoSize(ed, part->id);
-  protectCrop(*part, r.w, r.h, n.w, n.h);
+  protectCrop(*p.zine, *part, r.w, r.h, n.w, n.h);
 }
 
 void moveBy(EditorState& ed, const Place& p, Moving& m, double dx, double dy, bool free) {

@@ -416,8 +416,13 @@ json effectsJson(const Effects& fx, const EditorState& ed) {
   if (fx.pictures) out["pictures"] = true;
   if (ed.work.active) out["active"] = true;
   // The page's small picture of a carried photo follows the pointer, smaller over an edge zone or a join.
-  if (auto* c = std::get_if<Carrying>(&ed.work.state))
+  // Where it came from goes along, for a drop on a join (which the page sends as its own step).
+  if (auto* c = std::get_if<Carrying>(&ed.work.state)) {
     out["carry"] = {{"id", c->id}, {"edge", c->edge != 0}, {"join", c->overJoin}};
+    if (c->from)
+      out["carry"]["from"] = {{"sheet", c->from->sheet}, {"side", c->from->side}, {"panel", c->from->panel},
+                              {"path", c->from->path}};
+  }
   if (const model::Zine* z = ed.currentZine()) out["sheet"] = z->sa;
   return out;
 }

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/model/spans.h"
 #include "engine/model/zine.h"
 
 namespace qf::editor::gestures {
@@ -136,5 +137,14 @@ struct SheetWork {
     touch.reset();
   }
 };
+
+// The natural photo sizes learnt so far, as the links between pages ask for them.
+inline model::SizeOf spanSizes(const SheetWork& work) {
+  return [&work](const std::string& id) -> std::optional<model::NaturalSize> {
+    auto it = work.photoSizes.find(id);
+    if (it == work.photoSizes.end()) return std::nullopt;
+    return model::NaturalSize{it->second.w, it->second.h};
+  };
+}
 
 }  // namespace qf::editor::gestures

@@ -7,6 +7,7 @@
 
 #include "engine/error.h"
 #include "engine/i18n/tx.h"
+#include "engine/model/spans.h"
 #include "engine/model/split_frames.h"
 #include "engine/looks/look_params.h"
 #include "engine/looks/own_filters.h"
@@ -42,7 +43,7 @@ const Sheet& sheetOf(const Zine& z, int sheet) {
 
 std::string percent(double a) { return std::to_string(static_cast<long>(std::lround(a * 100))) + " %"; }
 
-bool ownPhotoLook(const Frame& part) { return part.look && part.look->id == part.id && !part.id.empty(); }
+bool ownPhotoLook(const Frame& part) { return model::photoLook(part) != nullptr; }
 
 }  // namespace
 

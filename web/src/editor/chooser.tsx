@@ -1,13 +1,12 @@
 // The new-zine chooser: a fold, one of its variants, a paper, an orientation
 // and a name. The engine keeps the choices; this only shows them.
-import { useEffect, useRef } from "preact/hooks";
 import { run } from "../api/actions";
-import { drawList, view } from "../api/engine";
+import { view } from "../api/engine";
 import { revision } from "../api/revision";
-import { paint } from "../draw/canvas_painter";
 import { FoldGuide } from "../foldguide/fold_guide";
 import { Tx } from "../i18n/tx";
 import { libraryWays } from "./library_ways";
+import { FoldDiagram } from "./fold_diagram";
 import { closeModal, showModal } from "./modal";
 import { paperUI } from "./paper_menu";
 import { enter, tabsView } from "./zines";
@@ -33,60 +32,12 @@ export interface ChooserView {
 const DIAGRAM_WIDTH = 180;
 const GUIDE_WIDTH = 320;
 
-// The labels are set in Fraunces: drawing before it has loaded would leave
-// the fallback face on the canvas until the next redraw.
-let uiFace: Promise<unknown> | null = null;
-function uiFaceReady(): Promise<unknown> {
-  if (!uiFace) {
-    uiFace = Promise.race([
-      document.fonts.load('600 16px "Fraunces"'),
-      new Promise((r) => setTimeout(r, 1500)),
-    ]).catch(() => undefined);
-  }
-  return uiFace;
-}
-
 let firstDrawn = false;
 function markFirstDrawing() {
   if (firstDrawn) return;
   firstDrawn = true;
   performance.mark("qz-chooser-drawn");
   window.__QZ_CHOOSER_MS__ = performance.now();
-}
-
-function DiagramSide(props: { fold: string; vi: number; side: number; ratio: number }) {
-  const ref = useRef<HTMLCanvasElement>(null);
-  const { fold, vi, side, ratio } = props;
-  const height = Math.round(DIAGRAM_WIDTH * ratio);
-  useEffect(() => {
-    let live = true;
-    void uiFaceReady().then(() => {
-      const canvas = ref.current;
-      if (!live || !canvas) return;
-      const ctx = canvas.getContext("2d");
-      if (!ctx) return;
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.clearRect(0, 0, canvas.width, canvas.height);
-      ctx.scale(2, 2);
-      paint(ctx, drawList({ what: "diagram", fold, vi, side, ratio, width: DIAGRAM_WIDTH }));
-      // What the canvas shows, for whoever must know the drawing is done.
-      canvas.dataset.drawn = `${fold} ${vi} ${ratio}`;
-      markFirstDrawing();
-    });
-    return () => {
-      live = false;
-    };
-  }, [fold, vi, side, ratio]);
-  return (
-    <canvas
-      ref={ref}
-      class="diagram-side"
-      width={DIAGRAM_WIDTH * 2}
-      height={height * 2}
-      style={{ width: `${DIAGRAM_WIDTH}px`, height: `${height}px` }}
-      aria-label={Tx("Side {0}", side + 1)}
-    />
-  );
 }
 
 // `fallbackName`: the name the zine takes when the user typed none.
@@ -155,11 +106,14 @@ export function Chooser() {
                   </button>
                 ))}
             </div>
-            <div class="diagram">
-              {Array.from({ length: c.sides }, (_, side) => (
-                <DiagramSide key={side} fold={c.fold} vi={c.vi} side={side} ratio={c.ratio} />
-              ))}
-            </div>
+            <FoldDiagram
+              fold={c.fold}
+              vi={c.vi}
+              sides={c.sides}
+              ratio={c.ratio}
+              width={DIAGRAM_WIDTH}
+              onDrawn={markFirstDrawing}
+            />
             <FoldGuide key={`${c.fold}/${c.vi}/${c.ratio}`} fold={c.fold} vi={c.vi} aspect={c.ratio} width={GUIDE_WIDTH} />
             <p class="instructions">{c.instructions}</p>
             <div class="row paper-row">

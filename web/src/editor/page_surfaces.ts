@@ -125,6 +125,13 @@ export function pageOfCanvas(el: Element | null): PageSurface | null {
   return el instanceof HTMLCanvasElement ? (entries.get(el)?.page ?? null) : null;
 }
 
+/** Every shown page with its box on screen, in reading order. */
+export function shownPages(): { page: PageSurface; box: DOMRect }[] {
+  return [...entries]
+    .map(([canvas, e]) => ({ page: e.page, box: canvas.getBoundingClientRect() }))
+    .sort((a, b) => a.page.number - b.page.number);
+}
+
 /** The shown page under a client point, if any. */
 export function pageAt(x: number, y: number): PageSurface | null {
   return pageOfCanvas(document.elementFromPoint(x, y));

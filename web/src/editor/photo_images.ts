@@ -7,6 +7,7 @@
 // them again, where an ImageBitmap pins them (a 24 MP photo: 96 MB).
 import { dispatch } from "../api/actions";
 import { drawList } from "../api/engine";
+import { revision } from "../api/revision";
 import { imageKey, paint, type Context2D, type ImageSourceCode, type LookedPicture } from "../draw/canvas_painter";
 import type { ScaledPictures } from "../draw/scaled_pictures";
 
@@ -70,7 +71,9 @@ function tellNow(): void {
   telling = false;
   if (toTell.size === 0) return;
   try {
-    dispatch({ a: "photo.sizes", sizes: Object.fromEntries(toTell) });
+    // Spreads of older zines link once their photo's size is known.
+    const answer = dispatch<{ redraw?: boolean }>({ a: "photo.sizes", sizes: Object.fromEntries(toTell) });
+    if (answer.redraw) revision.value++;
   } catch {
     // The engine is not ready yet: the sizes go with the next change.
     return;

@@ -18,6 +18,8 @@ export interface GuideOf {
   pw?: number;
   /** The spine strip's width in millimetres, on the fold with a spine. */
   spine?: number;
+  /** The sheet's spine strip colour, for the page numbers' picture. */
+  spineColour?: string;
 }
 
 const STEP_MS = 2300;
@@ -48,10 +50,10 @@ function cameraOf(guide: Guide, frame: GuideFrame): GuideCamera {
   return mix(guide.fits[Math.max(0, frame.step - 1)], here, frame.glide ?? 1);
 }
 
-// How far a drag has gone toward the binding, the way a turning leaf's free
-// edge travels.
-function towardBinding(binding: Guide["binding"], dx: number, dy: number): number {
-  return binding === "left" ? -dx : binding === "right" ? dx : binding === "bottom" ? dy : -dy;
+// How far a drag has gone away from the binding: the direction that turns
+// leaves onward.
+function awayFromBinding(binding: Guide["binding"], dx: number, dy: number): number {
+  return binding === "left" ? dx : binding === "right" ? -dx : binding === "bottom" ? -dy : dy;
 }
 
 // Only one guide runs at a time: a new one stops the one before.
@@ -68,7 +70,7 @@ function marksKey(guide: Guide, frame: GuideFrame, flipping: boolean): string {
 
 /** `wear` dresses the panels in the user's printed pages. */
 export function FoldGuide(props: GuideOf & { width: number; wear?: Wear }) {
-  const { fold, vi, aspect, pw, spine, width, wear } = props;
+  const { fold, vi, aspect, pw, spine, spineColour, width, wear } = props;
   const args = useMemo(
     () => ({ fold, vi, aspect, ...(pw ? { pw } : {}), ...(spine !== undefined ? { spine } : {}) }),
     [fold, vi, aspect, pw, spine],
@@ -88,8 +90,8 @@ export function FoldGuide(props: GuideOf & { width: number; wear?: Wear }) {
 
   const n = guide?.steps.length ?? 1;
   const s = live.current;
-  const wearing = useRef(wear);
-  wearing.current = wear;
+  const dressing = useRef({ wear, spineColour });
+  dressing.current = { wear, spineColour };
 
   const paint = () => {
     const g = gpu.current;
@@ -143,12 +145,12 @@ export function FoldGuide(props: GuideOf & { width: number; wear?: Wear }) {
   const repaintFaces = () => {
     const g = gpu.current;
     if (!g || !guide) return;
-    paintAtlas(guide, wearing.current, g.atlas);
+    paintAtlas(guide, dressing.current, g.atlas);
     g.marked = "";
     paint();
   };
 
-  useEffect(repaintFaces, [wear]);
+  useEffect(repaintFaces, [wear, spineColour]);
 
   useEffect(() => {
     const c = canvas.current;
@@ -161,7 +163,7 @@ export function FoldGuide(props: GuideOf & { width: number; wear?: Wear }) {
       return;
     }
     running?.();
-    gpu.current = { r: renderer, atlas: paintAtlas(guide, wearing.current), marked: "" };
+    gpu.current = { r: renderer, atlas: paintAtlas(guide, dressing.current), marked: "" };
     Object.assign(s, { t: 0, playing: false, flip: -1, flipTo: -1 });
     paint();
     void document.fonts.ready.then(() => {
@@ -233,7 +235,7 @@ export function FoldGuide(props: GuideOf & { width: number; wear?: Wear }) {
   const dragMove = (e: PointerEvent) => {
     const d = drag.current;
     if (!d || d.id !== e.pointerId) return;
-    const leaves = towardBinding(guide.binding, e.clientX - d.x, e.clientY - d.y) / (DRAG_PER_LEAF * width);
+    const leaves = awayFromBinding(guide.binding, e.clientX - d.x, e.clientY - d.y) / (DRAG_PER_LEAF * width);
     s.flip = s.flipTo = clampFlip(d.from + leaves);
     wake();
   };

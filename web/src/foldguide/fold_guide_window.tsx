@@ -1,11 +1,13 @@
 // The fold guide window of a sheet: its fold and variant, how to read the
-// diagram, the switch between the user's photos and page numbers, the white
-// border to trim first when Fit to printer shrinks the sheet, and the guide.
+// diagram, the switch between the user's photos and page numbers, the flat
+// diagram, the white border to trim first when Fit to printer shrinks the
+// sheet, the guide, and how to print and fold it.
 import { useEffect, useMemo, useState } from "preact/hooks";
 import { run } from "../api/actions";
 import { view } from "../api/engine";
 import { settings } from "../api/settings";
 import { Choice } from "../editor/controls";
+import { FoldDiagram } from "../editor/fold_diagram";
 import { closeModal, showModal } from "../editor/modal";
 import { onPhotoChange, paintRequest } from "../editor/photo_images";
 import type { EditorView } from "../editor/zines";
@@ -15,6 +17,7 @@ import type { Wear } from "./guide_atlas";
 import type { SheetGuide } from "./guide_types";
 
 const WIDTH = 400;
+const DIAGRAM_WIDTH = 230;
 const TRIM_MAX_DPI = 110;
 
 function drawnSide(sheet: number, side: number, dpi: number, w: number, h: number, fit: boolean): HTMLCanvasElement {
@@ -93,11 +96,19 @@ function GuideWindow(props: { sheet: number }) {
           onChange={(v) => void run({ a: "settings.set", k: "gph", v })}
         />
       )}
+      <FoldDiagram
+        fold={g.guide.fold}
+        vi={g.guide.vi}
+        sides={g.printedSides}
+        ratio={g.ratio}
+        width={DIAGRAM_WIDTH}
+      />
       {started ? (
         <FoldGuide {...g.guide} width={WIDTH} wear={wear} />
       ) : (
         <TrimFirst sheet={props.sheet} pw={s.pw} ph={s.ph} onStart={() => setStarted(true)} />
       )}
+      <p class="instructions">{g.instructions}</p>
       <button type="button" class="fold-guide-close" onClick={closeModal}>
         {Tx("Close")}
       </button>

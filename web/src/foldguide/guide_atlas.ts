@@ -81,7 +81,7 @@ function badge(ctx: CanvasRenderingContext2D, h: number, face: GuideFace): void 
   });
 }
 
-function paintTile(ctx: CanvasRenderingContext2D, h: number, face: GuideFace, back: boolean, spine: boolean, worn: { from: CanvasImageSource; part: SidePart } | null, wearing: boolean): void {
+function paintTile(ctx: CanvasRenderingContext2D, h: number, face: GuideFace, back: boolean, spine: string | null, worn: { from: CanvasImageSource; part: SidePart } | null, wearing: boolean): void {
   ctx.fillStyle = back ? "#F3EADB" : "#FFFDF8";
   ctx.fillRect(0, 0, TILE_W, h);
   if (worn) {
@@ -90,7 +90,7 @@ function paintTile(ctx: CanvasRenderingContext2D, h: number, face: GuideFace, ba
     const fh = (from as HTMLCanvasElement).height;
     ctx.drawImage(from, part.x * w, part.y * fh, part.w * w, part.h * fh, 0, 0, TILE_W, h);
   } else if (spine) {
-    ctx.fillStyle = "#E5472F";
+    ctx.fillStyle = spine;
     ctx.fillRect(0, 0, TILE_W, h);
   }
   if (face.label) {
@@ -113,8 +113,15 @@ function at(k: number, tileH: number): [number, number] {
   return [(k % PER_ROW) * TILE_W, Math.floor(k / PER_ROW) * tileH];
 }
 
-/** Paints every face once; `wear` dresses them in the user's pages. */
-export function paintAtlas(guide: Guide, wear?: Wear, atlas?: Atlas): Atlas {
+/** How the faces are dressed: in the user's pages (`wear`), and the spine strip in its sheet's colour. */
+export interface Dress {
+  wear?: Wear;
+  spineColour?: string;
+}
+
+/** Paints every face once. */
+export function paintAtlas(guide: Guide, dress: Dress, atlas?: Atlas): Atlas {
+  const { wear, spineColour = "#E5472F" } = dress;
   const tileH = Math.max(8, Math.round(TILE_W * guide.hp));
   const tiles = guide.panels.length * 2;
   const faces = atlas?.faces ?? document.createElement("canvas");
@@ -128,7 +135,7 @@ export function paintAtlas(guide: Guide, wear?: Wear, atlas?: Atlas): Atlas {
       const from = part ? wear?.sides[part.side] : null;
       ctx.save();
       ctx.translate(...at(k, tileH));
-      paintTile(ctx, tileH, back ? p.back : p.front, back, p.spine && !back, from && part ? { from, part } : null, !!wear);
+      paintTile(ctx, tileH, back ? p.back : p.front, back, p.spine && !back ? spineColour : null, from && part ? { from, part } : null, !!wear);
       ctx.restore();
     }
   });

@@ -63,11 +63,16 @@ export interface SidePart {
 
 /** What the guide of a sheet of the open zine wears (view foldGuide.sheet). */
 export interface SheetGuide {
-  guide: { fold: string; vi: number; aspect: number; pw: number; spine: number };
+  guide: { fold: string; vi: number; aspect: number; pw: number; spine: number; spineColour?: string };
   sides: number[];
   dpi: number;
   w: number;
   h: number;
   faces: [SidePart | null, SidePart | null][];
   trim: boolean;
+  /** The sheet's height over its width, for the flat diagram. */
+  ratio: number;
+  printedSides: number;
+  /** How to print and fold the sheet, for its orientation. */
+  instructions: string;
 }

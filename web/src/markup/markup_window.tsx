@@ -298,6 +298,10 @@ export function MarkupWindow() {
   useEffect(keepMarkupPictures, []);
   const open = shown.value;
   const m = open ? markupView() : null;
+  // Its zine left the front (a tab closed or switched from the menus): the engine lets it go.
+  useEffect(() => {
+    if (open && !m) void close(true);
+  }, [open, m]);
   // Keys pressed here reach nothing behind the window.
   useEffect(() => {
     if (!open) return;

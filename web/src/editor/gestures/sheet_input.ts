@@ -14,6 +14,8 @@ import { addTextAndEdit } from "../panel/text_section";
 import { photoPictures, pictureSize } from "../photo_images";
 import { pageAt, pageEventAt, pageEventHere, pageOfCanvas } from "../page_surfaces";
 import { pickForSwap } from "../page_swap";
+import { spreadPreview } from "../spread_preview";
+import { spreadTarget } from "../spread_target";
 import { zoomPagesBy } from "../page_zoom";
 import { markAll, markSheet, surfaceOf } from "../redraw";
 import { toast } from "../toast";
@@ -42,7 +44,15 @@ interface PointerAnswer {
   pan?: "start" | "stop";
   pictures?: boolean;
   active?: boolean;
-  carry?: { id: string; edge: boolean; join: boolean };
+  carry?: Carried;
+  spanSheets?: number[];
+}
+
+interface Carried {
+  id: string;
+  edge: boolean;
+  join: boolean;
+  from?: { sheet: number; side: number; panel: number; path: string };
 }
 
 const CHECKPOINT_MS = 250;
@@ -130,8 +140,28 @@ function overAt(x: number, y: number): string {
   const el = document.elementFromPoint(x, y);
   if (!el) return "none";
   if (el.closest(".pictures, [data-pictures]")) return "pictures";
-  if (el.closest("[data-join]")) return "join";
+  if (spreadTarget(x, y)) return "join";
   return sheetAt(x, y) !== null ? "sheet" : "none";
+}
+
+// The photo being carried, as the engine last described it.
+let carried: Carried | null = null;
+
+/** While a photo is carried over a join, both pages show it across them. */
+function previewAt(x: number, y: number): void {
+  const target = carried?.join ? spreadTarget(x, y) : null;
+  spreadPreview(target, carried?.id);
+}
+
+/**
+ * A carried photo released over a join runs across both pages, as its own
+ * undo step; the engine has let the carry go with the release.
+ */
+function dropOnJoin(x: number, y: number, was: Carried | null): void {
+  spreadPreview(null);
+  const target = was ? spreadTarget(x, y) : null;
+  if (!was || !target) return;
+  void run({ a: "spread.drop", pages: target.pages, photo: was.id, ...(was.from ? { from: was.from } : {}) });
 }
 
 /** A client point in a sheet's surface pixels, with the surface's size and pixels per screen point. */
@@ -244,7 +274,9 @@ function ghostOf(id: string): HTMLElement {
 }
 
 function followCarry(carry: PointerAnswer["carry"]): void {
+  carried = carry ?? null;
   if (!carry) {
+    spreadPreview(null);
     ghost?.remove();
     ghost = null;
     document.body.classList.remove("carrying");
@@ -265,6 +297,8 @@ function apply(a: PointerAnswer, before: number, live = false): void {
     markSheet(a.sheet ?? before);
     if (a.sheet !== undefined && a.sheet !== before) markSheet(before);
   }
+  // The other half of a photo across two pages followed this change.
+  for (const sheet of a.spanSheets ?? []) if (sheet !== (a.sheet ?? before)) markSheet(sheet);
   // What the rest of the page shows (tabs, side panel, Pictures) follows the engine's views.
   const otherSheet = a.sheet !== undefined && a.sheet !== before;
   if (a.changed || a.panel || a.pictures || otherSheet) follow(!live || otherSheet || a.pictures === true);
@@ -414,6 +448,7 @@ function moveOrHover(sheet: number, e: PointerEvent): void {
   if (pressed && pressed.id === e.pointerId) {
     const under = sheetAt(e.clientX, e.clientY);
     send({ t: "move", over: overAt(e.clientX, e.clientY), ...mods(e) }, e.clientX, e.clientY, under ?? pressed.sheet);
+    previewAt(e.clientX, e.clientY);
   } else if (!carrying && sheet === currentSheet()) {
     send({ t: "hover", over: "sheet", ...mods(e) }, e.clientX, e.clientY, sheet);
   }
@@ -426,8 +461,11 @@ function release(e: PointerEvent, cancelled: boolean): void {
   pressed = null;
   const under = sheetAt(e.clientX, e.clientY);
   const t = cancelled ? "cancel" : "up";
-  const a = send({ t, over: overAt(e.clientX, e.clientY), ...mods(e) }, e.clientX, e.clientY, under ?? from);
+  const was = carried;
+  const over = overAt(e.clientX, e.clientY);
+  const a = send({ t, over, ...mods(e) }, e.clientX, e.clientY, under ?? from);
   if (a?.changed) markAll();
+  dropOnJoin(e.clientX, e.clientY, !cancelled && over === "join" ? was : null);
 }
 
 function wheelAt(sheet: number, e: WheelEvent): void {
@@ -590,6 +628,7 @@ export function carryFromPictures(photo: string, e: PointerEvent): void {
     if (ev.pointerId !== id) return;
     const w = where(ev);
     send({ t: "move", over: w.over, ...mods(ev) }, ev.clientX, ev.clientY, w.under);
+    previewAt(ev.clientX, ev.clientY);
   };
   const finish = (ev: PointerEvent | KeyboardEvent, t: "up" | "cancel") => {
     window.removeEventListener("pointermove", move, true);
@@ -597,11 +636,14 @@ export function carryFromPictures(photo: string, e: PointerEvent): void {
     window.removeEventListener("pointercancel", cancel, true);
     window.removeEventListener("keydown", escape, true);
     carrying = false;
+    const was = carried;
     if (ev instanceof PointerEvent) {
       const w = where(ev);
       send({ t, over: w.over, ...mods(ev) }, ev.clientX, ev.clientY, w.under);
+      dropOnJoin(ev.clientX, ev.clientY, t === "up" && w.over === "join" ? was : null);
     } else {
       send({ t: "cancel", over: "none" });
+      spreadPreview(null);
     }
     followCarry(undefined);
     markAll();

@@ -4,6 +4,7 @@ import { signal } from "@preact/signals";
 import { run } from "../../api/actions";
 import { view } from "../../api/engine";
 import { revision } from "../../api/revision";
+import { openCovers } from "../../covers/covers_window";
 import { Tx } from "../../i18n/tx";
 import { ButtonRow, ChoiceRow, ColourRow, Group, MenuRow, Switch } from "../controls";
 import { openFoldDialog } from "../fold_dialog";
@@ -107,6 +108,7 @@ export function PageSection() {
         range={mm(pv.ranges.rc)}
         onChange={(value) => void run({ a: "sheet.corners", value })}
       />
+      <ButtonRow buttons={[{ label: Tx("Split one image across covers…"), onClick: openCovers }]} />
     </section>
   );
 }

@@ -76,6 +76,7 @@ export function SidePanel() {
     <aside class="side-panel" style={{ width: `${panelWidth.value}px` }} aria-label={Tx("Side panel")}>
       {s && (
         <>
+          <p class="spread-hint">{Tx("Drag a photo between two pages to fill both.")}</p>
           <PicturesSection />
           <FiltersSection />
           <SelectionSection />
