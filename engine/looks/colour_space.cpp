@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace qf::looks {
@@ -43,18 +44,20 @@ const Curve& encodeCurve() {
   return c;
 }
 
-// The cube root of a value ≥ 0: a first guess from the exponent's bits, then
-// three of Halley's steps, each tripling the correct digits (to the last
-// bit); several times quicker than the library's, which OKLab calls six
-// times a colour.
-double cubeRoot(double x) {
+// The cube root of a value ≥ 0: a first guess from the exponent's bits
+// (within 4 %), then two of Halley's steps, each tripling the correct digits
+// (to about 1e-13); several times quicker than the library's, which OKLab
+// calls six times a colour. Inline, so OKLab's three roots overlap.
+inline double cubeRoot(double x) {
   if (x <= 0) return 0;
+  // Subnormal values have no exponent to guess from.
+  if (x < std::numeric_limits<double>::min()) return std::cbrt(x);
   std::uint64_t bits;
   std::memcpy(&bits, &x, sizeof bits);
   bits = bits / 3 + 0x2A9F7893782DA1CEull;
   double y;
   std::memcpy(&y, &bits, sizeof y);
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 2; ++i) {
     const double y3 = y * y * y;
     y *= (y3 + 2 * x) / (2 * y3 + x);
   }

@@ -9,6 +9,13 @@
 #include "engine/looks/look_params.h"
 #include "engine/looks/look_stack.h"
 
+#if defined(__SSE2__) || defined(__wasm_simd128__)
+#include <emmintrin.h>
+
+#include "engine/looks/vector_convert.h"
+#define QF_VECTOR 1
+#endif
+
 namespace qf::looks {
 
 using nlohmann::json;
@@ -158,7 +165,9 @@ class Light {
   float ha_, bl_, vg_;
   Grid tight_, wider_, wide_;
   std::optional<Columns> cols_, rows_;
-  std::vector<float> tightRow_, widerRow_, wideRow_, vignette_;
+  // This row's glow maps along the grid; the two halation maps already mixed.
+  std::vector<float> tightRow_, widerRow_, haloRow_, wideRow_, vignette_;
+  std::vector<float> dx2_;  // each column's squared distance from the middle, for the vignette
 };
 
 Light::Light(const std::uint8_t* px, int W, int H, const Texture& t)
@@ -168,7 +177,12 @@ Light::Light(const std::uint8_t* px, int W, int H, const Texture& t)
       ha_(static_cast<float>(t.ha * 5)),
       bl_(static_cast<float>(t.bl)),
       vg_(static_cast<float>(0.75 * t.vg)),
-      vignette_(static_cast<size_t>(W), 1.0f) {
+      vignette_(static_cast<size_t>(W), 1.0f),
+      dx2_(static_cast<size_t>(W)) {
+  for (int x = 0; x < W; ++x) {
+    const float dx = (static_cast<float>(x) - W / 2.0f) / (W / 2.0f);
+    dx2_[static_cast<size_t>(x)] = dx * dx;
+  }
   if (!glows_) return;
   const auto& dec = lightTables().decode;
   Grid glow;
@@ -215,33 +229,105 @@ Light::Light(const std::uint8_t* px, int W, int H, const Texture& t)
   rows_.emplace(H, glow.h);
 }
 
+#ifdef QF_VECTOR
+
+// Four pixels at a time, with the very operations of the plain loop in the
+// same order, so both give the same bytes (the plain one takes a row's last
+// few pixels): only the table lookups stay one by one.
+struct Four {
+  __m128 v;
+  static Four of(float a, float b, float c, float d) { return {_mm_setr_ps(a, b, c, d)}; }
+  static Four all(float a) { return {_mm_set1_ps(a)}; }
+  static Four load(const float* f) { return {_mm_loadu_ps(f)}; }
+};
+inline Four operator+(Four a, Four b) { return {_mm_add_ps(a.v, b.v)}; }
+inline Four operator-(Four a, Four b) { return {_mm_sub_ps(a.v, b.v)}; }
+inline Four operator*(Four a, Four b) { return {_mm_mul_ps(a.v, b.v)}; }
+inline Four clamp(Four a, float lo, float hi) { return {_mm_min_ps(_mm_max_ps(a.v, _mm_set1_ps(lo)), _mm_set1_ps(hi))}; }
+inline Four atLeastZero(Four a) { return {_mm_max_ps(a.v, _mm_setzero_ps())}; }
+
+// The four pixels' channel c through a 256-entry table.
+inline Four channel(const std::array<float, 256>& t, const std::uint8_t* p, int c) {
+  return Four::of(t[p[c]], t[p[4 + c]], t[p[8 + c]], t[p[12 + c]]);
+}
+
+inline Four smoothFour(float a, float inverseWidth, Four x) {
+  const Four t = clamp((x - Four::all(a)) * Four::all(inverseWidth), 0.0f, 1.0f);
+  return t * t * (Four::all(3) - Four::all(2) * t);
+}
+
+inline Four alongFour(const std::vector<float>& row, const Columns& c, int x) {
+  const int* cell = c.cell.data() + x;
+  const Four lo = Four::of(row[static_cast<size_t>(cell[0])], row[static_cast<size_t>(cell[1])],
+                           row[static_cast<size_t>(cell[2])], row[static_cast<size_t>(cell[3])]);
+  const Four hi = Four::of(row[static_cast<size_t>(cell[0]) + 1], row[static_cast<size_t>(cell[1]) + 1],
+                           row[static_cast<size_t>(cell[2]) + 1], row[static_cast<size_t>(cell[3]) + 1]);
+  return lo + (hi - lo) * Four::load(c.frac.data() + x);
+}
+
+// Channel c of four pixels encoded back through the 4097-entry table.
+inline void encodeFour(const std::uint8_t* enc, Four v, std::uint8_t* p, int c) {
+  alignas(16) std::int32_t i[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(i), truncToInt((clamp(v, 0.0f, 1.0f) * Four::all(4096)).v));
+  for (int k = 0; k < 4; ++k) p[4 * k + c] = enc[static_cast<size_t>(i[k])];
+}
+
+#endif
+
 void Light::row(std::uint8_t* p, int y) {
   const auto& dec = lightTables().decode;
   const std::uint8_t* enc = lightTables().encode.data();
   const int W = W_;
   const float dy = (static_cast<float>(y) - H_ / 2.0f) / (H_ / 2.0f);
   if (vg_ > 0)
-    for (int x = 0; x < W; ++x) {
-      const float dx = (static_cast<float>(x) - W / 2.0f) / (W / 2.0f);
-      vignette_[static_cast<size_t>(x)] = 1 - vg_ * smooth(0.15f, 1 / 0.85f, (dx * dx + dy * dy) / 2);
-    }
+    for (int x = 0; x < W; ++x)
+      vignette_[static_cast<size_t>(x)] = 1 - vg_ * smooth(0.15f, 1 / 0.85f, (dx2_[static_cast<size_t>(x)] + dy * dy) / 2);
   if (glows_) {
     const int y0 = rows_->cell[static_cast<size_t>(y)];
     const float fy = rows_->frac[static_cast<size_t>(y)];
     if (ha_ > 0) {
       gridRow(tight_, y0, fy, tightRow_);
       gridRow(wider_, y0, fy, widerRow_);
+      // Mixed before the pixels interpolate them: one lookup a pixel, not two.
+      haloRow_.resize(tightRow_.size());
+      for (size_t k = 0; k < haloRow_.size(); ++k) haloRow_[k] = 0.6f * tightRow_[k] + 0.4f * widerRow_[k];
     }
     if (bl_ > 0) gridRow(wide_, y0, fy, wideRow_);
   }
-  for (int x = 0; x < W; ++x, p += 4) {
+  int x = 0;
+#ifdef QF_VECTOR
+  for (; x + 4 <= W; x += 4, p += 16) {
+    const Four k = Four::load(vignette_.data() + x);
+    Four r = channel(dec, p, 0) * k, g = channel(dec, p, 1) * k, b = channel(dec, p, 2) * k;
+    if (glows_) {
+      const Four l = Four::all(0.2126f) * r + Four::all(0.7152f) * g + Four::all(0.0722f) * b;
+      const Four Y = smoothFour(0.7f, 1 / 0.3f, l) * l;
+      if (ha_ > 0) {
+        const Four h = atLeastZero(alongFour(haloRow_, *cols_, x) - Four::all(0.9f) * Y) * Four::all(ha_);
+        r = r + h;
+        g = g + Four::all(0.28f) * h;
+        b = b + Four::all(0.06f) * h;
+      }
+      if (bl_ > 0) {
+        const Four h = atLeastZero(alongFour(wideRow_, *cols_, x) - Four::all(0.5f) * Y) * Four::all(bl_);
+        r = r + h;
+        g = g + Four::all(0.95f) * h;
+        b = b + Four::all(0.9f) * h;
+      }
+    }
+    encodeFour(enc, r, p, 0);
+    encodeFour(enc, g, p, 1);
+    encodeFour(enc, b, p, 2);
+  }
+#endif
+  for (; x < W; ++x, p += 4) {
     const float k = vignette_[static_cast<size_t>(x)];
     float r = dec[p[0]] * k, g = dec[p[1]] * k, b = dec[p[2]] * k;
     if (glows_) {
       const float Y = glowOf(luma(r, g, b));
       if (ha_ > 0) {
         const float h =
-            std::max(0.0f, 0.6f * along(tightRow_, *cols_, x) + 0.4f * along(widerRow_, *cols_, x) - 0.9f * Y) * ha_;
+            std::max(0.0f, along(haloRow_, *cols_, x) - 0.9f * Y) * ha_;
         r += h;
         g += 0.28f * h;
         b += 0.06f * h;
@@ -333,7 +419,27 @@ struct NoiseRow {
     const size_t i = l.cell[x];
     return v[i] + (v[i + 1] - v[i]) * l.frac[x];
   }
+#ifdef QF_VECTOR
+  Four atFour(size_t x) const {
+    const std::uint32_t* c = l.cell.data() + x;
+    const Four lo = Four::of(v[c[0]], v[c[1]], v[c[2]], v[c[3]]);
+    const Four hi = Four::of(v[c[0] + 1], v[c[1] + 1], v[c[2] + 1], v[c[3] + 1]);
+    return lo + (hi - lo) * Four::load(l.frac.data() + x);
+  }
+#endif
 };
+
+#ifdef QF_VECTOR
+// Channel c of four pixels moved by d, rounded to the nearest (ties to
+// even) and clamped, as the plain loop's put does.
+inline void addFour(std::uint8_t* p, int c, Four d) {
+  const Four big = Four::all(12582912.0f);
+  const Four v = Four::of(p[c], p[4 + c], p[8 + c], p[12 + c]);
+  alignas(16) std::int32_t i[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(i), truncToInt(clamp((v + d + big) - big, 0.0f, 255.0f).v));
+  for (int k = 0; k < 4; ++k) p[4 * k + c] = static_cast<std::uint8_t>(i[k]);
+}
+#endif
 
 }  // namespace
 
@@ -398,7 +504,29 @@ void Grain::row(std::uint8_t* p, int y) {
     v = static_cast<std::uint8_t>(r < 0 ? 0 : r > 255 ? 255 : r);
   };
   const float gc = gc_;
-  for (size_t x = 0; x < static_cast<size_t>(W_); ++x, p += 4) {
+  size_t x = 0;
+#ifdef QF_VECTOR
+  for (; x + 4 <= static_cast<size_t>(W_); x += 4, p += 16) {
+    const Four w = Four::of(weights[static_cast<size_t>(30 * p[0] + 59 * p[1] + 11 * p[2])],
+                            weights[static_cast<size_t>(30 * p[4] + 59 * p[5] + 11 * p[6])],
+                            weights[static_cast<size_t>(30 * p[8] + 59 * p[9] + 11 * p[10])],
+                            weights[static_cast<size_t>(30 * p[12] + 59 * p[13] + 11 * p[14])]);
+    const Four a = Four::all(A_) * w;
+    const Four m = Four::all(0.8f) * n0_.atFour(x) + Four::all(0.45f) * n1_.atFour(x);
+    const Four am = a * m;
+    if (colour_) {
+      const Four mono = m * Four::all(1 - gc);
+      addFour(p, 0, a * (mono + Four::all(gc) * n2_.atFour(x)));
+      addFour(p, 1, am);
+      addFour(p, 2, a * (mono + Four::all(gc) * n3_.atFour(x)));
+    } else {
+      addFour(p, 0, am);
+      addFour(p, 1, am);
+      addFour(p, 2, am);
+    }
+  }
+#endif
+  for (; x < static_cast<size_t>(W_); ++x, p += 4) {
     const float a = A_ * weights[static_cast<size_t>(30 * p[0] + 59 * p[1] + 11 * p[2])];
     const float m = 0.8f * n0_.at(x) + 0.45f * n1_.at(x);
     if (colour_) {

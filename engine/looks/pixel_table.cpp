@@ -6,6 +6,8 @@
 
 #if defined(__SSE2__) || defined(__wasm_simd128__)
 #include <emmintrin.h>
+
+#include "engine/looks/vector_convert.h"
 #define QF_VECTOR 1
 #endif
 #if defined(__x86_64__) && !defined(__wasm__)
@@ -104,7 +106,7 @@ inline __m128i onePixel(const std::int16_t* pairs, const Steps& s, const std::ui
   const __m128 c1 = _mm_add_ps(a01, _mm_mul_ps(_mm_sub_ps(a11, a01), fg));
   const __m128 c = _mm_add_ps(c0, _mm_mul_ps(_mm_sub_ps(c1, c0), fb));
   // Rounds to the nearest, ties to even (the default rounding mode).
-  return _mm_cvtps_epi32(_mm_mul_ps(c, _mm_set1_ps(1.0f / (kFixed * kWeight))));
+  return roundToInt(_mm_mul_ps(c, _mm_set1_ps(1.0f / (kFixed * kWeight))));
 }
 
 #ifdef QF_AVX2

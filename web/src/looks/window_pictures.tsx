@@ -2,7 +2,7 @@
 // photo (or the whole side), and each card's thumbnail through its look
 // alone. Every filtered picture is made in the workers; while a slider moves
 // the preview uses the quick table, and the full one once it rests.
-import { useEffect, useRef, useState } from "preact/hooks";
+import { useEffect, useMemo, useRef, useState } from "preact/hooks";
 import { view } from "../api/engine";
 import { paintRequest } from "../editor/photo_images";
 import * as clock from "../platform/clock";
@@ -126,7 +126,11 @@ export function FiltersPreview(props: { photo: string; sheet: number; wholeSheet
 
 export function CardThumb(props: { photo: string; card: LookCard }) {
   const ref = useRef<HTMLCanvasElement>(null);
-  const key = stackKey({ on: true, st: [{ id: props.card.id, n: props.card.n, a: 1, p: props.card.p }] });
+  // The window renders again at every move of a slider; the cards' looks
+  // stay the same, so the engine is asked for their keys only when they change.
+  const { id, n, p } = props.card;
+  const params = JSON.stringify(p);
+  const key = useMemo(() => stackKey({ on: true, st: [{ id, n, a: 1, p }] }), [id, n, params]);
   useEffect(() => {
     const canvas = ref.current;
     if (!canvas || !props.photo) return;
