@@ -96,29 +96,36 @@ native::ImageSource sourceOf(const Scene& s) {
   };
 }
 
+constexpr int kScreenW = 2000;
+const int kScreenH = static_cast<int>(std::lround(kScreenW * 210.0 / 297));
+
+// One screen redraw of the scene's side, as the editor draws it.
+void drawScreenSide(const Scene& s, native::FontLibrary& fonts, const native::Surface& surface,
+                    std::shared_ptr<native::MipCache> mips, std::shared_ptr<native::ScaledPictures> kept = {}) {
+  draw::DrawOptions o;
+  o.previews = o.fast = o.screen = true;
+  cairo_t* cr = cairo_create(surface.get());
+  {
+    native::CairoPainter p(cr, &fonts);
+    p.setImages(sourceOf(s));
+    p.setMipCache(std::move(mips));
+    if (kept) p.setScaledPictures(std::move(kept));
+    draw::drawSide(p, s.zine, 0, 0, kScreenW, kScreenH, true, o, {}, s.images);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface.get());
+  benchmark::ClobberMemory();
+}
+
 void BM_RedrawSide2000(benchmark::State& state) {
   const Scene s = scene(2000, 1333, true);
   native::FontLibrary fonts(QF_FONT_DIR);
-  const int W = 2000, H = static_cast<int>(std::lround(2000 * 210.0 / 297));
-  native::Surface surface = native::makeSurface(W, H);
-  draw::DrawOptions o;
-  o.previews = o.fast = o.screen = true;
+  native::Surface surface = native::makeSurface(kScreenW, kScreenH);
   // While dragging, the same previews are drawn frame after frame: their
   // halved copies are kept.
   auto mips = std::make_shared<native::MipCache>();
-  for (auto _ : state) {
-    cairo_t* cr = cairo_create(surface.get());
-    {
-      native::CairoPainter p(cr, &fonts);
-      p.setImages(sourceOf(s));
-      p.setMipCache(mips);
-      draw::drawSide(p, s.zine, 0, 0, W, H, true, o, {}, s.images);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface.get());
-    benchmark::ClobberMemory();
-  }
-  state.counters["px"] = static_cast<double>(W) * H;
+  for (auto _ : state) drawScreenSide(s, fonts, surface, mips);
+  state.counters["px"] = static_cast<double>(kScreenW) * kScreenH;
 }
 BENCHMARK(BM_RedrawSide2000)->Unit(benchmark::kMillisecond);
 
@@ -127,28 +134,15 @@ BENCHMARK(BM_RedrawSide2000)->Unit(benchmark::kMillisecond);
 void BM_DragInSide2000(benchmark::State& state) {
   Scene s = scene(2000, 1333, true);
   native::FontLibrary fonts(QF_FONT_DIR);
-  const int W = 2000, H = static_cast<int>(std::lround(2000 * 210.0 / 297));
-  native::Surface surface = native::makeSurface(W, H);
-  draw::DrawOptions o;
-  o.previews = o.fast = o.screen = true;
+  native::Surface surface = native::makeSurface(kScreenW, kScreenH);
   auto mips = std::make_shared<native::MipCache>();
   auto kept = std::make_shared<native::ScaledPictures>();
   int step = 0;
   for (auto _ : state) {
     s.zine.sheets[0].sides[0].frames[0].x = 0.1 + 0.0013 * (step++ % 40);
-    cairo_t* cr = cairo_create(surface.get());
-    {
-      native::CairoPainter p(cr, &fonts);
-      p.setImages(sourceOf(s));
-      p.setMipCache(mips);
-      p.setScaledPictures(kept);
-      draw::drawSide(p, s.zine, 0, 0, W, H, true, o, {}, s.images);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface.get());
-    benchmark::ClobberMemory();
+    drawScreenSide(s, fonts, surface, mips, kept);
   }
-  state.counters["px"] = static_cast<double>(W) * H;
+  state.counters["px"] = static_cast<double>(kScreenW) * kScreenH;
 }
 BENCHMARK(BM_DragInSide2000)->Unit(benchmark::kMillisecond);
 

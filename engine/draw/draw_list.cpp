@@ -241,6 +241,12 @@ std::string DrawList::json() const {
       out += ',';
       model::appendDecimal(out, v, kDecimals);
     };
+    auto box = [&] {
+      num(op.x);
+      num(op.y);
+      num(op.w);
+      num(op.h);
+    };
     switch (op.kind) {
       case DrawOp::Kind::Save:
         out += "[\"save\"]";
@@ -314,10 +320,7 @@ std::string DrawList::json() const {
         out += sources[static_cast<int>(op.image.source)];
         out += ',';
         appendString(out, op.image.look);
-        num(op.x);
-        num(op.y);
-        num(op.w);
-        num(op.h);
+        box();
         out += ']';
         break;
       }
@@ -338,10 +341,7 @@ std::string DrawList::json() const {
         break;
       case DrawOp::Kind::Layer:
         out += "[\"layer\"";
-        num(op.x);
-        num(op.y);
-        num(op.w);
-        num(op.h);
+        box();
         out += ']';
         break;
       case DrawOp::Kind::EndLayer:
